@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "framework/core/ActionEventDispatcher.h"
+
+using namespace eng;
+using ID = ActionEnums::ActionID;
+
+namespace {
+class Listener : public Component {
+public:
+    void OnEvent(const ActionArgs& a) {
+        ++calls;
+        last = a;
+    }
+    void RemoveSelf(const ActionArgs&) {
+        ++calls;
+        ActionManagerExtension::RemoveActionEvent(this, ID::FlashPlaces, Handler<const ActionArgs&>::Of(this, &Listener::RemoveSelf));
+    }
+    ActionHandler H() { return ActionHandler::Of(this, &Listener::OnEvent); }
+    int calls = 0;
+    ActionArgs last;
+};
+
+class Other : public Singleton<Other> {};
+
+struct EventBus : ::testing::Test {
+    void SetUp() override {
+        Engine::Reset();
+        log::SetEcho(false);
+        ActionEventDispatcher::ResetInstance();
+        Other::ResetInstance();
+        bus = Object::Create("bus")->AddComponent<ActionEventDispatcher>();
+        l = Object::Create("listener")->AddComponent<Listener>();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        log::SetEcho(true);
+    }
+    void Post(ID id, const ActionArgs& a = ActionArgs()) { ActionManagerExtension::PostActionEvent(this, id, a); }
+    ActionEventDispatcher* bus = nullptr;
+    Listener* l = nullptr;
+};
+}  // namespace
+
+TEST_F(EventBus, SameHandlerTwiceIsCalledTwiceAndOneRemovalLeavesOne) {
+    ActionManagerExtension::RegisterActionEvent(l, ID::MeetConsumer, l->H());
+    ActionManagerExtension::RegisterActionEvent(l, ID::MeetConsumer, l->H());
+    Post(ID::MeetConsumer, {7});
+    EXPECT_EQ(l->calls, 2);
+    EXPECT_EQ(l->last.Get<int>(0), 7);
+    ActionManagerExtension::RemoveActionEvent(l, ID::MeetConsumer, l->H());
+    Post(ID::MeetConsumer);
+    EXPECT_EQ(l->calls, 3);
+}
+
+TEST_F(EventBus, RemovalTakesTheLastOccurrence) {
+    auto* m = Object::Create("m")->AddComponent<Listener>();
+    std::vector<std::string> order;
+    auto a = ActionHandler::Named(l, "a", [&](const ActionArgs&) { order.push_back("a"); });
+    auto b = ActionHandler::Named(m, "b", [&](const ActionArgs&) { order.push_back("b"); });
+    bus->RegisterEvent(ID::FlashPlaces, a)->RegisterEvent(ID::FlashPlaces, b)->RegisterEvent(ID::FlashPlaces, a);
+    bus->RemoveEvent(ID::FlashPlaces, a);
+    bus->PostEvent(ID::FlashPlaces, {});
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(EventBus, EmptiedListKeepsItsKeyUntilAPostDeletesIt) {
+    bus->RegisterEvent(ID::MeetConsumer, l->H());
+    bus->RemoveEvent(ID::MeetConsumer, l->H());
+    EXPECT_EQ(bus->pool().count("MeetConsumer"), 1u);
+    bus->PostEvent(ID::MeetConsumer, {});
+    EXPECT_EQ(l->calls, 0);
+    EXPECT_EQ(bus->pool().count("MeetConsumer"), 0u);
+}
+
+TEST_F(EventBus, HandlerRemovingItselfRunsOnceForThisPostAndNotAfter) {
+    auto self = ActionHandler::Of(l, &Listener::RemoveSelf);
+    bus->RegisterEvent(ID::FlashPlaces, self);
+    auto* m = Object::Create("m")->AddComponent<Listener>();
+    bus->RegisterEvent(ID::FlashPlaces, m->H());
+    bus->PostEvent(ID::FlashPlaces, {-1});
+    bus->PostEvent(ID::FlashPlaces, {-1});
+    EXPECT_EQ(l->calls, 1);
+    EXPECT_EQ(m->calls, 2) << "the list is copied when the post begins";
+}
+
+TEST_F(EventBus, PostWithoutArrayReachesHandlersThatReadNothing) {
+    bus->RegisterEvent(ID::AdsBuyNewPlane, l->H());
+    Post(ID::AdsBuyNewPlane, ActionArgs::None());
+    EXPECT_EQ(l->calls, 1);
+    EXPECT_FALSE(l->last.hasArray());
+    Post(ID::AdsBuyNewPlane, {});
+    EXPECT_TRUE(l->last.hasArray());
+}
+
+TEST_F(EventBus, KeysAreEnumeratorNamesButTwo) {
+    EXPECT_EQ(ActionEnums::GetActionString(ID::UpdateTechItems), "BuyTechClick");
+    EXPECT_EQ(ActionEnums::GetActionString(ID::AdsX10GiftBox), "AdX10GiftBox");
+    EXPECT_EQ(ActionEnums::GetActionString(ID::None), "None");
+    EXPECT_EQ(ActionEnums::GetActionString(ID::WhiteCatFishing), "WhiteCatFishing");
+    EXPECT_EQ(static_cast<int>(ID::WhiteCatFishing), 71);
+    EXPECT_EQ(ActionEnums::GetActionString(ID::AdsX4GiftBox), "AdsX4GiftBox");
+}
+
+TEST_F(EventBus, MissingDispatcherIsLoggedAndPostersGoOn) {
+    Destroy(bus->gameObject());
+    Engine::Step(0.016);
+    log::Capture cap;
+    EXPECT_EQ(ActionManagerExtension::PostActionEvent(this, ID::MeetConsumer), nullptr);
+    EXPECT_TRUE(cap.Contains("[Action Event] Action Event Dispatcher Is Null!"));
+}
+
+TEST_F(EventBus, HandlerOfADestroyedListenerIsSkipped) {
+    bus->RegisterEvent(ID::MeetConsumer, l->H());
+    Destroy(l->gameObject());
+    Engine::Step(0.016);
+    bus->PostEvent(ID::MeetConsumer, {});  // must not touch freed memory (ASan)
+    SUCCEED();
+}
+
+TEST_F(EventBus, FirstSingletonToWakeWinsAndTheDuplicatesWholeObjectGoes) {
+    Object* first = Object::Create("first");
+    auto* a = first->AddComponent<Other>();
+    Object* second = Object::Create("second");
+    second->SetActive(false);
+    auto* b = second->AddComponent<Other>();
+    auto* companion = second->AddComponent<Listener>();
+    Ref<Listener> companionRef(companion);
+    second->SetActive(true);
+    EXPECT_EQ(Other::Instance(), a);
+    EXPECT_FALSE(companionRef) << "the duplicate's whole object is destroyed";
+    EXPECT_FALSE(companion->isActiveAndEnabled());
+    (void)b;
+    Destroy(first);
+    EXPECT_EQ(Other::Instance(), nullptr);
+}
+
+TEST_F(EventBus, InstanceAwakeFindsAManagerBeforeItWakes) {
+    // No dispatcher registered yet: the wrapper finds the scene's one.
+    ActionEventDispatcher::ResetInstance();
+    EXPECT_EQ(ActionEventDispatcher::InstanceAwake(), bus);
+    EXPECT_EQ(ActionEventDispatcher::Instance(), bus);
+    Other::ResetInstance();
+    EXPECT_EQ(Other::InstanceAwake(), nullptr);
+}
