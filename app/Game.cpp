@@ -1,0 +1,70 @@
+#include "app/Game.h"
+
+#include <memory>
+
+#include "app/scenes/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+#include "engine/store/Prefs.h"
+#include "engine/util/WallClock.h"
+
+namespace game {
+namespace {
+std::shared_ptr<eng::FakeWallClock> g_clock;
+std::function<bool(const std::string&)> g_screenshot;
+}  // namespace
+
+void AdvanceWallClock(double seconds) {
+    if (g_clock && seconds > 0) g_clock->Advance(seconds);
+}
+
+void SetScreenshotWriter(std::function<bool(const std::string&)> writer) { g_screenshot = std::move(writer); }
+
+bool Screenshot(const std::string& path) {
+    if (!g_screenshot) {
+        eng::log::Warning("[Game] no drawing backend: screenshot " + path + " skipped");
+        return false;
+    }
+    return g_screenshot(path);
+}
+
+void Boot(const BootOptions& options) {
+    eng::Engine::Reset();
+    eng::log::SetEcho(options.echoLog);
+    if (!options.dataDir.empty()) eng::paths::SetDataDir(options.dataDir);
+    const std::string& dir = eng::paths::DataDir();
+    eng::log::OpenFile(dir + "/harbour.log");
+    eng::log::Info("[Game] data folder " + dir);
+    if (options.clock) {
+        // A fixed start that then moves with the frames, so a headless run is repeatable.
+        g_clock = std::make_shared<eng::FakeWallClock>();
+        g_clock->Set(*options.clock);
+        eng::WallClock::SetSource(g_clock);
+        eng::Engine::AddSystem(eng::Phase::EndOfFrame, [] {
+            if (g_clock) g_clock->Advance(eng::Time::unscaledDeltaTime());
+        });
+    }
+    // The stores exist before the first scene: the wallet reads them then.
+    eng::Stores::Open(dir);
+    eng::Engine::AddSystem(eng::Phase::Shutdown, [] { eng::Stores::SaveAll(); });
+    RegisterScenes();
+    eng::SceneManager::LoadScene("SceneLoading");
+}
+
+void Frame(double seconds) { eng::Engine::Step(seconds); }
+
+void Shutdown() {
+    eng::Engine::Shutdown();
+    eng::Stores::Close();
+    if (g_clock) {
+        eng::WallClock::ResetSource();
+        g_clock.reset();
+    }
+    eng::log::Info("[Game] stopped");
+    eng::log::CloseFile();
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "app/cli/Script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+bool ToDouble(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+// Reads points from words[i..]: "@name" or a pair of numbers.
+bool ReadPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& p) {
+    if (i >= w.size()) return false;
+    if (w[i].size() > 1 && w[i][0] == '@') {
+        p.object = w[i].substr(1);
+        ++i;
+        return true;
+    }
+    double x = 0, y = 0;
+    if (i + 1 >= w.size() || !ToDouble(w[i], x) || !ToDouble(w[i + 1], y)) return false;
+    p.screen = {static_cast<float>(x), static_cast<float>(y)};
+    i += 2;
+    return true;
+}
+}  // namespace
+
+std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error) {
+    std::vector<ScriptStep> steps;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNo) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        ScriptStep st;
+        st.line = lineNo;
+        const std::string& cmd = w[0];
+        size_t i = 1;
+        if (cmd == "wait") {
+            st.kind = ScriptStep::Kind::Wait;
+            if (w.size() != 2 || !ToDouble(w[1], st.seconds) || st.seconds < 0)
+                return fail("wait needs one number of seconds");
+        } else if (cmd == "tap") {
+            st.kind = ScriptStep::Kind::Tap;
+            ScriptPoint p;
+            if (!ReadPoint(w, i, p) || i != w.size()) return fail("tap needs X Y or @NAME");
+            st.points.push_back(p);
+        } else if (cmd == "drag" || cmd == "swipe") {
+            st.kind = cmd == "drag" ? ScriptStep::Kind::Drag : ScriptStep::Kind::Swipe;
+            st.seconds = cmd == "drag" ? 0.5 : 0.3;
+            while (i < w.size()) {
+                if (w[i] == "over") {
+                    if (i + 2 != w.size() || !ToDouble(w[i + 1], st.seconds) || st.seconds < 0)
+                        return fail(cmd + ": 'over' needs one number of seconds at the end");
+                    i = w.size();
+                    break;
+                }
+                ScriptPoint p;
+                size_t before = i;
+                if (!ReadPoint(w, i, p)) {
+                    // A lone trailing number after two points is the duration of a drag.
+                    double s = 0;
+                    if (cmd == "drag" && before + 1 == w.size() && st.points.size() == 2 && ToDouble(w[before], s)) {
+                        st.seconds = s;
+                        i = w.size();
+                        break;
+                    }
+                    return fail(cmd + " needs points as X Y pairs or @NAME");
+                }
+                st.points.push_back(p);
+            }
+            if (st.kind == ScriptStep::Kind::Drag && st.points.size() != 2) return fail("drag needs two points");
+            if (st.kind == ScriptStep::Kind::Swipe && st.points.size() < 2) return fail("swipe needs two points or more");
+        } else if (cmd == "pause") {
+            st.kind = ScriptStep::Kind::Pause;
+            if (w.size() != 1) return fail("pause takes nothing");
+        } else if (cmd == "resume") {
+            st.kind = ScriptStep::Kind::Resume;
+            if (w.size() > 2 || (w.size() == 2 && (!ToDouble(w[1], st.seconds) || st.seconds < 0)))
+                return fail("resume takes at most one number of seconds away");
+        } else if (cmd == "back") {
+            st.kind = ScriptStep::Kind::Back;
+            if (w.size() != 1) return fail("back takes nothing");
+        } else if (cmd == "quit") {
+            st.kind = ScriptStep::Kind::Quit;
+            if (w.size() != 1) return fail("quit takes nothing");
+        } else if (cmd == "screenshot" || cmd == "print") {
+            st.kind = cmd == "screenshot" ? ScriptStep::Kind::Screenshot : ScriptStep::Kind::Print;
+            if (w.size() != 2) return fail(cmd + (cmd == "print" ? " needs one stored key" : " needs one file name"));
+            st.text = w[1];
+        } else {
+            return fail("unknown step '" + cmd +
+                        "' (expected wait, tap, drag, swipe, pause, resume, back, quit, screenshot or print)");
+        }
+        steps.push_back(std::move(st));
+    }
+    return steps;
+}

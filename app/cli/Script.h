@@ -1,0 +1,34 @@
+#pragma once
+// Playthrough scripts: a plain text list of steps, one a line; '#' starts a comment.
+//
+//   wait SECONDS                     let the game run
+//   tap X Y | tap @NAME              a press and release at a screen point or on a named object
+//   drag X1 Y1 X2 Y2 [SECONDS]       press, move, release (also: drag @FROM @TO [SECONDS])
+//   swipe X1 Y1 X2 Y2 ... [over S]   press, move through the points, release
+//   pause | resume [AWAY_SECONDS]    the app goes to the background and comes back
+//   back                             the back key
+//   quit                             ask the game to quit
+//   screenshot FILE                  write the current frame as a PNG
+//   print KEY                        print a stored value as JSON
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct ScriptPoint {
+    eng::Vec2 screen;
+    std::string object;  // when set, the point is the object's position on screen
+};
+
+struct ScriptStep {
+    enum class Kind { Wait, Tap, Drag, Swipe, Pause, Resume, Back, Quit, Screenshot, Print };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;
+    std::vector<ScriptPoint> points;
+    std::string text;  // file or key
+};
+
+// Parses a script; on the first bad line returns nullopt with "line N: what was expected".
+std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error);

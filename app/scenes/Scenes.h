@@ -1,0 +1,3 @@
+#pragma once
+// The four scenes, built in code.
+void RegisterScenes();

@@ -1,0 +1,344 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+// One statement, finalised with its owner.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        error = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+// The first column of the first row of `sql`.
+bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    const auto* text =
+        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0)) : nullptr;
+    out = text ? text : "";
+    return true;
+}
+
+template <class T>
+std::string NumberText(T v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+    std::string tag;
+    std::string path;
+    sqlite3* db = nullptr;
+    std::map<std::string, Value, std::less<>> cache;  // by row id
+    std::set<std::string, std::less<>> dirty;         // row ids to write or delete
+    std::set<std::string, std::less<>> unreadable;    // rows in the file that did not decode
+    bool wipe = false;                                // DeleteAll since the last save
+
+    void MarkDirty(std::string id) { dirty.insert(std::move(id)); }
+};
+
+KeyValueStore::KeyValueStore(std::string tag) : impl_(std::make_unique<Impl>()) {
+    impl_->tag = std::move(tag);
+}
+
+KeyValueStore::~KeyValueStore() { KeyValueStore::Close(); }
+
+const std::string& KeyValueStore::tag() const { return impl_->tag; }
+bool KeyValueStore::IsOpen() const { return impl_->db != nullptr; }
+const std::string& KeyValueStore::path() const { return impl_->path; }
+bool KeyValueStore::HasUnsavedChanges() const { return impl_->wipe || !impl_->dirty.empty(); }
+
+std::string KeyValueStore::EncodeValue(const Value& value) {
+    switch (value.index()) {
+        case 0:
+            return std::get<std::string>(value);
+        case 1:
+            return NumberText(std::get<int>(value));
+        case 2:
+            return std::get<bool>(value) ? "1" : "0";
+        case 3:
+            return NumberText(std::get<float>(value));
+        default:
+            return NumberText(std::get<double>(value));
+    }
+}
+
+std::optional<KeyValueStore::Value> KeyValueStore::DecodeValue(ValueType type, std::string_view text) {
+    switch (type) {
+        case ValueType::String:
+            return Value(std::in_place_index<0>, std::string(text));
+        case ValueType::Int:
+            if (auto v = ParseNumber<int>(text)) return Value(std::in_place_index<1>, *v);
+            return std::nullopt;
+        case ValueType::Bool:
+            if (text == "1" || text == "0") return Value(std::in_place_index<2>, text == "1");
+            return std::nullopt;
+        case ValueType::Float:
+            if (auto v = ParseNumber<float>(text)) return Value(std::in_place_index<3>, *v);
+            return std::nullopt;
+        case ValueType::Double:
+            if (auto v = ParseNumber<double>(text)) return Value(std::in_place_index<4>, *v);
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool KeyValueStore::OpenDatabase(const std::string& path) {
+    KeyValueStore::Close();
+    Impl& s = *impl_;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        std::string error;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        bool ok = rc == SQLITE_OK;
+        if (!ok) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (ok) sqlite3_busy_timeout(db, 2000);
+        // journal_mode answers with the mode in force; a file that is not a database fails here.
+        std::string mode;
+        ok = ok && QueryText(db, "PRAGMA journal_mode=WAL", mode, error);
+        if (ok && mode != "wal") {
+            log::Warning(s.tag + " " + path + " cannot use a write-ahead log (journal mode " + mode +
+                         "); saves stay atomic but are slower");
+        }
+        ok = ok && Exec(db, "PRAGMA synchronous=FULL", error) &&
+             Exec(db,
+                  "CREATE TABLE IF NOT EXISTS kv (k TEXT PRIMARY KEY NOT NULL, t INTEGER NOT NULL, v BLOB "
+                  "NOT NULL)",
+                  error);
+        std::map<std::string, Value, std::less<>> cache;
+        std::set<std::string, std::less<>> unreadable;
+        if (ok) {
+            Statement select;
+            rc = sqlite3_prepare_v2(db, "SELECT k, t, v FROM kv", -1, &select.stmt, nullptr);
+            while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+                rc = sqlite3_step(select.stmt);
+                if (rc != SQLITE_ROW) break;
+                const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+                std::string id = k ? k : "";
+                int64_t type = sqlite3_column_int64(select.stmt, 1);
+                const void* bytes = sqlite3_column_blob(select.stmt, 2);
+                int size = sqlite3_column_bytes(select.stmt, 2);
+                std::string_view data(static_cast<const char*>(bytes), bytes ? static_cast<size_t>(size) : 0);
+                if (auto value = DecodeRow(id, type, data)) {
+                    cache.emplace(std::move(id), std::move(*value));
+                } else {
+                    unreadable.insert(std::move(id));
+                }
+            }
+            ok = rc == SQLITE_DONE;
+            if (!ok) error = sqlite3_errmsg(db);
+        }
+        if (ok) {
+            s.db = db;
+            s.path = path;
+            s.cache = std::move(cache);
+            s.unreadable = std::move(unreadable);
+            return true;
+        }
+        int code = db ? sqlite3_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        if (attempt == 0 && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
+            // An unreadable file must not stop the game: keep it for inspection and start afresh.
+            std::error_code ec;
+            std::filesystem::rename(path, path + ".corrupt", ec);
+            std::filesystem::remove(path + "-wal", ec);
+            std::filesystem::remove(path + "-shm", ec);
+            log::Error(s.tag + " " + path + " is not a readable database (" + error + "); moved to " + path +
+                       ".corrupt and started a new one");
+            continue;
+        }
+        log::Error(s.tag + " cannot open " + path + ": " + error);
+        return false;
+    }
+    return false;
+}
+
+void KeyValueStore::Close() {
+    Impl& s = *impl_;
+    if (s.db) sqlite3_close_v2(s.db);
+    s.db = nullptr;
+    s.path.clear();
+    s.cache.clear();
+    s.dirty.clear();
+    s.unreadable.clear();
+    s.wipe = false;
+}
+
+std::optional<KeyValueStore::Value> KeyValueStore::Get(std::string_view key) const {
+    auto it = impl_->cache.find(RowId(key));
+    if (it == impl_->cache.end()) return std::nullopt;
+    return it->second;
+}
+
+namespace {
+template <class T, class Map, class Id>
+T Typed(const Map& cache, const Id& id, T defaultValue) {
+    auto it = cache.find(id);
+    if (it == cache.end()) return defaultValue;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return defaultValue;
+}
+}  // namespace
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return Typed<std::string>(impl_->cache, RowId(key), std::string(defaultValue));
+}
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    return Typed<int>(impl_->cache, RowId(key), defaultValue);
+}
+bool KeyValueStore::GetBool(std::string_view key, bool defaultValue) const {
+    return Typed<bool>(impl_->cache, RowId(key), defaultValue);
+}
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    return Typed<float>(impl_->cache, RowId(key), defaultValue);
+}
+double KeyValueStore::GetDouble(std::string_view key, double defaultValue) const {
+    return Typed<double>(impl_->cache, RowId(key), defaultValue);
+}
+
+void KeyValueStore::Set(std::string_view key, Value value) {
+    std::string id = RowId(key);
+    impl_->cache.insert_or_assign(id, std::move(value));
+    impl_->MarkDirty(std::move(id));
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, Value(std::in_place_index<0>, std::string(value)));
+}
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    Set(key, Value(std::in_place_index<1>, value));
+}
+void KeyValueStore::SetBool(std::string_view key, bool value) {
+    Set(key, Value(std::in_place_index<2>, value));
+}
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Set(key, Value(std::in_place_index<3>, value));
+}
+void KeyValueStore::SetDouble(std::string_view key, double value) {
+    Set(key, Value(std::in_place_index<4>, value));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return impl_->cache.count(RowId(key)) > 0; }
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    std::string id = RowId(key);
+    bool cached = impl_->cache.erase(id) > 0;
+    if (cached || impl_->unreadable.count(id)) impl_->MarkDirty(std::move(id));
+}
+
+void KeyValueStore::DeleteAll() {
+    impl_->cache.clear();
+    impl_->dirty.clear();
+    impl_->wipe = true;
+}
+
+std::vector<std::string> KeyValueStore::StoredKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(impl_->cache.size());
+    for (const auto& [id, value] : impl_->cache) keys.push_back(id);
+    return keys;
+}
+
+bool KeyValueStore::Save() {
+    Impl& s = *impl_;
+    if (!s.db) {
+        // In memory: nothing is ever written.
+        s.dirty.clear();
+        s.wipe = false;
+        return true;
+    }
+    if (s.dirty.empty() && !s.wipe) return true;
+
+    std::string error;
+    bool ok = Exec(s.db, "BEGIN IMMEDIATE", error);
+    bool began = ok;
+    if (ok && s.wipe) ok = Exec(s.db, "DELETE FROM kv", error);
+    Statement upsert, remove;
+    if (ok) {
+        ok = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO kv (k, t, v) VALUES (?1, ?2, ?3)", -1,
+                                &upsert.stmt, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(s.db, "DELETE FROM kv WHERE k = ?1", -1, &remove.stmt, nullptr) == SQLITE_OK;
+        if (!ok) error = sqlite3_errmsg(s.db);
+    }
+    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
+        const std::string& id = *it;
+        auto cached = s.cache.find(id);
+        sqlite3_stmt* stmt = nullptr;
+        Row row;
+        if (cached != s.cache.end()) {
+            row = EncodeRow(id, cached->second);
+            stmt = upsert.stmt;
+            sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, row.type);
+            if (row.blob) {
+                sqlite3_bind_blob(stmt, 3, row.bytes.data(), static_cast<int>(row.bytes.size()),
+                                  SQLITE_STATIC);
+            } else {
+                sqlite3_bind_text(stmt, 3, row.bytes.data(), static_cast<int>(row.bytes.size()),
+                                  SQLITE_STATIC);
+            }
+        } else {
+            stmt = remove.stmt;
+            sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+        }
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        if (!ok) error = sqlite3_errmsg(s.db);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (ok) ok = Exec(s.db, "COMMIT", error);
+    if (!ok) {
+        if (began && !sqlite3_get_autocommit(s.db)) {
+            std::string ignored;
+            Exec(s.db, "ROLLBACK", ignored);
+        }
+        log::Error(s.tag + " save failed, " + std::to_string(s.dirty.size()) +
+                   " keys kept for the next save: " + error);
+        return false;
+    }
+    if (s.wipe) s.unreadable.clear();
+    for (const auto& id : s.dirty) s.unreadable.erase(id);
+    s.dirty.clear();
+    s.wipe = false;
+    return true;
+}
+
+}  // namespace eng

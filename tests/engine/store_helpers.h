@@ -1,0 +1,92 @@
+#pragma once
+// Test helpers that reach a store's SQLite file directly, the way a curious player or a broken disk would.
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace store_test {
+
+// Runs `sql` on the database file through its own connection; returns the error text, empty when fine.
+inline std::string Exec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string error;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "cannot open";
+    } else {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            error = message ? message : "failed";
+        }
+        sqlite3_free(message);
+    }
+    sqlite3_close(db);
+    return error;
+}
+
+// The first column of every row `sql` returns, as text.
+inline std::vector<std::string> Query(const std::string& path, const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                out.push_back(text ? text : "");
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Rewrites the value bytes of row `id` in the store's table through `change`; false when there is no row.
+template <class Change>
+bool ChangeValue(const std::string& path, const std::string& id, Change change) {
+    sqlite3* db = nullptr;
+    bool done = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        std::string bytes;
+        bool found = false;
+        if (sqlite3_prepare_v2(db, "SELECT v FROM kv WHERE k = ?1", -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(select) == SQLITE_ROW) {
+                const void* blob = sqlite3_column_blob(select, 0);
+                bytes.assign(static_cast<const char*>(blob),
+                             static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+                found = true;
+            }
+        }
+        sqlite3_finalize(select);
+        if (found) {
+            change(bytes);
+            sqlite3_stmt* update = nullptr;
+            if (sqlite3_prepare_v2(db, "UPDATE kv SET v = ?2 WHERE k = ?1", -1, &update, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_text(update, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_blob(update, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+                done = sqlite3_step(update) == SQLITE_DONE;
+            }
+            sqlite3_finalize(update);
+        }
+    }
+    sqlite3_close(db);
+    return done;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The bytes of the database and of its write-ahead log, where a commit lives until a checkpoint.
+inline std::string DatabaseBytes(const std::string& path) {
+    return ReadBytes(path) + ReadBytes(path + "-wal");
+}
+
+}  // namespace store_test

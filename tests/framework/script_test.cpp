@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/cli/Options.h"
+#include "app/cli/Script.h"
+
+TEST(Script, ParsesEveryStepKind) {
+    std::string err;
+    auto steps = ParseScript(
+        "# a playthrough\n"
+        "wait 1.5\n"
+        "tap 540 960\n"
+        "tap @BuyButton   # on a named object\n"
+        "drag @Ship1 @Ship2 0.4\n"
+        "swipe 100 1200 500 1250 900 1200 over 0.6\n"
+        "pause\nresume 43200\nback\nscreenshot out.png\nprint save_user_currency\nquit\n",
+        err);
+    ASSERT_TRUE(steps) << err;
+    ASSERT_EQ(steps->size(), 11u);
+    using K = ScriptStep::Kind;
+    EXPECT_EQ((*steps)[0].kind, K::Wait);
+    EXPECT_DOUBLE_EQ((*steps)[0].seconds, 1.5);
+    EXPECT_EQ((*steps)[1].points[0].screen, (eng::Vec2{540, 960}));
+    EXPECT_EQ((*steps)[2].points[0].object, "BuyButton");
+    EXPECT_EQ((*steps)[3].kind, K::Drag);
+    EXPECT_DOUBLE_EQ((*steps)[3].seconds, 0.4);
+    EXPECT_EQ((*steps)[4].points.size(), 3u);
+    EXPECT_DOUBLE_EQ((*steps)[4].seconds, 0.6);
+    EXPECT_DOUBLE_EQ((*steps)[6].seconds, 43200);
+    EXPECT_EQ((*steps)[9].text, "save_user_currency");
+    EXPECT_EQ((*steps)[9].line, 11);
+}
+
+TEST(Script, BadLinesStopWithTheirNumberAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait\n", "line 1: wait needs one number of seconds"},
+        {"\n\ntap 1\n", "line 3: tap needs X Y or @NAME"},
+        {"jump 1 2\n", "line 1: unknown step 'jump'"},
+        {"drag 1 2\n", "line 1: drag needs two points"},
+        {"swipe 1 2 3 x\n", "line 1: swipe needs points"},
+        {"wait -1\n", "line 1: wait needs one number"},
+        {"print\n", "line 1: print needs one stored key"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(ParseScript(c.text, err)) << c.text;
+        EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.text << " gave: " << err;
+    }
+}
+
+TEST(CommandLine, OptionsAndTheirErrors) {
+    std::string err;
+    auto o = ParseOptions({"--headless", "--frames", "300", "--data-dir", "/tmp/x", "--clock", "1767225600",
+                           "--screenshot", "a.png", "--script", "s.txt"},
+                          err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 300);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(*o->clock, 1767225600);
+    EXPECT_FALSE(ParseOptions({"--frames", "many"}, err));
+    EXPECT_EQ(err, "--frames needs a number of frames, not 'many'");
+    EXPECT_FALSE(ParseOptions({"--bogus"}, err));
+    EXPECT_EQ(err, "unknown option '--bogus'");
+    EXPECT_FALSE(ParseOptions({"--data-dir"}, err));
+}
