@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/scenes/Scenes.h"
+#include "data/config/GameTables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -31,7 +32,7 @@ bool Screenshot(const std::string& path) {
     return g_screenshot(path);
 }
 
-void Boot(const BootOptions& options) {
+bool Boot(const BootOptions& options) {
     eng::Engine::Reset();
     eng::log::SetEcho(options.echoLog);
     if (!options.dataDir.empty()) eng::paths::SetDataDir(options.dataDir);
@@ -47,11 +48,17 @@ void Boot(const BootOptions& options) {
             if (g_clock) g_clock->Advance(eng::Time::unscaledDeltaTime());
         });
     }
+    std::vector<std::string> errors;
+    if (!GameTables::LoadAll(GameTables::DefaultConfigDir(), &errors)) {
+        eng::log::Error("[Game] the configuration tables could not be loaded; the game cannot start");
+        return false;
+    }
     // The stores exist before the first scene: the wallet reads them then.
     eng::Stores::Open(dir);
     eng::Engine::AddSystem(eng::Phase::Shutdown, [] { eng::Stores::SaveAll(); });
     RegisterScenes();
     eng::SceneManager::LoadScene("SceneLoading");
+    return true;
 }
 
 void Frame(double seconds) { eng::Engine::Step(seconds); }

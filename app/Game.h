@@ -13,7 +13,8 @@ struct BootOptions {
     bool echoLog = true;
 };
 
-void Boot(const BootOptions& options);
+// False when the configuration tables do not load: the game cannot start (the errors are logged).
+bool Boot(const BootOptions& options);
 // Runs one frame of the given real time.
 void Frame(double seconds = 1.0 / 60.0);
 // Moves the wall clock on (the app was away); only with a fixed clock.

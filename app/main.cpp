@@ -5,6 +5,8 @@
 
 #include "app/Game.h"
 #include "app/cli/Options.h"
+#include "data/config/ConfigLoader.h"
+#include "data/config/GameTables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -22,14 +24,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->checkData) {
-        std::fprintf(stderr, "harbour: the configuration tables are not built into this version\n");
-        return 1;
+        DataCheckResult result = CheckGameData(GameTables::DefaultConfigDir());
+        for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        if (!result.ok()) {
+            std::fprintf(stderr, "configuration tables: %zu errors\n", result.errors.size());
+            return 1;
+        }
+        std::printf("configuration tables: ok\n");
+        return 0;
     }
 
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;
-    game::Boot(boot);
+    if (!game::Boot(boot)) return 1;
     int frames = options->frames >= 0 ? options->frames : 600;
     for (int i = 0; i < frames && !eng::Engine::quitRequested(); ++i) game::Frame(1.0 / 60.0);
     game::Shutdown();
