@@ -80,7 +80,8 @@ public:
     // Whether an open, non-looping route has been run to its end.
     bool finished() const;
 
-    // Called when the distance wraps (a lap) and when an open route's end is reached.
+    // Called when the distance wraps (a lap) and when an open route's end is reached. Not copied
+    // into clones: a clone's owner sets its own.
     std::function<void()> onLap;
     std::function<void()> onEnd;
 

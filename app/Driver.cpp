@@ -1,0 +1,148 @@
+#include "app/Driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "app/Game.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/store/Prefs.h"
+
+namespace game::drive {
+
+void Frames(int n) {
+    for (int i = 0; i < n && !eng::Engine::quitRequested(); ++i) game::Frame(kFrame);
+}
+
+void Wait(double seconds) {
+    if (seconds <= 0) return;
+    Frames(std::max(1, static_cast<int>(std::lround(seconds / kFrame))));
+}
+
+bool ScreenPointOf(const std::string& objectName, eng::Vec2& out) {
+    eng::Object* o = eng::Object::Find(objectName);
+    if (!o) return false;
+    out = eng::Camera::MainWorldToScreen(o->transform()->position());
+    return true;
+}
+
+bool Resolve(const ScriptPoint& p, eng::Vec2& out) {
+    if (p.object.empty()) {
+        out = p.screen;
+        return true;
+    }
+    return ScreenPointOf(p.object, out);
+}
+
+void Tap(eng::Vec2 screen) {
+    eng::Input::InjectPointerDown(screen);
+    Frames(1);
+    eng::Input::InjectPointerUp(screen);
+    Frames(1);
+}
+
+void Swipe(const std::vector<eng::Vec2>& points, double seconds) {
+    if (points.empty()) return;
+    int frames = std::max(2, static_cast<int>(std::lround(seconds / kFrame)));
+    // Walk the polyline at an even pace, a point a frame.
+    std::vector<float> lengths{0};
+    for (size_t i = 1; i < points.size(); ++i)
+        lengths.push_back(lengths.back() + eng::Vec2::Distance(points[i - 1], points[i]));
+    float total = lengths.back();
+    eng::Input::InjectPointerDown(points.front());
+    Frames(1);
+    size_t seg = 1;
+    for (int f = 1; f <= frames; ++f) {
+        float d = total * static_cast<float>(f) / static_cast<float>(frames);
+        while (seg + 1 < points.size() && lengths[seg] < d) ++seg;
+        eng::Vec2 a = points[seg - 1 < points.size() ? seg - 1 : 0];
+        eng::Vec2 b = points[std::min(seg, points.size() - 1)];
+        float segLen = lengths[std::min(seg, points.size() - 1)] - lengths[seg - 1];
+        float t = segLen > 0 ? (d - lengths[seg - 1]) / segLen : 1.0f;
+        eng::Input::InjectPointerMove(a + (b - a) * eng::Clamp01(t));
+        Frames(1);
+    }
+    eng::Input::InjectPointerUp(points.back());
+    Frames(1);
+}
+
+void Drag(eng::Vec2 from, eng::Vec2 to, double seconds) { Swipe({from, to}, seconds); }
+
+void Pause() {
+    eng::Engine::SetFocus(false);
+    eng::Engine::SetPaused(true);
+}
+
+void Resume(double awaySeconds) {
+    if (awaySeconds > 0) {
+        eng::Time::AddRealTime(awaySeconds);
+        game::AdvanceWallClock(awaySeconds);
+    }
+    eng::Engine::SetPaused(false);
+    eng::Engine::SetFocus(true);
+}
+
+void Back() {
+    eng::Input::InjectBackKey();
+    Frames(1);
+}
+
+namespace {
+std::string JsonOfStored(const std::string& key) {
+    auto& store = eng::Stores::Secure();
+    std::string text = store.GetString(key, "");
+    if (!store.HasKey(key)) {
+        auto& plain = eng::Stores::Plain();
+        if (!plain.HasKey(key)) return "null";
+        text = plain.GetString(key, "");
+    }
+    if (!text.empty() && (text.front() == '{' || text.front() == '[')) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+}  // namespace
+
+bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
+    using K = ScriptStep::Kind;
+    for (const ScriptStep& st : steps) {
+        if (eng::Engine::quitRequested()) break;
+        std::vector<eng::Vec2> pts;
+        for (const ScriptPoint& p : st.points) {
+            eng::Vec2 v;
+            if (!Resolve(p, v)) {
+                error = "line " + std::to_string(st.line) + ": no active object named '" + p.object + "'";
+                return false;
+            }
+            pts.push_back(v);
+        }
+        switch (st.kind) {
+            case K::Wait: Wait(st.seconds); break;
+            case K::Tap: Tap(pts[0]); break;
+            case K::Drag: Drag(pts[0], pts[1], st.seconds); break;
+            case K::Swipe: Swipe(pts, st.seconds); break;
+            case K::Pause: Pause(); break;
+            case K::Resume: Resume(st.seconds); break;
+            case K::Back: Back(); break;
+            case K::Quit: eng::Engine::Quit(); break;
+            case K::Screenshot:
+                if (!game::Screenshot(st.text)) {
+                    error = "line " + std::to_string(st.line) + ": the screenshot '" + st.text + "' could not be written";
+                    return false;
+                }
+                break;
+            case K::Print: std::printf("%s\n", JsonOfStored(st.text).c_str()); break;
+        }
+    }
+    return true;
+}
+
+}  // namespace game::drive

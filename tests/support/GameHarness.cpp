@@ -1,0 +1,38 @@
+#include "support/GameHarness.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "framework/core/SceneLoading.h"
+
+void GameHarness::Start() {
+    game::BootOptions o;
+    o.dataDir = dir_.path();
+    o.clock = clock_ + static_cast<long long>(elapsed_);
+    o.echoLog = false;
+    running_ = game::Boot(o);
+}
+
+bool GameHarness::StartToHarbour() {
+    Start();
+    for (int i = 0; i < 60 * 20; ++i) {
+        game::drive::Frames(1);
+        LoadingManager* l = LoadingManager::Instance();
+        if (eng::SceneManager::GetSceneByName("SceneGround").isLoaded() && (!l || !l->isLoading()) &&
+            SceneLoadingManager::Instance() && SceneLoadingManager::Instance()->pendingScene.empty())
+            return true;
+    }
+    return false;
+}
+
+void GameHarness::Stop() {
+    if (!running_) return;
+    elapsed_ += eng::Time::realtimeSinceStartup();
+    game::Shutdown();
+    running_ = false;
+}
+
+bool GameHarness::Restart(double away) {
+    Stop();
+    elapsed_ += away;
+    return StartToHarbour();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Boots the real game headless in a temporary data folder with a fixed wall clock, for tests that
+// play it as a player does (through game::drive) and restart it from the same store.
+#include <string>
+
+#include "app/Driver.h"
+#include "app/Game.h"
+#include "support/TempDir.h"
+
+class GameHarness {
+  public:
+    // 2027-01-04 09:00 UTC, a Monday.
+    static constexpr long long kStartClock = 1798966800;
+
+    explicit GameHarness(long long clock = kStartClock) : clock_(clock) {}
+    ~GameHarness() { Stop(); }
+
+    void Start();
+    // Runs until the harbour scene is loaded and the loading screen has gone (fails after 20 s).
+    bool StartToHarbour();
+    void Stop();
+    // Stops and starts again from the same store, the wall clock moved on by `away` seconds.
+    bool Restart(double away = 0);
+
+    const std::string& dataDir() const { return dir_.path(); }
+    bool running() const { return running_; }
+
+  private:
+    TempDir dir_;
+    long long clock_;
+    double elapsed_ = 0;
+    bool running_ = false;
+};
