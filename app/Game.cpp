@@ -11,6 +11,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/store/Prefs.h"
 #include "engine/util/WallClock.h"
+#include "framework/util/Localization.h"
 
 namespace game {
 namespace {
@@ -56,6 +57,8 @@ bool Boot(const BootOptions& options) {
     // The stores exist before the first scene: the wallet reads them then.
     eng::Stores::Open(dir);
     eng::Engine::AddSystem(eng::Phase::Shutdown, [] { eng::Stores::SaveAll(); });
+    // Statics that a previous run in this process may have left (tests boot many times).
+    Localization::ResetStaticsForPlayMode();
     RegisterScenes();
     eng::SceneManager::LoadScene("SceneLoading");
     return true;

@@ -1,15 +1,52 @@
 // The harbour program: a window by default, or a headless run for automation.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Driver.h"
 #include "app/Game.h"
 #include "app/cli/Options.h"
+#include "app/cli/Script.h"
 #include "data/config/ConfigLoader.h"
 #include "data/config/GameTables.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Paths.h"
+#include "engine/render/sdl/Window.h"
+
+namespace {
+constexpr int kShotWidth = 540;
+constexpr int kShotHeight = 960;
+
+int CheckData() {
+    DataCheckResult result = CheckGameData(GameTables::DefaultConfigDir());
+    for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!result.ok()) {
+        std::fprintf(stderr, "configuration tables: %zu errors\n", result.errors.size());
+        return 1;
+    }
+    std::printf("configuration tables: ok\n");
+    return 0;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "harbour: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto parsed = ParseScript(text.str(), error);
+    if (!parsed) {
+        std::fprintf(stderr, "harbour: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    steps = std::move(*parsed);
+    return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,23 +60,33 @@ int main(int argc, char** argv) {
         std::printf("%s", UsageText().c_str());
         return 0;
     }
-    if (options->checkData) {
-        DataCheckResult result = CheckGameData(GameTables::DefaultConfigDir());
-        for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
-        if (!result.ok()) {
-            std::fprintf(stderr, "configuration tables: %zu errors\n", result.errors.size());
-            return 1;
-        }
-        std::printf("configuration tables: ok\n");
-        return 0;
-    }
+    if (options->checkData) return CheckData();
+
+    std::vector<ScriptStep> steps;
+    if (!options->script.empty() && !LoadScript(options->script, steps)) return 2;
 
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;
     if (!game::Boot(boot)) return 1;
-    int frames = options->frames >= 0 ? options->frames : 600;
-    for (int i = 0; i < frames && !eng::Engine::quitRequested(); ++i) game::Frame(1.0 / 60.0);
+    game::SetScreenshotWriter(
+        [](const std::string& path) { return eng::sdl::RenderOffscreen(kShotWidth, kShotHeight, path); });
+
+    int status = 0;
+    if (options->headless) {
+        if (!steps.empty() && !game::drive::RunScript(steps, error)) {
+            std::fprintf(stderr, "harbour: %s: %s\n", options->script.c_str(), error.c_str());
+            status = 2;
+        }
+        int frames = options->frames >= 0 ? options->frames : (steps.empty() ? 600 : 0);
+        game::drive::Frames(frames);
+        if (status == 0 && !options->screenshot.empty() && !game::Screenshot(options->screenshot)) status = 1;
+    } else {
+        if (!steps.empty()) std::fprintf(stderr, "harbour: scripts run with --headless; ignoring %s\n", options->script.c_str());
+        eng::sdl::WindowOptions window;
+        if (options->frames >= 0) window.maxFrames = options->frames;
+        status = eng::sdl::RunWindow(window);
+    }
     game::Shutdown();
-    return 0;
+    return status;
 }

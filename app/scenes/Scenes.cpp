@@ -6,6 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/core/PoolManager.h"
+#include "framework/core/TimeManager.h"
 #include "framework/core/SceneLoading.h"
 
 using eng::Object;
@@ -37,6 +39,8 @@ Object* BuildFadeTemplate() {
 void BuildMain(eng::Scene&) {
     Object::Create("ActionEventDispatcher")->AddComponent<ActionEventDispatcher>();
     Object::Create("CommonResManager")->AddComponent<CommonResManager>();
+    Object::Create("TimeManager")->AddComponent<TimeManager>();
+    Object::Create("PoolManager")->AddComponent<PoolManager>();
     Object* loader = Object::Create("SceneLoadingManager");
     loader->AddComponent<SceneLoadingManager>()->SceneTtransitionFade = eng::Ref<Object>(BuildFadeTemplate());
     Object::Create("GameManager")->AddComponent<GameManager>();

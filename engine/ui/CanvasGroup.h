@@ -1,6 +1,8 @@
 #pragma once
 // Fades and gates a whole UI subtree: alpha multiplies every graphic below it; a group that does
-// not block raycasts (or is not interactable) lets the pointer through to what lies behind.
+// not block raycasts lets the pointer through to what lies behind (whatever its alpha); a group
+// that is not interactable disables the controls below it. A group with ignoreParentGroups
+// starts afresh instead of combining with the groups above it.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -16,6 +18,11 @@ public:
     void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
     void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+
+    // The combined effect of the enabled groups on an object and its ancestors.
+    static float EffectiveAlpha(const Object* o);
+    static bool AllowsInteraction(const Object* o);
+    static bool AllowsRaycasts(const Object* o);
 
 private:
     float alpha_ = 1;

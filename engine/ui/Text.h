@@ -1,25 +1,87 @@
 #pragma once
-// A UI text label.
+// A UI text label: font size, colour, nine-way alignment, wrapping, best fit (the largest size
+// between minSize and maxSize that fits the rectangle), simple rich colour tags
+// (<color=#rrggbb>..</color>) and its measured preferred size. Fonts are the system's; metrics
+// come from the drawing backend (deterministic in the null backend).
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
 
 namespace eng {
 
-class Text : public Cloneable<Text> {
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Cloneable<Text, Graphic> {
 public:
+    enum class HorizontalOverflow { Wrap, Overflow };
+    enum class VerticalOverflow { Truncate, Overflow };
+
     const std::string& text() const { return text_; }
     void SetText(std::string t) { text_ = std::move(t); }
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int s) { fontSize_ = s; }
-    Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetFontSize(int s) { fontSize_ = s < 1 ? 1 : s; }
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    bool bestFit() const { return bestFit_; }
+    void SetBestFit(bool b) { bestFit_ = b; }
+    int minSize() const { return minSize_; }
+    int maxSize() const { return maxSize_; }
+    void SetBestFitRange(int minSize, int maxSize);
+    HorizontalOverflow horizontalOverflow() const { return hOverflow_; }
+    void SetHorizontalOverflow(HorizontalOverflow o) { hOverflow_ = o; }
+    VerticalOverflow verticalOverflow() const { return vOverflow_; }
+    void SetVerticalOverflow(VerticalOverflow o) { vOverflow_ = o; }
+    // Shorthand: wrapping on (Wrap) or off (Overflow).
+    bool wrap() const { return hOverflow_ == HorizontalOverflow::Wrap; }
+    void SetWrap(bool w) { hOverflow_ = w ? HorizontalOverflow::Wrap : HorizontalOverflow::Overflow; }
+    bool richText() const { return richText_; }
+    void SetRichText(bool r) { richText_ = r; }
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float s) { lineSpacing_ = s; }
+
+    // Width of the text on one line per paragraph at fontSize (tags removed), in local units.
+    float preferredWidth() const;
+    // Height of the text wrapped to the current rectangle's width at fontSize.
+    float preferredHeight() const;
+    Vec2 preferredSize() const override { return {preferredWidth(), preferredHeight()}; }
+    // The size actually drawn: fontSize, or the best-fit size when best fit is on.
+    int effectiveFontSize() const;
+    // The layout as drawn in the current rectangle (lines past the bottom dropped when truncating).
+    const TextLayoutResult& Layout() const;
+    // Text without rich tags.
+    std::string plainText() const;
+
+    void Emit(UIEmitContext& ctx) const override;
 
 private:
+    TextLayoutResult LayoutAt(float size, float wrapWidth) const;
     std::string text_;
     int fontSize_ = 40;
-    Color color_ = Color::White();
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool bestFit_ = false;
+    int minSize_ = 10, maxSize_ = 40;
+    HorizontalOverflow hOverflow_ = HorizontalOverflow::Wrap;
+    VerticalOverflow vOverflow_ = VerticalOverflow::Truncate;
+    bool richText_ = true;
+    float lineSpacing_ = 1;
+
+    struct Cache {
+        std::string text;
+        int fontSize = -1, minSize = 0, maxSize = 0;
+        float w = -1, h = -1, lineSpacing = 0;
+        bool bestFit = false, wrap = false, truncate = false, rich = false;
+        Color color;
+        const void* backend = nullptr;
+        TextLayoutResult layout;
+    };
+    mutable Cache cache_;
 };
 
 }  // namespace eng

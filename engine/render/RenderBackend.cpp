@@ -1,0 +1,108 @@
+#include "engine/render/RenderBackend.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void DrawList::Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+    texts.clear();
+    clips.clear();
+}
+
+DrawCommand& DrawList::BeginMesh(const Sprite* sprite, bool grey, int clip, uint32_t& base) {
+    base = static_cast<uint32_t>(vertices.size());
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Mesh;
+    cmd.sprite = sprite;
+    cmd.grey = grey;
+    cmd.clip = clip;
+    cmd.firstIndex = static_cast<uint32_t>(indices.size());
+    commands.push_back(cmd);
+    return commands.back();
+}
+
+void DrawList::AddTriangle(uint32_t base, uint32_t a, uint32_t b, uint32_t c) {
+    indices.push_back(base + a);
+    indices.push_back(base + b);
+    indices.push_back(base + c);
+    commands.back().indexCount += 3;
+}
+
+void DrawList::AddText(TextRun run, int clip) {
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.text = static_cast<int>(texts.size());
+    cmd.clip = clip;
+    texts.push_back(std::move(run));
+    commands.push_back(cmd);
+}
+
+int DrawList::AddClip(const ClipRect& c) {
+    clips.push_back(c);
+    return static_cast<int>(clips.size()) - 1;
+}
+
+ClipRect DrawList::Bounds(const DrawCommand& cmd) const {
+    ClipRect r{1e30f, 1e30f, -1e30f, -1e30f};
+    auto grow = [&r](Vec2 p) {
+        r.x0 = std::min(r.x0, p.x);
+        r.y0 = std::min(r.y0, p.y);
+        r.x1 = std::max(r.x1, p.x);
+        r.y1 = std::max(r.y1, p.y);
+    };
+    if (cmd.kind == DrawCommand::Kind::Text) {
+        for (const Vec2& p : texts[cmd.text].corners) grow(p);
+    } else {
+        for (uint32_t i = 0; i < cmd.indexCount; ++i) grow(vertices[indices[cmd.firstIndex + i]].pos);
+    }
+    return r;
+}
+
+void NullRenderBackend::Render(const DrawList&) { ++frames_; }
+
+float NullRenderBackend::MeasureText(std::string_view utf8, float fontSize) {
+    float em = 0;
+    size_t i = 0;
+    while (i < utf8.size()) em += IsWideCodePoint(NextCodePoint(utf8, i)) ? 1.0f : 0.55f;
+    return em * fontSize;
+}
+
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0) {
+        ++i;
+        return 0xFFFD;
+    }
+    if (extra == 0) {
+        ++i;
+        return c;
+    }
+    if (i + static_cast<size_t>(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = byte(i + static_cast<size_t>(k));
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+bool IsWideCodePoint(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#include "engine/render/View.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+Affine Affine::Then(const Affine& o) const {
+    Affine r;
+    r.a = o.a * a + o.c * b;
+    r.b = o.b * a + o.d * b;
+    r.c = o.a * c + o.c * d;
+    r.d = o.b * c + o.d * d;
+    r.tx = o.a * tx + o.c * ty + o.tx;
+    r.ty = o.b * tx + o.d * ty + o.ty;
+    return r;
+}
+
+bool Affine::Invert(Affine& out) const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-20f) return false;
+    float inv = 1.f / det;
+    out.a = d * inv;
+    out.b = -b * inv;
+    out.c = -c * inv;
+    out.d = a * inv;
+    out.tx = -(out.a * tx + out.c * ty);
+    out.ty = -(out.b * tx + out.d * ty);
+    return true;
+}
+
+Affine Affine::Of(const Transform* t) {
+    Affine m;
+    for (; t; t = t->parent()) {
+        Vec3 s = t->localScale();
+        float ang = t->localEulerAngles().z * kDegToRad;
+        float cs = std::cos(ang), sn = std::sin(ang);
+        Affine local;
+        local.a = cs * s.x;
+        local.b = sn * s.x;
+        local.c = -sn * s.y;
+        local.d = cs * s.y;
+        Vec3 p = t->localPosition();
+        local.tx = p.x;
+        local.ty = p.y;
+        m = m.Then(local);
+    }
+    return m;
+}
+
+}  // namespace eng

@@ -1,0 +1,243 @@
+#include "engine/render/sdl/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/sdl/SdlDevice.h"
+#include "engine/render/Render.h"
+#include "engine/render/sdl/SdlRender.h"
+
+namespace eng::sdl {
+
+namespace {
+
+struct Letterbox {
+    int x = 0, y = 0, w = 0, h = 0;
+    float scaleX = 1, scaleY = 1;  // output pixels per window point
+};
+
+Letterbox Fit(SDL_Window* window, SDL_Renderer* renderer) {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    Letterbox lb;
+    lb.scaleX = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
+    lb.scaleY = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
+    // The largest 9:16 area that fits, centred.
+    int gw = std::min(ow, oh * 9 / 16), gh = gw * 16 / 9;
+    if (gh > oh) {
+        gh = oh;
+        gw = gh * 9 / 16;
+    }
+    lb.w = std::max(1, gw);
+    lb.h = std::max(1, gh);
+    lb.x = (ow - lb.w) / 2;
+    lb.y = (oh - lb.h) / 2;
+    return lb;
+}
+
+Vec2 ToGame(const Letterbox& lb, float windowX, float windowY) {
+    return {windowX * lb.scaleX - static_cast<float>(lb.x), windowY * lb.scaleY - static_cast<float>(lb.y)};
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        log::Error(std::string("[Window] SDL_Init failed: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log::Error(std::string("[Window] cannot open a window: ") + SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log::Error(std::string("[Window] cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    InstallDevice();
+    if (o.audio) InstallAudio();
+
+    Letterbox lb = Fit(window, renderer);
+    auto owned = std::make_unique<SdlRenderBackend>(renderer, lb.w, lb.h);
+    SdlRenderBackend* backend = owned.get();
+    backend->SetViewport(lb.x, lb.y, lb.w, lb.h);
+    Render::SetBackend(std::move(owned));
+    Screen::SetSize(lb.w, lb.h);
+
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double sinceStep = 0;
+    bool paused = false;
+    long long frames = 0;
+    const double frameBudget = o.maxFps > 0 ? 1.0 / o.maxFps : 0;
+    bool hadInput = true;
+    bool mouseDown = false;
+
+    auto relayout = [&] {
+        lb = Fit(window, renderer);
+        backend->SetViewport(lb.x, lb.y, lb.w, lb.h);
+        Screen::SetSize(lb.w, lb.h);
+    };
+    auto handle = [&](const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: Engine::Quit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: relayout(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!paused) Engine::SetPaused(paused = true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (paused) Engine::SetPaused(paused = false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::SetFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: Engine::SetFocus(false); break;
+                    case SDL_WINDOWEVENT_CLOSE: Engine::Quit(); break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!paused) Engine::SetPaused(paused = true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (paused) Engine::SetPaused(paused = false);
+                break;
+            // The mouse plays like a finger: it only exists while the left button is down.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    Input::InjectPointerDown(ToGame(lb, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::InjectPointerMove(ToGame(lb, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = false;
+                    Input::InjectPointerUp(ToGame(lb, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window, &ww, &wh);
+                Vec2 p = ToGame(lb, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                // Finger ids start after the mouse's pointer 0.
+                int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;
+                if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p, id);
+                else if (e.type == SDL_FINGERMOTION) Input::InjectPointerMove(p, id);
+                else Input::InjectPointerUp(p, id);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    Input::InjectBackKey();
+                break;
+            default: break;
+        }
+    };
+
+    while (!Engine::quitRequested()) {
+        // Idle: nothing animates, no input, nothing held: sleep on the queue until an event or the
+        // once-a-second step.
+        bool idle = !hadInput && !Engine::IsAnimating() && !Input::GetMouseButton(0);
+        hadInput = false;
+        SDL_Event e;
+        if (idle) {
+            int waitMs = std::max(0, static_cast<int>((1.0 - sinceStep) * 1000.0));
+            if (SDL_WaitEventTimeout(&e, waitMs)) {
+                handle(e);
+                hadInput = true;
+            }
+        }
+        while (SDL_PollEvent(&e)) {
+            handle(e);
+            hadInput = true;
+        }
+        if (Engine::quitRequested()) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+        sinceStep += dt;
+        last = now;
+        if (idle && !hadInput && sinceStep < 1.0) continue;
+        if (o.onFrame) o.onFrame();
+        Engine::Step(sinceStep);
+        sinceStep = 0;
+        Render::DrawFrame();
+        SDL_RenderPresent(renderer);
+        ++frames;
+        if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+        // Cap the frame rate.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        if (frameBudget > spent) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+    }
+    Render::UseNullBackend();
+    if (o.audio) ShutdownAudio();
+    Device::UseNullBackend();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {
+    return SdlRenderBackend::CreateOffscreen(width, height);
+}
+
+bool SaveOffscreenPNG(const RenderBackend& backend, const std::string& pngPath) {
+    auto* b = dynamic_cast<const SdlRenderBackend*>(&backend);
+    return b && b->SavePNG(pngPath);
+}
+
+bool ReadOffscreenPixel(const RenderBackend& backend, int x, int y, unsigned char rgba[4]) {
+    auto* b = dynamic_cast<const SdlRenderBackend*>(&backend);
+    SDL_Surface* s = b ? b->surface() : nullptr;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
+    if (SDL_LockSurface(s) != 0) return false;
+    Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    SDL_GetRGBA(px, s->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+    SDL_UnlockSurface(s);
+    return true;
+}
+
+bool RenderOffscreen(int width, int height, const std::string& pngPath) {
+    auto offscreen = SdlRenderBackend::CreateOffscreen(width, height);
+    if (!offscreen) return false;
+    SdlRenderBackend* raw = offscreen.get();
+    int sw = Screen::width(), sh = Screen::height();
+    Screen::SetSize(width, height);
+    std::unique_ptr<RenderBackend> previous = Render::TakeBackend();
+    Render::SetBackend(std::move(offscreen));
+    Render::DrawFrame();
+    bool ok = raw->SavePNG(pngPath);
+    Render::SetBackend(std::move(previous));
+    Screen::SetSize(sw, sh);
+    return ok;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,122 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/render/Render.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+void Text::SetBestFitRange(int minSize, int maxSize) {
+    minSize_ = minSize < 1 ? 1 : minSize;
+    maxSize_ = maxSize < minSize_ ? minSize_ : maxSize;
+}
+
+std::string Text::plainText() const {
+    std::string out;
+    for (auto& s : ParseRichText(text_, color(), richText_)) out += s.text;
+    return out;
+}
+
+TextLayoutResult Text::LayoutAt(float size, float wrapWidth) const {
+    return LayoutText(ParseRichText(text_, drawColor(), richText_), size, wrapWidth, lineSpacing_, Render::backend());
+}
+
+float Text::preferredWidth() const { return LayoutAt(static_cast<float>(fontSize_), 0).width; }
+
+float Text::preferredHeight() const {
+    RectTransform* rt = rectTransform();
+    float w = (rt && wrap()) ? rt->rect().width : 0;
+    return LayoutAt(static_cast<float>(fontSize_), w).height();
+}
+
+const TextLayoutResult& Text::Layout() const {
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    Cache& c = cache_;
+    const void* backend = &Render::backend();
+    Color col = drawColor();
+    if (c.text == text_ && c.fontSize == fontSize_ && c.w == r.width && c.h == r.height && c.bestFit == bestFit_ &&
+        c.minSize == minSize_ && c.maxSize == maxSize_ && c.wrap == wrap() &&
+        c.truncate == (vOverflow_ == VerticalOverflow::Truncate) && c.rich == richText_ &&
+        c.lineSpacing == lineSpacing_ && c.color == col && c.backend == backend)
+        return c.layout;
+    c.text = text_;
+    c.fontSize = fontSize_;
+    c.w = r.width;
+    c.h = r.height;
+    c.bestFit = bestFit_;
+    c.minSize = minSize_;
+    c.maxSize = maxSize_;
+    c.wrap = wrap();
+    c.truncate = vOverflow_ == VerticalOverflow::Truncate;
+    c.rich = richText_;
+    c.lineSpacing = lineSpacing_;
+    c.color = col;
+    c.backend = backend;
+
+    float wrapWidth = wrap() ? r.width : 0;
+    if (bestFit_) {
+        // The largest size whose layout fits the rectangle both ways; the minimum when none does.
+        auto fits = [&](int size) {
+            TextLayoutResult l = LayoutAt(static_cast<float>(size), wrapWidth);
+            return l.height() <= r.height + 0.01f && l.width <= r.width + 0.01f;
+        };
+        int lo = minSize_, hi = maxSize_, best = minSize_;
+        while (lo <= hi) {
+            int mid = (lo + hi) / 2;
+            if (fits(mid)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        c.layout = LayoutAt(static_cast<float>(best), wrapWidth);
+    } else {
+        c.layout = LayoutAt(static_cast<float>(fontSize_), wrapWidth);
+    }
+    if (c.truncate && c.layout.lineHeight > 0) {
+        size_t fit = static_cast<size_t>(std::floor((r.height + 0.01f) / c.layout.lineHeight));
+        if (fit < 1) fit = 1;  // a label always shows its first line
+        if (c.layout.lines.size() > fit) c.layout.lines.resize(fit);
+    }
+    return c.layout;
+}
+
+int Text::effectiveFontSize() const { return static_cast<int>(Layout().fontSize); }
+
+void Text::Emit(UIEmitContext& ctx) const {
+    if (text_.empty()) return;
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    float alpha = ctx.alpha;
+    if (drawColor().a * alpha <= 0) return;
+    const TextLayoutResult& l = Layout();
+    Rect r = rt->rect();
+    int a = static_cast<int>(alignment_);
+    int col = a % 3, row = a / 3;
+    float blockH = l.height();
+    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockH * 0.5f : r.yMin() + blockH;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const LaidLine& line = l.lines[i];
+        float y1 = top - l.lineHeight * static_cast<float>(i);
+        float y0 = y1 - l.lineHeight;
+        float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - line.width * 0.5f : r.xMax() - line.width;
+        for (const LaidRun& run : line.runs) {
+            if (run.text.empty()) continue;
+            TextRun tr;
+            tr.text = run.text;
+            tr.fontSize = l.fontSize * ctx.pixelsPerLocalUnit;
+            tr.color = run.color;
+            tr.color.a *= alpha;
+            float x0 = x + run.x, x1 = x0 + run.width;
+            Vec2 local[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+            for (int k = 0; k < 4; ++k) tr.corners[k] = ctx.view.WorldToScreen(ctx.toWorld.Apply(local[k]));
+            ctx.list->AddText(std::move(tr), ctx.clip);
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,149 @@
+// Offscreen frames through the SDL backend: no display needed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/render/Render.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/sdl/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+class OffscreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Engine::Reset();
+        Screen::SetSize(kW, kH);
+        Sprites::SetRoot(std::string(HARBOUR_ASSETS_DIR) + "/../tests/sprites");
+        Render::SetClearColor({0, 0, 0, 1});
+        backend = sdl::CreateOffscreenBackend(kW, kH);
+        ASSERT_NE(backend, nullptr);
+        raw = backend.get();
+        Render::SetBackend(std::move(backend));
+    }
+    void TearDown() override {
+        Render::UseNullBackend();
+        Engine::Reset();
+        Sprites::SetRoot("");
+        Screen::SetSize(1080, 1920);
+    }
+    // Pixels in a screen rectangle that are not the black background.
+    int Lit(float x0, float y0, float x1, float y1) const {
+        int n = 0;
+        unsigned char px[4];
+        for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+            for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+                if (sdl::ReadOffscreenPixel(*raw, x, y, px) && px[0] + px[1] + px[2] > 60) ++n;
+        return n;
+    }
+    // A UI object's screen rectangle (in the 540 x 960 frame).
+    static ClipRect ScreenRectOf(Object* o) {
+        ClipRect r;
+        Canvas::ScreenRect(o, View::Current(), r.x0, r.y0, r.x1, r.y1);
+        return r;
+    }
+    std::unique_ptr<RenderBackend> backend;
+    RenderBackend* raw = nullptr;
+};
+
+TEST_F(OffscreenTest, FrameShowsSpriteSlicedAndFilledImagesAndEveryLanguage) {
+    // A world sprite in the upper left quarter.
+    Object* coin = Object::Create("Coin");
+    coin->transform()->SetPosition({-1.5f, 3.5f, 0});
+    coin->AddComponent<SpriteRenderer>()->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+
+    Object* canvas = CreateUIObject("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    auto place = [&](const std::string& name, Vec2 pos, Vec2 size) {
+        Object* o = CreateUIObject(name, canvas);
+        RectOf(o)->SetSizeDelta(size);
+        RectOf(o)->SetAnchoredPosition(pos);
+        return o;
+    };
+    Object* sliced = place("Sliced", {250, 700}, {400, 160});
+    auto* si = sliced->AddComponent<Image>();
+    si->SetSprite(Sprites::Get("Sprites/AtlasUI", "panel"));
+    si->SetType(Image::Type::Sliced);
+    Object* filled = place("Filled", {250, 450}, {300, 300});
+    auto* fi = filled->AddComponent<Image>();
+    fi->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    fi->SetType(Image::Type::Filled);
+    fi->SetFillMethod(Image::FillMethod::Radial360);
+    fi->SetFillOrigin(Image::RadialTop);
+    fi->SetFillAmount(0.25f);  // clockwise from the top: the upper right quarter only
+
+    const std::vector<std::string> words = {"Harbour", "Puerto", "Port", "港口", "港口", "港", "Hafen", "Гавань"};
+    std::vector<Object*> labels;
+    for (size_t i = 0; i < words.size(); ++i) {
+        Object* o = place("Label" + std::to_string(i), {-250, 800 - 200 * static_cast<float>(i)}, {500, 120});
+        auto* t = o->AddComponent<Text>();
+        t->SetText(words[i]);
+        t->SetFontSize(80);
+        t->SetAlignment(TextAnchor::MiddleCenter);
+        t->SetColor({1, 1, 0.6f, 1});
+        labels.push_back(o);
+    }
+    Engine::Step(1.0 / 60);
+    Render::DrawFrame();
+
+    Vec2 c = View::Current().WorldToScreen({-1.5f, 3.5f});
+    EXPECT_GT(Lit(c.x - 20, c.y - 20, c.x + 20, c.y + 20), 1000) << "sprite";
+    ClipRect s = ScreenRectOf(sliced);
+    EXPECT_GT(Lit(s.x0, s.y0, s.x1, s.y1), static_cast<int>((s.x1 - s.x0) * (s.y1 - s.y0) * 0.8f)) << "sliced image";
+    ClipRect f = ScreenRectOf(filled);
+    float mx = (f.x0 + f.x1) / 2, my = (f.y0 + f.y1) / 2;
+    EXPECT_GT(Lit(mx + 5, f.y0 + 15, f.x1 - 15, my - 5), 500) << "filled quarter";
+    EXPECT_EQ(Lit(f.x0, my + 5, f.x1, f.y1), 0) << "unfilled lower half";
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ClipRect r = ScreenRectOf(labels[i]);
+        EXPECT_GT(Lit(r.x0, r.y0, r.x1, r.y1), 150) << words[i];
+    }
+
+    const char* keep = std::getenv("HARBOUR_KEEP_FRAME");
+    std::string png = keep ? std::string(keep) : ::testing::TempDir() + "/offscreen_frame.png";
+    ASSERT_TRUE(sdl::SaveOffscreenPNG(*raw, png));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    if (!keep) std::filesystem::remove(png);
+}
+
+TEST_F(OffscreenTest, ChineseAndJapaneseComeFromTheCjkFallback) {
+    // A full-width ideograph is about one em wide in the CJK face; DejaVu's missing-glyph box
+    // would be much narrower.
+    EXPECT_NEAR(raw->MeasureText("港", 40), 40, 4);
+    EXPECT_NEAR(raw->MeasureText("港口", 40), 80, 8);
+    float latin = raw->MeasureText("Harbour", 40);
+    EXPECT_GT(latin, 100);
+    EXPECT_LT(latin, 200);
+    EXPECT_GT(raw->MeasureText("Гавань", 40), 80);
+}
+
+TEST_F(OffscreenTest, RenderOffscreenWritesAScreenshotAndRestoresTheBackend) {
+    Object* coin = Object::Create("Coin");
+    coin->AddComponent<SpriteRenderer>()->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    std::string png = ::testing::TempDir() + "/screenshot.png";
+    ASSERT_TRUE(sdl::RenderOffscreen(270, 480, png));
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+    EXPECT_EQ(&Render::backend(), raw);
+    EXPECT_EQ(Screen::width(), kW);
+    std::filesystem::remove(png);
+}
+
+}  // namespace
