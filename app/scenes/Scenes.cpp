@@ -3,36 +3,86 @@
 #include "data/state/GameManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/TimeManager.h"
 #include "framework/core/SceneLoading.h"
+#include "framework/util/LocalizedText.h"
 
 using eng::Object;
 
 namespace {
 
+// A full-screen layer: a canvas above everything, stretched over the view.
+Object* FullScreenCanvas(const std::string& name, int sortingOrder, bool isTemplate) {
+    Object* root = isTemplate ? Object::CreateTemplate(name, std::make_unique<eng::RectTransform>())
+                              : eng::CreateUIObject(name);
+    auto* canvas = root->AddComponent<eng::Canvas>();
+    canvas->SetRenderMode(eng::Canvas::RenderMode::ScreenSpace);
+    canvas->SetSortingOrder(sortingOrder);
+    root->AddComponent<eng::CanvasScaler>();
+    return root;
+}
+
+Object* Stretched(const std::string& name, Object* parent) {
+    Object* o = eng::CreateUIObject(name, parent);
+    eng::RectTransform* r = eng::RectOf(o);
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetOffsetMin({0, 0});
+    r->SetOffsetMax({0, 0});
+    return o;
+}
+
+eng::Text* Label(Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 size, int fontSize) {
+    Object* o = eng::CreateUIObject(name, parent);
+    eng::RectTransform* r = eng::RectOf(o);
+    r->SetAnchors(anchor, anchor);
+    r->SetSizeDelta(size);
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetFontSize(fontSize);
+    t->SetAlignment(eng::TextAnchor::MiddleCenter);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+// No camera here: the UI maps through the default view until the harbour brings its camera.
 void BuildLoading(eng::Scene&) {
-    Object* screen = Object::Create("LoadingManager");
+    Object* screen = FullScreenCanvas("LoadingManager", 1000, false);
     auto* loading = screen->AddComponent<LoadingManager>();
     loading->_IsPersistent = true;
     loading->_CanvasGroup = eng::Ref<eng::CanvasGroup>(screen->AddComponent<eng::CanvasGroup>());
-    Object* info = Object::Create("Information", screen);
-    loading->UILoadingInformation = eng::Ref<eng::Text>(info->AddComponent<eng::Text>());
+    auto* bg = Stretched("Background", screen)->AddComponent<eng::Image>();
+    bg->SetColor({0.07f, 0.36f, 0.62f, 1});
+    auto* sea = eng::CreateUIObject("Sea", screen);
+    eng::RectOf(sea)->SetAnchors({0, 0}, {1, 0.42f});
+    eng::RectOf(sea)->SetOffsetMin({0, 0});
+    eng::RectOf(sea)->SetOffsetMax({0, 0});
+    sea->AddComponent<eng::Image>()->SetColor({0.04f, 0.25f, 0.48f, 1});
+    auto* title = Label(screen, "Title", {0.5f, 0.62f}, {900, 220}, 150);
+    title->SetText("Harbour");
+    title->SetColor({1, 0.96f, 0.82f, 1});
+    auto* wait = Label(screen, "Wait", {0.5f, 0.5f}, {800, 90}, 56);
+    wait->gameObject()->AddComponent<LocalizedText>()->SetKey("Loading...");
+    auto* info = Label(screen, "Information", {0.5f, 0.2f}, {900, 80}, 44);
+    loading->UILoadingInformation = eng::Ref<eng::Text>(info);
 
     Object* boot = Object::Create("GameInstance");
     boot->AddComponent<GameInstance>()->sceneID = SceneEnums::SceneID::SceneGameMain;
 }
 
 Object* BuildFadeTemplate() {
-    Object* overlay = Object::CreateTemplate("SceneTransitionFade");
+    Object* overlay = FullScreenCanvas("SceneTransitionFade", 900, true);
     auto* fade = overlay->AddComponent<SceneTransitionFade>();
     fade->_CanvasGroup = eng::Ref<eng::CanvasGroup>(overlay->AddComponent<eng::CanvasGroup>());
     fade->_CanvasGroup->SetAlpha(0);
-    Object* percent = Object::Create("Percent", overlay);
-    fade->UILoadingInformation = eng::Ref<eng::Text>(percent->AddComponent<eng::Text>());
+    auto* bg = Stretched("Background", overlay)->AddComponent<eng::Image>();
+    bg->SetColor({0.05f, 0.28f, 0.5f, 1});
+    fade->UILoadingInformation = eng::Ref<eng::Text>(Label(overlay, "Percent", {0.5f, 0.5f}, {600, 120}, 72));
     return overlay;
 }
 
