@@ -1,5 +1,6 @@
 #include "support/GameHarness.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "framework/core/SceneLoading.h"
@@ -17,8 +18,10 @@ bool GameHarness::StartToHarbour() {
     for (int i = 0; i < 60 * 20; ++i) {
         game::drive::Frames(1);
         LoadingManager* l = LoadingManager::Instance();
+        // Playable once the harbour is in, the loading screen has gone and the fade overlay is off.
         if (eng::SceneManager::GetSceneByName("SceneGround").isLoaded() && (!l || !l->isLoading()) &&
-            SceneLoadingManager::Instance() && SceneLoadingManager::Instance()->pendingScene.empty())
+            SceneLoadingManager::Instance() && SceneLoadingManager::Instance()->pendingScene.empty() &&
+            !eng::Object::Find("SceneTransitionFade"))
             return true;
     }
     return false;
