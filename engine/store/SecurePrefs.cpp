@@ -70,11 +70,14 @@ std::string FolderOf(const std::string& path) {
 
 enum class KeyFile { Created, Exists, Failed };
 
-// Makes a new install key file, readable by this user only from its first byte on.
+// Makes a new install key file, readable by this user only from its first byte on. The key is
+// written and synced under a temporary name and then linked into place, so a process killed at any
+// moment leaves either no key file or a whole one, never an empty file that would lock the store.
 KeyFile CreateKeyFile(const std::string& path, unsigned char* master, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string tmp = path + ".tmp";
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (errno == EEXIST) return KeyFile::Exists;  // made by another opener meanwhile
         error = ErrnoText();
         return KeyFile::Failed;
     }
@@ -84,9 +87,20 @@ KeyFile CreateKeyFile(const std::string& path, unsigned char* master, std::strin
     ::close(fd);
     if (!ok) {
         sodium_memzero(master, kInstallKeyBytes);
-        ::unlink(path.c_str());
+        ::unlink(tmp.c_str());
         return KeyFile::Failed;
     }
+    // link() refuses an existing name: another opener that got there first wins.
+    if (::link(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        sodium_memzero(master, kInstallKeyBytes);
+        ::unlink(tmp.c_str());
+        if (err == EEXIST) return KeyFile::Exists;
+        errno = err;
+        error = ErrnoText();
+        return KeyFile::Failed;
+    }
+    ::unlink(tmp.c_str());
     // Make the new name durable before any value is sealed under the key.
     int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -132,6 +146,18 @@ bool SecurePrefs::Open(const std::string& dbPath, const std::string& keyPath) {
 bool SecurePrefs::LoadInstallKey(const std::string& keyPath) {
     unsigned char master[kInstallKeyBytes];
     int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // An empty key file can only come from an earlier build killed while making it; nothing was
+    // ever sealed under it, so it is replaced.
+    if (fd >= 0) {
+        struct stat empty {};
+        if (::fstat(fd, &empty) == 0 && S_ISREG(empty.st_mode) && empty.st_size == 0) {
+            ::close(fd);
+            log::Warning(tag() + " the key file " + keyPath + " was empty; a new install key replaces it");
+            ::unlink(keyPath.c_str());
+            fd = -1;
+            errno = ENOENT;
+        }
+    }
     if (fd < 0 && errno == ENOENT) {
         std::string error;
         switch (CreateKeyFile(keyPath, master, error)) {

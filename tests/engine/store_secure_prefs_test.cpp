@@ -194,3 +194,17 @@ TEST_F(SecurePrefsTest, ABrokenKeyFileLeavesTheStoreInMemory) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(store_test::ReadBytes(Key()), "short") << "the key file is never overwritten";
 }
+
+TEST_F(SecurePrefsTest, AnEmptyKeyFileLeftByAKilledStartIsReplaced) {
+    {
+        std::ofstream key(Key(), std::ios::binary);
+    }
+    chmod(Key().c_str(), 0600);
+    ASSERT_TRUE(store.Open(Db(), Key()));
+    store.SetString("wallet", "kept");
+    ASSERT_TRUE(store.Save());
+    Reopen();
+    EXPECT_EQ(store.GetString("wallet"), "kept");
+    EXPECT_EQ(store_test::ReadBytes(Key()).size(), 32u);
+    EXPECT_FALSE(std::ifstream(Key() + ".tmp").good()) << "no temporary key file is left behind";
+}
