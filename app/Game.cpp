@@ -4,6 +4,8 @@
 
 #include "app/scenes/Scenes.h"
 #include "data/config/GameTables.h"
+#include "data/state/CurrencyManager.h"
+#include "data/state/EarningManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -59,6 +61,10 @@ bool Boot(const BootOptions& options) {
     eng::Engine::AddSystem(eng::Phase::Shutdown, [] { eng::Stores::SaveAll(); });
     // Statics that a previous run in this process may have left (tests boot many times).
     Localization::ResetStaticsForPlayMode();
+    CurrencyManager::ResetStaticsForPlayMode();
+    EarningManager::onEarningChanged.Clear();
+    // The wallet is read before the first scene loads.
+    CurrencyManager::Load();
     RegisterScenes();
     eng::SceneManager::LoadScene("SceneLoading");
     return true;

@@ -1,6 +1,14 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/MainScene.h"
+#include "data/state/ActivityManager.h"
+#include "data/state/EarningManager.h"
+#include "data/state/FuncOpenManager.h"
 #include "data/state/GameManager.h"
+#include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/GoodsManager.h"
+#include "data/state/Neighbours.h"
+#include "data/state/PlayerManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +21,7 @@
 #include "framework/core/TimeManager.h"
 #include "framework/core/SceneLoading.h"
 #include "framework/util/LocalizedText.h"
+#include "harbour/HarbourScene.h"
 
 using eng::Object;
 
@@ -86,17 +95,37 @@ Object* BuildFadeTemplate() {
     return overlay;
 }
 
-void BuildMain(eng::Scene&) {
+void BuildMain(eng::Scene& scene) {
     Object::Create("ActionEventDispatcher")->AddComponent<ActionEventDispatcher>();
     Object::Create("CommonResManager")->AddComponent<CommonResManager>();
     Object::Create("TimeManager")->AddComponent<TimeManager>();
     Object::Create("PoolManager")->AddComponent<PoolManager>();
     Object* loader = Object::Create("SceneLoadingManager");
     loader->AddComponent<SceneLoadingManager>()->SceneTtransitionFade = eng::Ref<Object>(BuildFadeTemplate());
+    // Player state and the start-up steps of every feature, each manager on its own object.
+    Object::Create("PlayerManager")->AddComponent<PlayerManager>();
+    Object::Create("GoodsManager")->AddComponent<GoodsManager>();
+    Object::Create("GameSaveAndLoadManager")->AddComponent<GameSaveAndLoadManager>();
+    Object::Create("EarningManager")->AddComponent<EarningManager>();
+    Object::Create("BonusManager")->AddComponent<BonusManager>();
+    Object::Create("ExchangeManager")->AddComponent<ExchangeManager>();
+    Object::Create("ShopManager")->AddComponent<ShopManager>();
+    Object::Create("QuestManager")->AddComponent<QuestManager>();
+    Object::Create("SignInManager")->AddComponent<SignInManager>();
+    Object::Create("RouletteManager")->AddComponent<RouletteManager>();
+    Object::Create("DailyTruckManager")->AddComponent<DailyTruckManager>();
+    Object::Create("PreciousManager")->AddComponent<PreciousManager>();
+    Object::Create("TreasureManager")->AddComponent<TreasureManager>();
+    Object::Create("SeaMonsterManager")->AddComponent<SeaMonsterManager>();
+    Object::Create("FuncOpenManager")->AddComponent<FuncOpenManager>();
+    Object::Create("MysticStoreManager")->AddComponent<MysticStoreManager>();
+    Object::Create("ActivityManager")->AddComponent<ActivityManager>();
+    // The screen: counters, buttons, dialogs, toasts, sound.
+    BuildMainSceneUI(scene);
     Object::Create("GameManager")->AddComponent<GameManager>();
 }
 
-void BuildGround(eng::Scene&) { Object::Create("Ground"); }
+void BuildGround(eng::Scene& scene) { BuildHarbourScene(scene); }
 
 void BuildEmpty(eng::Scene&) {}
 

@@ -1,0 +1,367 @@
+#include "app/scenes/MainScene.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/state/Neighbours.h"
+#include "data/state/PlayerManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/core/PoolManager.h"
+#include "framework/core/PoolRegister.h"
+#include "framework/ui/AppController.h"
+#include "framework/ui/CurrencyUpdateUI.h"
+#include "framework/ui/DialogStandIns.h"
+#include "framework/ui/MusicController.h"
+#include "framework/ui/PopupDialog.h"
+#include "framework/ui/ProgressionStandIns.h"
+#include "framework/ui/SettingDialog.h"
+#include "framework/ui/SoundController.h"
+#include "framework/ui/ToastManager.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UIStyle.h"
+#include "framework/ui/VibrateController.h"
+#include "framework/util/Localization.h"
+#include "services/AdsManager.h"
+#include "services/NotifyManager.h"
+#include "services/PopupRateDialog.h"
+
+using eng::Object;
+using eng::Vec2;
+using namespace uistyle;
+
+namespace {
+
+using Type = GameData::E_Activity;
+
+// ---- small components of the main screen --------------------------------------------------------
+
+// The level badge: the player's level and the experience bar of the level.
+class LevelBadgeView : public eng::Component {
+public:
+    eng::Ref<eng::Text> levelText;
+    eng::Ref<eng::Image> expFill;
+
+    void LateUpdate() override {
+        PlayerManager* player = PlayerManager::Instance();
+        const int level = player ? player->GetPlayerLevel() : 1;
+        if (level != shownLevel_) {
+            shownLevel_ = level;
+            if (eng::Text* t = levelText.get()) t->SetText(std::to_string(level));
+        }
+        float fill = 0;
+        if (player) {
+            auto row = player->GetCurrentC_PlayerInfo();
+            if (row && row->exp() > 0) fill = eng::Clamp01(player->GetExp() / row->exp());
+        }
+        if (eng::Image* bar = expFill.get()) bar->SetFillAmount(fill);
+    }
+
+private:
+    int shownLevel_ = -1;
+};
+
+// A phone delivers a resume report when the app comes to the front, a cold start included: one
+// resume goes out once everything of the main scene has started, so a return after a restart is
+// treated as a return.
+class ColdStartResume : public eng::Component {
+public:
+    void Start() override { StartCoroutine(Deliver()); }
+
+private:
+    eng::Routine Deliver() {
+        co_await eng::NextFrame();
+        eng::Engine::SetPaused(false);
+    }
+};
+
+// ---- builders -----------------------------------------------------------------------------------
+
+Object* MakeCanvas(const std::string& name, int order) {
+    Object* o = eng::CreateUIObject(name);
+    o->AddComponent<eng::CanvasScaler>();
+    o->AddComponent<eng::Canvas>()->SetSortingOrder(order);
+    return o;
+}
+
+template <class T>
+T* Manager(const std::string& name) {
+    // One object per manager: a duplicate singleton removes its whole object.
+    return Object::Create(name)->AddComponent<T>();
+}
+
+bool HasClipFile(const std::string& name) {
+    const std::string base = eng::Audio::root() + "/" + name;
+    return std::filesystem::exists(base + ".wav") || std::filesystem::exists(base + ".ogg");
+}
+
+std::shared_ptr<eng::AudioClip> ClipIfPresent(const std::string& name) {
+    return HasClipFile(name) ? eng::Audio::GetClip(name) : nullptr;
+}
+
+void BuildSound() {
+    auto* sound = Manager<SoundController>("SoundController");
+    constexpr int kEffectSources = 6;
+    for (int i = 0; i < kEffectSources; ++i) {
+        Object* s = Object::Create("EffectSource" + std::to_string(i), sound->gameObject());
+        sound->audioSource.emplace_back(s->AddComponent<eng::AudioSource>());
+    }
+    for (int k = 0; k < SoundController::SoundCount; ++k) {
+        const auto kind = static_cast<SoundController::E_Sound>(k);
+        if (auto clip = ClipIfPresent(SoundController::Name(kind))) sound->clipList.push_back({kind, clip});
+    }
+    for (const char* name : {"CollectFish1", "CollectFish2", "CollectFish3"})
+        if (auto clip = ClipIfPresent(name)) sound->collectFishClips.push_back(clip);
+
+    auto* music = Manager<MusicController>("MusicController");
+    auto* source = music->gameObject()->AddComponent<eng::AudioSource>();
+    source->SetLoop(true);
+    source->SetVolume(MusicController::MainVolume);
+    music->audioSource = source;
+    music->musicClips = {ClipIfPresent("MainMusic"), ClipIfPresent("SpeedX2")};
+
+    Manager<VibrateController>("VibrateController");
+}
+
+// A main-screen feature button: its picture with its name below.
+eng::Button* FeatureButton(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                           const std::string& icon, const std::string& labelKey) {
+    eng::Button* b = MakeButton(parent, name, anchor, pos, size, kSea, icon, "");
+    // The name rides on the picture's lower edge, clear of the next button.
+    Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, -2}, {size.x + 50, 42}, 30, kWhite,
+          eng::TextAnchor::MiddleCenter, true);
+    return b;
+}
+
+// A wallet counter: a pill with the currency's icon, its grouped amount, and optionally a plus.
+struct Counter {
+    Object* icon = nullptr;
+    eng::Button* plus = nullptr;
+};
+// The icon object's name is the fly target's name: the harbour's reward effects find it by it.
+Counter CounterPill(Object* parent, const std::string& name, Vec2 pos, float width, const std::string& icon,
+                    const std::string& iconObjectName, eng::Color iconColor, CfgGameData::E_Currency currency,
+                    bool withPlus) {
+    Counter c;
+    Object* pill = Place(parent, name, {0, 1}, pos, {width, 96});
+    AddImage(pill, {0.05f, 0.16f, 0.30f, 0.78f}, "hud_counter_bg");
+    c.icon = Place(pill, iconObjectName, {0, 0.5f}, {44, 0}, {104, 104});
+    AddImage(c.icon, iconColor, icon, kIconAtlas)->SetRaycastTarget(false);
+    Object* amount = eng::CreateUIObject("Amount", pill);
+    eng::RectTransform* rt = eng::RectOf(amount);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({100, 6});
+    rt->SetOffsetMax({withPlus ? -86.f : -20.f, -6});
+    AddLabel(amount, "", 50, kWhite)->SetText("0");
+    // Its currency is set before it first enables (and subscribes).
+    amount->SetActive(false);
+    amount->AddComponent<CurrencyUpdateUI>()->currencyType = currency;
+    amount->SetActive(true);
+    if (withPlus) {
+        c.plus = MakeButton(pill, "Plus", {1, 0.5f}, {-44, 0}, {84, 84}, kGreen, "hud_plus", "");
+        if (!UISprite("hud_plus")) {
+            Object* mark = Fill(c.plus->gameObject(), "Mark");
+            AddLabel(mark, "", 64, kWhite)->SetText("+");
+        }
+    }
+    return c;
+}
+
+// A toast view template: a canvas group, an optional icon and the text.
+Object* ToastView(const std::string& name, Vec2 size, eng::Color bg, const std::string& bgSprite, bool withIcon,
+                  eng::Color textColor) {
+    Object* t = Object::CreateTemplate(name, std::make_unique<eng::RectTransform>());
+    eng::RectOf(t)->SetSizeDelta(size);
+    auto* theme = t->AddComponent<ToastTheme>();
+    theme->canvasGroup = t->AddComponent<eng::CanvasGroup>();
+    theme->canvasGroup->SetBlocksRaycasts(false);
+    AddImage(t, bg, bgSprite)->SetRaycastTarget(false);
+    if (withIcon) {
+        Object* icon = Place(t, "Icon", {0, 0.5f}, {size.y * 0.55f, 0}, {size.y * 0.8f, size.y * 0.8f});
+        theme->iconType = AddImage(icon, kWhite);
+        theme->iconType->SetRaycastTarget(false);
+    }
+    Object* label = eng::CreateUIObject("Text", t);
+    eng::RectTransform* rt = eng::RectOf(label);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({withIcon ? size.y * 1.0f : 30.f, 10});
+    rt->SetOffsetMax({-30, -10});
+    eng::Text* text = AddLabel(label, "", 48, textColor);
+    text->SetWrap(true);
+    theme->infoText = text;
+    theme->WarningIcon = UISprite("icon_info");
+    theme->MessageIcon = UISprite("icon_info");
+    theme->GemIcon = UISprite("icon_ruby", kIconAtlas);
+    theme->goldIcon = UISprite("icon_coin", kIconAtlas);
+    return t;
+}
+
+void BuildToasts(Object* canvas) {
+    Manager<PoolManager>("PoolManager");
+    Object* views = eng::CreateUIObject("ToastViews", canvas);
+    eng::RectOf(views)->Stretch();
+    views->SetActive(false);
+    auto* reg = views->AddComponent<PoolRegister>();
+    reg->poolData = {
+        {PoolEnums::PoolId::Toast_line, ToastView("ToastLine", {920, 130}, {0.06f, 0.16f, 0.28f, 0.92f}, "toast_bg", false, kWhite), 3, true},
+        {PoolEnums::PoolId::Toast_bubble, ToastView("ToastBubble", {640, 150}, kCream, "talk_bubble", false, kInk), 2, true},
+        {PoolEnums::PoolId::Toast_new_fish, ToastView("ToastNewFish", {820, 220}, kCream, "panel_inner", true, kInk), 2, true},
+    };
+    views->SetActive(true);
+
+    auto* panel = eng::CreateUIObject("ToastPanel", canvas)->AddComponent<ToastPanel>();
+    auto* toasts = Manager<ToastManager>("ToastManager");
+    toasts->currentToastPanel = panel;
+}
+
+}  // namespace
+
+void BuildMainSceneUI(eng::Scene&) {
+    eng::Render::SetClearColor({0.16f, 0.50f, 0.72f, 1});
+
+    // ---- managers ----
+    BuildSound();
+    Manager<AdsManager>("AdsManager");
+    Manager<NotifyManager>("NotifyManager");
+    Manager<GuideManager>("GuideManager");
+    Manager<TalkManager>("TalkManager");
+    Manager<AppController>("AppController");
+    Object::Create("ColdStartResume")->AddComponent<ColdStartResume>();
+
+    Object* hud = MakeCanvas("MainCanvas", 10);
+    Object* dialogs = MakeCanvas("DialogCanvas", 100);
+    Object* toastCanvas = MakeCanvas("ToastCanvas", 200);
+
+    // The registry is wired while its object is inactive: it binds the buttons when enabled.
+    Object* uiObject = Object::Create("UIManager");
+    uiObject->SetActive(false);
+    auto* ui = uiObject->AddComponent<UIManager>();
+
+    // ---- top bar ----
+    Object* top = eng::CreateUIObject("TopBar", hud);
+    eng::RectTransform* topRect = eng::RectOf(top);
+    topRect->SetAnchors({0, 1}, {1, 1});
+    topRect->SetPivot({0.5f, 1});
+    topRect->SetSizeDelta({0, 300});
+    topRect->SetAnchoredPosition({0, 0});
+    Object* shade = Fill(top, "Shade");
+    AddImage(shade, {0.03f, 0.12f, 0.24f, 0.35f});
+    shade->GetComponent<eng::Image>()->SetRaycastTarget(false);
+
+    // The level badge (the level in the star's disc) opens the career; below it the experience
+    // bar, whose star is where experience flies to.
+    eng::Button* badge = MakeButton(top, "LevelBadge", {0, 1}, {100, -100}, {164, 164}, kGold, "hud_level_bg", "");
+    ui->careerBtn = badge;
+    auto* levelView = badge->gameObject()->AddComponent<LevelBadgeView>();
+    levelView->levelText = Label(badge->gameObject(), "Level", "", {0.5f, 0.5f}, {0, -5}, {74, 60}, 50, kWhite,
+                                 eng::TextAnchor::MiddleCenter, true);
+    Object* barBack = Place(top, "ExpBar", {0, 1}, {112, -216}, {170, 30});
+    AddImage(barBack, {0.03f, 0.10f, 0.20f, 0.85f}, "progress_bg");
+    Object* barFill = Fill(barBack, "Fill", 4);
+    eng::Image* fill = AddImage(barFill, kGreen, "progress_fill_green");
+    fill->SetType(eng::Image::Type::Filled);
+    fill->SetFillMethod(eng::Image::FillMethod::Horizontal);
+    fill->SetFillOrigin(eng::Image::Left);
+    fill->SetFillAmount(0);
+    Object* star = Place(barBack, "MainExpIcon", {0, 0.5f}, {-4, 0}, {72, 72});
+    AddImage(star, kGold, "icon_exp", kIconAtlas)->SetRaycastTarget(false);
+    ui->MainExpIcon = star->transform();
+    levelView->expFill = fill;
+    // The level widget's manager, on an object of its own (a duplicate singleton removes its whole
+    // object); one that is already running is used as it is.
+    if (PlayerLevel* running = PlayerLevel::Instance()) ui->playerLevel = running;
+    else ui->playerLevel = Object::Create("PlayerLevel", badge->gameObject())->AddComponent<PlayerLevel>();
+
+    Counter coins = CounterPill(top, "Coins", {390, -80}, 330, "icon_coin", "MainGoldIcon", kGold, CfgGameData::E_Currency::Coin, true);
+    Counter rubies = CounterPill(top, "Rubies", {745, -80}, 300, "icon_ruby", "MainRubyIcon", kRed, CfgGameData::E_Currency::Ruby, true);
+    CounterPill(top, "FishCans", {390, -196}, 330, "icon_fishcan", "FishCanIcon", kSky, CfgGameData::E_Currency::FishingCan, false);
+    ui->MainGoldIcon = coins.icon->transform();
+    ui->MainRubyIcon = rubies.icon->transform();
+    ui->coinBtn = coins.plus;
+    ui->rubyBtn = rubies.plus;
+    Object* heartPill = Place(top, "Hearts", {0, 1}, {650, -196}, {110, 96});
+    AddImage(heartPill, {0.05f, 0.16f, 0.30f, 0.78f}, "hud_counter_bg");
+    Object* heart = Place(heartPill, "HeartIcon", {0.5f, 0.5f}, {0, 0}, {90, 90});
+    AddImage(heart, kRed, "heart")->SetRaycastTarget(false);
+    ui->HeartIcon = heart->transform();
+    ui->settingBtn = MakeButton(top, "SettingBtn", {1, 1}, {-85, -80}, {130, 130}, kSea, "btn_main_setting", "");
+
+    // ---- feature buttons down both sides ----
+    struct Slot {
+        eng::Ref<eng::Button> UIManager::*field;
+        Type type;
+        const char* label;
+    };
+    const Slot left[] = {
+        {&UIManager::questBtn, Type::Quest, LocKey("Quests")},
+        {&UIManager::signInBtn, Type::SignIn, LocKey("Sign-In")},
+        {&UIManager::rouletteBtn, Type::Roulette, LocKey("Spin")},
+        {&UIManager::dailyTruckBtn, Type::DailyTruck, LocKey("Truck")},
+        {&UIManager::craftBtn, Type::Craft, LocKey("Craft")},
+        {&UIManager::workShopBtn, Type::WorkShop, LocKey("Workshop")},
+        {&UIManager::timePotionsBtn, Type::TimePotions, LocKey("Potions")},
+    };
+    const Slot right[] = {
+        {&UIManager::techBtn, Type::Technology, LocKey("Upgrades")},
+        {&UIManager::exchangeBtn, Type::SimpleExchange, LocKey("Map")},
+        {&UIManager::pointRewardsBtn, Type::PointsRewards, LocKey("Points")},
+        {&UIManager::preciousNormalBtn, Type::PreciousNormal, LocKey("Pack")},
+        {&UIManager::preciousAdvanceBtn, Type::PreciousAdvance, LocKey("Deluxe")},
+        {&UIManager::treasureBtn, Type::Treasure, LocKey("Treasure")},
+        {&UIManager::mysticStoreBtn, Type::MysticStore, LocKey("Store")},
+    };
+    // The columns end above the dock, clear of the berths.
+    constexpr float kFirstY = -350, kStep = 136;
+    for (int side = 0; side < 2; ++side) {
+        const Slot* slots = side == 0 ? left : right;
+        for (int i = 0; i < 7; ++i) {
+            const Slot& s = slots[i];
+            const Vec2 anchor{side == 0 ? 0.f : 1.f, 1};
+            const Vec2 pos{side == 0 ? 88.f : -88.f, kFirstY - kStep * static_cast<float>(i)};
+            ui->*s.field = FeatureButton(hud, std::string("Btn") + std::to_string(static_cast<int>(s.type)), anchor,
+                                         pos, {120, 120}, StandInLookOf(s.type).icon, s.label);
+        }
+    }
+    // The reward inbox and the stored gift boxes show only while they hold something: beside the
+    // counters.
+    ui->popLostRewardBtn = FeatureButton(top, "BtnInbox", {0, 1}, {800, -190}, {100, 100},
+                                         StandInLookOf(Type::LostReward).icon, LocKey("Inbox"));
+    ui->userBoxBannerBtn = FeatureButton(top, "BtnGiftBoxes", {0, 1}, {920, -190}, {100, 100},
+                                         StandInLookOf(Type::UserBoxBanner).icon, LocKey("Gifts"));
+
+    // ---- dialogs: full dialogs first, then those that open over others, the confirm last ----
+    std::vector<BaseUI*> list;
+    SettingDialog* settings = BuildSettingDialog(dialogs);
+    list.push_back(settings);
+    for (BaseUI* d : BuildStandInDialogs(dialogs)) list.push_back(d);
+    auto* rate = BuildStandInDialog<PopupRateDialog>(dialogs, Type::PopupRate);
+    list.push_back(rate);
+    PopupDialog* popup = BuildPopupDialog(dialogs);
+    list.push_back(popup);
+    for (BaseUI* d : list) {
+        ui->dialogList.emplace_back(d);
+        if (auto* x = dynamic_cast<MissingRewardDialog*>(d)) ui->popLostRewardsDialog = x;
+        if (auto* x = dynamic_cast<PopRewardDialog*>(d)) ui->popRewardsDialog = x;
+        if (auto* x = dynamic_cast<TalkDialog*>(d)) ui->talkDialog = x;
+        if (auto* x = dynamic_cast<PlaceFreeBoxDialog*>(d)) ui->placeFreeBoxDialog = x;
+        if (auto* x = dynamic_cast<UserBoxBanner*>(d)) ui->userBoxBanner = x;
+        if (auto* x = dynamic_cast<PopupSpeedUpDialog*>(d)) ui->popupSpeedUpDialog = x;
+    }
+    ui->popupRateDialog = rate;
+    ui->popupDialog = popup;
+
+    BuildToasts(toastCanvas);
+    uiObject->SetActive(true);
+}

@@ -1,0 +1,81 @@
+#include "data/state/BaseActivityDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "data/state/ActivityManager.h"
+#include "data/state/StateKeys.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/ui/ToastManager.h"
+#include "framework/util/Localization.h"
+#include "framework/util/Utility.h"
+
+namespace {
+
+using ID = ActionEnums::ActionID;
+
+constexpr const char* kEventEndedKey = LocKey("The event has ended!");
+
+int64_t WholeSeconds(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    return static_cast<int64_t>(std::clamp(seconds, -1e15, 1e15));
+}
+
+}  // namespace
+
+void BaseActivityDialog::OnEnable() {
+    BaseUI::OnEnable();
+    EnableAct();
+}
+
+void BaseActivityDialog::OnDisable() {
+    BaseUI::OnDisable();
+    DisableAct();
+}
+
+void BaseActivityDialog::EnableAct() {
+    if (eng::Button* b = closeBtn.get()) {
+        // The base step has wired the same button: whichever runs first closes, the other finds
+        // the dialog already hidden.
+        closeListener_ = b->onClick.AddListener([this] {
+            if (isActiveAndEnabled()) CloseDialog();
+        });
+        boundClose_ = closeBtn;
+    }
+    ActionManagerExtension::RegisterActionEvent(this, ID::ActivityEndCloseDialog,
+                                                ActionHandler::Of(this, &BaseActivityDialog::OnActivityEnd));
+    if (ActivityManager* calendar = ActivityManager::Instance()) {
+        countdownName_ = statekeys::ActivityKeyName(dialogType);
+        calendar->RegisterTimeUpdate(countdownName_,
+                                     ActivityTimeHandler::Of(this, &BaseActivityDialog::UpdateEndTime));
+        countdownRegistered_ = true;
+    }
+}
+
+void BaseActivityDialog::DisableAct() {
+    if (eng::Button* b = boundClose_.get()) b->onClick.RemoveListener(closeListener_);
+    boundClose_.reset();
+    if (ActionEventDispatcher::HasInstance())
+        ActionManagerExtension::RemoveActionEvent(this, ID::ActivityEndCloseDialog,
+                                                  ActionHandler::Of(this, &BaseActivityDialog::OnActivityEnd));
+    if (countdownRegistered_) {
+        if (ActivityManager* calendar = ActivityManager::Instance())
+            calendar->UnRegisterTimeUpdate(countdownName_,
+                                           ActivityTimeHandler::Of(this, &BaseActivityDialog::UpdateEndTime));
+        countdownRegistered_ = false;
+    }
+}
+
+void BaseActivityDialog::OnActivityEnd(const ActionArgs& args) {
+    if (!args.Is<GameData::E_Activity>(0) || args.Get<GameData::E_Activity>(0) != dialogType) return;
+    CloseDialog();
+    if (ToastManager* toasts = ToastManager::Instance())
+        toasts->CreateToastInfoPanel(kEventEndedKey, true, ToastPanel::E_rewardType::none);
+}
+
+void BaseActivityDialog::UpdateEndTime(double remaining) {
+    if (eng::Text* label = endTimeText.get())
+        label->SetText(Utility::TimeRelate::RevertSecondToString(WholeSeconds(remaining)));
+}

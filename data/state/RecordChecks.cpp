@@ -1,0 +1,125 @@
+#include "data/state/RecordChecks.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "data/state/GameConfig.h"
+#include "engine/core/Log.h"
+
+namespace recordchecks {
+namespace {
+
+constexpr int kMaxPlaces = GameConfig::MaxParkingPlaceCount;
+constexpr int kTopShip = GameConfig::TopCarLevel;
+
+void CheckRewardList(RewardStuffList& list) {
+    DropNull(list);
+    for (auto& r : list) NonNegative(r->count);
+}
+
+bool KnownPlaceState(ParkingEnums::E_PlaceState s) {
+    const int v = static_cast<int>(s);
+    return v >= static_cast<int>(ParkingEnums::E_PlaceState::Normal) &&
+           v <= static_cast<int>(ParkingEnums::E_PlaceState::AD);
+}
+
+}  // namespace
+
+void CheckConsumers(SaveConsumerObject& rec) {
+    DropNull(rec.FarmConsumerList);
+    for (auto& c : rec.FarmConsumerList) {
+        NonNegative(c->count);
+        DropNull(c->fishes);
+        for (auto& f : c->fishes) NonNegative(f->fishCount);
+        CheckRewardList(c->otherRewardList);
+    }
+}
+
+void CheckFarmStuff(SaveFarmStuff& rec) { CheckRewardList(rec.farmStuffList); }
+
+void CheckDepot(SaveDepotObject& rec, int maxLevel) {
+    DropNull(rec.DepotFishList);
+    std::vector<DepotFishPtr> kept;
+    std::unordered_map<int, DepotFishPtr> byId;
+    for (auto& f : rec.DepotFishList) {
+        NonNegative(f->fishCount);
+        NonNegative(f->fishPrice);
+        f->level = std::max(1, f->level);
+        if (maxLevel >= 1) f->level = std::min(f->level, maxLevel);
+        f->state = f->state > 0 ? 1 : 0;
+        auto [it, fresh] = byId.emplace(f->id, f);
+        if (fresh) {
+            kept.push_back(f);
+            continue;
+        }
+        // The same fish twice: keep one entry holding both counts.
+        DepotFishPtr& first = it->second;
+        first->fishCount += f->fishCount;
+        first->level = std::max(first->level, f->level);
+        first->state = std::max(first->state, f->state);
+        eng::log::Warning("[Save] the depot held fish " + std::to_string(f->id) + " twice; the entries were merged");
+    }
+    rec.DepotFishList = std::move(kept);
+}
+
+void CheckGround(SaveGroundObject& rec) {
+    DropNull(rec.listSeaBoxes);
+    DropNull(rec.listUserBoxes);
+    if (!rec.normalUserBox || rec.normalUserBox->GoodsId == 0)
+        rec.normalUserBox = std::make_shared<User_GiftBox>(User_GiftBox{0, GameConfig::CommonGiftBoxId, 0});
+    if (!rec.rareUserBox || rec.rareUserBox->GoodsId == 0)
+        rec.rareUserBox = std::make_shared<User_GiftBox>(User_GiftBox{1, GameConfig::RareGiftBoxId, 0});
+    rec.normalUserBox->count = std::max(0, rec.normalUserBox->count);
+    rec.rareUserBox->count = std::max(0, rec.rareUserBox->count);
+    if (rec.currentBox != GameConfig::CommonGiftBoxId && rec.currentBox != GameConfig::RareGiftBoxId) rec.currentBox = 0;
+}
+
+void CheckParking(SaveParkingObject& rec) {
+    DropNull(rec.listParkingPlanes);
+    DropNull(rec.listParkingBoxes);
+    DropNull(rec.ParkingPlaceList);
+    if (rec.ParkingPlaceList.size() > static_cast<size_t>(kMaxPlaces)) {
+        eng::log::Warning("[Save] the berth record held " + std::to_string(rec.ParkingPlaceList.size()) +
+                          " berths; kept the first " + std::to_string(kMaxPlaces));
+        rec.ParkingPlaceList.resize(kMaxPlaces);
+    }
+    for (size_t i = 0; i < rec.ParkingPlaceList.size(); ++i) {
+        auto& place = rec.ParkingPlaceList[i];
+        place->id = static_cast<int>(i);
+        if (!KnownPlaceState(place->state)) place->state = ParkingEnums::E_PlaceState::Normal;
+    }
+    // Ships and boxes on no possible berth are marked for removal, as the berth grid marks its own
+    // leftovers; the grid purges marked records (and those that meet on one berth) when it starts.
+    auto offGrid = [](int index) { return index < -1 || index >= kMaxPlaces; };
+    for (auto& p : rec.listParkingPlanes)
+        if (offGrid(p->parkingIndex)) p->parkingIndex = -1;
+    for (auto& b : rec.listParkingBoxes)
+        if (offGrid(b->parkingIndex)) b->parkingIndex = -1;
+}
+
+void CheckShop(SavePlaneLevel& rec, int maxLevel) {
+    DropNull(rec.PlaneLevelList);
+    for (auto& l : rec.PlaneLevelList) {
+        l->level = std::max(1, l->level);
+        if (maxLevel >= 1) l->level = std::min(l->level, maxLevel);
+    }
+}
+
+void CheckPrices(SavePlanePrice& rec) {
+    rec.CurrentPlaneIndex = std::clamp(rec.CurrentPlaneIndex, 1, kTopShip);
+    DropNull(rec.PlanePriceList);
+    for (auto& p : rec.PlanePriceList) {
+        NonNegative(p->coinPrice);
+        NonNegative(p->rubyPrice);
+    }
+}
+
+void CheckInbox(SaveLostReward& rec) {
+    DropNull(rec.lostRewardStuffList);
+    for (auto& e : rec.lostRewardStuffList) {
+        if (!e->rewardStuffList) e->rewardStuffList = std::make_shared<RewardStuffList>();
+        CheckRewardList(*e->rewardStuffList);
+    }
+}
+
+}  // namespace recordchecks

@@ -1,0 +1,47 @@
+#pragma once
+// Checks of records read from a save. A save is outside input: whatever it holds, the game must
+// get back records whose lists exist, whose entries exist and whose values every lookup can take.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "data/state/SaveRecords.h"
+#include "engine/util/BigNumber.h"
+
+namespace recordchecks {
+
+template <class T>
+void DropNull(std::vector<std::shared_ptr<T>>& list) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
+
+// Amounts are never below 0.
+inline void NonNegative(eng::BigNumber& v) {
+    if (!std::isfinite(v.coefficient) || v.Sign() < 0) v = eng::BigNumber();
+}
+
+// A double as an int, without the undefined behaviour of an out-of-range cast: truncated toward
+// zero, clamped to the int range, 0 for NaN.
+inline int ClampToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+void CheckConsumers(SaveConsumerObject& rec);
+void CheckFarmStuff(SaveFarmStuff& rec);
+// Merges entries of the same fish (keeping the first's place), clamps levels to 1..maxLevel (no
+// upper bound when maxLevel < 1) and states to 0 or 1.
+void CheckDepot(SaveDepotObject& rec, int maxLevel);
+void CheckGround(SaveGroundObject& rec);
+// At most 18 berths, with ids equal to their places and known states; ships and boxes whose berth
+// index lies outside the grid are marked for removal (-1).
+void CheckParking(SaveParkingObject& rec);
+void CheckShop(SavePlaneLevel& rec, int maxLevel);
+void CheckPrices(SavePlanePrice& rec);
+void CheckInbox(SaveLostReward& rec);
+
+}  // namespace recordchecks

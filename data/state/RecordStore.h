@@ -1,0 +1,95 @@
+#pragma once
+// Reading and writing the game's JSON records in the encrypted preferences store.
+//
+// A stored text that cannot be read is outside input gone wrong (a crash of an old build, a full
+// disk, a hand-edited save). It is never silently dropped: before anything can overwrite it, the
+// text is kept under the record's key + "_bad" (and the time under key + "_bad_time") and a line
+// naming the record is logged; the caller then starts that record afresh. An empty text counts
+// as unreadable; an absent key is simply a new player.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/util/Json.h"
+
+namespace staterecord {
+
+// The clock value of now: local seconds since 1970 (moves with zone and daylight-saving changes).
+double Now();
+
+enum class ReadResult { Absent, Loaded, Damaged };
+
+// The text stored under `key`; nothing when the key is absent (or its value did not decrypt).
+// A stored value of another type comes back as its text form in `text` with `isText` false.
+struct StoredText {
+    std::string text;
+    bool isText = true;
+};
+std::optional<StoredText> ReadText(const std::string& key);
+
+// Keeps `text` under key + "_bad" with the time, and logs the record's name and key.
+void KeepDamaged(const std::string& key, const std::string& text, std::string_view recordName);
+
+// Parses a stored text and checks its large numbers: the engine reads a malformed coefficient as
+// 0, which for a saved balance or stock would silently lose it, so a coefficient that is not a
+// finite number, or a magnitude that is not a whole number, makes the text unreadable here.
+bool ParseStored(const std::string& text, eng::json::Json& out, std::string& error);
+
+// Reads the record stored under `key` into `out` (replacing it) when the text parses. A damaged
+// text is kept (KeepDamaged) and `out` is left as it was; `error` then holds the reader's message.
+// Logs that a record starts afresh because nothing readable is stored under its key (a new
+// player, or a value the encrypted store could not open, which the store reports by hash only).
+void NoteAbsent(const std::string& key, std::string_view recordName);
+
+template <class T>
+ReadResult Read(const std::string& key, std::string_view recordName, T& out, std::string& error) {
+    auto stored = ReadText(key);
+    if (!stored) {
+        NoteAbsent(key, recordName);
+        return ReadResult::Absent;
+    }
+    eng::json::Json j;
+    if (!stored->isText) {
+        error = "the stored value is not a text";
+    } else if (ParseStored(stored->text, j, error)) {
+        if (auto parsed = eng::json::FromJson<T>(j, &error)) {
+            out = std::move(*parsed);
+            return ReadResult::Loaded;
+        }
+    }
+    KeepDamaged(key, stored->text, recordName);
+    return ReadResult::Damaged;
+}
+
+// As Read, but lays the stored members over `target`: members the text lacks keep their values.
+template <class T>
+ReadResult Overlay(const std::string& key, std::string_view recordName, T& target, std::string& error) {
+    auto stored = ReadText(key);
+    if (!stored) {
+        NoteAbsent(key, recordName);
+        return ReadResult::Absent;
+    }
+    eng::json::Json j;
+    if (!stored->isText) {
+        error = "the stored value is not a text";
+    } else if (ParseStored(stored->text, j, error)) {
+        if (eng::json::OverlayJson(j, target, &error)) return ReadResult::Loaded;
+    }
+    KeepDamaged(key, stored->text, recordName);
+    return ReadResult::Damaged;
+}
+
+// Stores `text` under `key` (in the store's cache; the store commits it with its next save).
+void WriteText(const std::string& key, const std::string& text);
+
+template <class T>
+void Write(const std::string& key, const T& record) {
+    WriteText(key, eng::json::Write(record));
+}
+
+// Called with the key before every record write; a test sets it to make a chosen write fail by
+// throwing. Empty in the game.
+inline std::function<void(const std::string& key)> WriteProbe;
+
+}  // namespace staterecord

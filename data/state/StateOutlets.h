@@ -1,0 +1,47 @@
+#pragma once
+// What the state managers show on screen. Each call goes to its plug point when one is set (tests
+// set them to watch; a screen may set one to take the call over), else to the scene's toast
+// manager or dialog registry when there is one, else nowhere: the wallet, the depot and the inbox
+// work without any screen. The currency effects live in the harbour; until they plug in, a spend
+// shows no effect.
+#include <functional>
+#include <string>
+
+#include "data/config/CfgGameData.h"
+#include "engine/core/Math.h"
+#include "engine/util/BigNumber.h"
+
+struct StateOutlets {
+    // A line toast whose text is a localisation key, without a reward icon
+    // (ToastManager.CreateToastInfoPanel with the text marked for translation).
+    static inline std::function<void(const std::string& key)> ShowToast;
+    // The first-catch toast of a fish: its translated name and its icon
+    // (ToastManager.CreateToastInfoWithFish).
+    static inline std::function<void(const std::string& text, const std::string& icon)> ShowFishToast;
+    // UIManager.ShowRubyShop and UIManager.ShowConsumerDialog.
+    static inline std::function<void()> ShowRubyShop;
+    static inline std::function<void()> ShowConsumerDialog;
+    // UIManager.ShowPopRewardsDialog on an inbox index, and UIManager.CheckPopLostRewardBtn.
+    static inline std::function<void(int index)> ShowPopRewardsDialog;
+    static inline std::function<void()> CheckPopLostRewardBtn;
+    // FxManager.FxPopCurrency: icons of a spent amount popping from a world position.
+    static inline std::function<void(CfgGameData::E_Currency, const eng::BigNumber&, eng::Vec3)> FxPopCurrency;
+
+    static void Toast(const std::string& key);
+    static void FishToast(const std::string& text, const std::string& icon);
+    static void RubyShop();
+    static void ConsumerDialog();
+    static void PopRewardsDialog(int index);
+    static void PopLostRewardButton();
+    static void PopCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& amount, eng::Vec3 from);
+
+    static void Clear() {
+        ShowToast = nullptr;
+        ShowFishToast = nullptr;
+        ShowRubyShop = nullptr;
+        ShowConsumerDialog = nullptr;
+        ShowPopRewardsDialog = nullptr;
+        CheckPopLostRewardBtn = nullptr;
+        FxPopCurrency = nullptr;
+    }
+};

@@ -1,0 +1,110 @@
+#include "framework/ui/AppController.h"
+
+#include <cmath>
+
+#include "data/state/AccessData.h"
+#include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/PlayerManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "engine/store/Prefs.h"
+#include "engine/util/Random.h"
+#include "framework/core/ScheduleManager.h"
+#include "framework/ui/PopupDialog.h"
+#include "framework/ui/UIManager.h"
+#include "framework/util/Localization.h"
+#include "framework/util/Utility.h"
+#include "services/AdsManager.h"
+
+namespace {
+int PlayerLevelNow() {
+    PlayerManager* player = PlayerManager::Instance();
+    return player ? player->GetPlayerLevel() : 0;
+}
+}  // namespace
+
+void AppController::Awake() {
+    Singleton<AppController>::Awake();
+    eng::Time::SetTargetFrameRate(60);
+}
+
+void AppController::Update() {
+    if (eng::Input::GetKeyDown(eng::Key::Escape)) RequestQuit();
+}
+
+void AppController::RequestQuit() {
+    if (_quitting) return;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) {
+        Quit();
+        return;
+    }
+    // The back key cancels an open confirmation, whatever it asks.
+    if (PopupDialog* popup = ui->popupDialog.get(); popup && popup->gameObject()->activeInHierarchy()) {
+        popup->CloseDialog();
+        return;
+    }
+    eng::Ref<AppController> self(this);
+    ui->ShowConfirmPopupDialog(GameData::E_Activity::PopConfirm,
+                               Localization::Get("Are you sure you want to quit the game?"), [self] {
+                                   if (AppController* app = self.get()) app->Quit();
+                               });
+}
+
+void AppController::Quit() {
+    _quitting = true;
+    eng::Stores::SaveAll();
+    eng::Device::Quit();
+}
+
+long long AppController::AwaySeconds() {
+    const double away = Utility::TimeRelate::GetCurrentTimeInSeconds() -
+                        AccessData::GetActionTime(GameData::E_Activity::OfflineEarning);
+    return static_cast<long long>(std::trunc(away));
+}
+
+void AppController::SaveAndStamp() {
+    if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance()) saves->SaveAll();
+    AccessData::SetActionTime(GameData::E_Activity::OfflineEarning, Utility::TimeRelate::GetCurrentTimeInSeconds());
+    // The leaving time is what the next return measures from: on disk before the app is gone.
+    eng::Stores::SaveAll();
+}
+
+void AppController::OnApplicationPause(bool paused) {
+    eng::log::Info("On Application Pause");
+    eng::Stores::SaveAll();
+    if (paused) {
+        SaveAndStamp();
+        return;
+    }
+    const long long away = AwaySeconds();
+    if (away > kAwayForOfflineDialog) {
+        StartCoroutine(OfflineDialogAfterDelay(away));
+    } else {
+        ScheduleManager::Schedule(this, kInterstitialDelay, [] {
+            // A 30 % chance from level 6 on.
+            if (PlayerLevelNow() > 5 && eng::Random::Range(0, 100) >= 70) {
+                if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+            }
+        });
+    }
+    StartCoroutine(DropOfflineCatchWhenLoaded());
+}
+
+void AppController::OnApplicationQuit() { SaveAndStamp(); }
+
+eng::Routine AppController::OfflineDialogAfterDelay(long long away) {
+    co_await eng::WaitForSeconds(kOfflineDialogDelay);
+    if (PlayerLevelNow() > 2) {
+        if (UIManager* ui = UIManager::Instance())
+            ui->ShowDialogByType(GameData::E_Activity::OfflineEarning, DialogArgs{static_cast<double>(away)});
+    }
+}
+
+eng::Routine AppController::DropOfflineCatchWhenLoaded() {
+    if (!isGroundLoaded || !checkOfflineDropStuff) co_return;
+    while (!isGroundLoaded()) co_await eng::WaitForSeconds(kHarbourPollSeconds);
+    checkOfflineDropStuff(static_cast<double>(AwaySeconds()));
+}

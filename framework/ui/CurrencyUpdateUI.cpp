@@ -1,0 +1,43 @@
+#include "framework/ui/CurrencyUpdateUI.h"
+
+#include "data/state/CurrencyManager.h"
+#include "engine/ui/Text.h"
+
+namespace {
+using Currency = CfgGameData::E_Currency;
+
+StateEvent<>* EventOf(Currency c) {
+    switch (c) {
+        case Currency::Coin: return &CurrencyManager::onCoinChanged;
+        case Currency::Ruby: return &CurrencyManager::onRubyChanged;
+        case Currency::FishingCan: return &CurrencyManager::onFishCanChanged;
+        case Currency::OctopusCoin: return &CurrencyManager::onOctopusCoinChanged;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+void CurrencyUpdateUI::OnEnable() {
+    StateEvent<>* event = EventOf(currencyType);
+    if (!event) return;
+    const auto h = Handler<>::Of(this, &CurrencyUpdateUI::Refresh);
+    event->Remove(h);
+    event->Add(h);
+    Refresh();
+}
+
+void CurrencyUpdateUI::OnDisable() {
+    if (StateEvent<>* event = EventOf(currencyType)) event->Remove(Handler<>::Of(this, &CurrencyUpdateUI::Refresh));
+}
+
+void CurrencyUpdateUI::Refresh() {
+    auto* label = GetComponent<eng::Text>();
+    if (!label) return;
+    switch (currencyType) {
+        case Currency::Coin: label->SetText(CurrencyManager::GetCoinString()); break;
+        case Currency::Ruby: label->SetText(CurrencyManager::GetRubyString()); break;
+        case Currency::FishingCan: label->SetText(CurrencyManager::GetFishCanString()); break;
+        case Currency::OctopusCoin: label->SetText(CurrencyManager::GetOctopusCoinsString()); break;
+        default: break;
+    }
+}

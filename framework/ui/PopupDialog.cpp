@@ -1,0 +1,75 @@
+#include "framework/ui/PopupDialog.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/ui/UIStyle.h"
+#include "framework/util/Localization.h"
+#include "framework/util/LocalizedText.h"
+
+void PopupDialog::ShowDialog(const DialogArgs& args) {
+    okAction = nullptr;
+    if (args.size() < 2) return;
+    if (eng::Text* text = contentText.get()) {
+        // The message arrives localised: a key on the label would overwrite it.
+        if (auto* localized = text->GetComponent<LocalizedText>()) localized->SetKey(std::string());
+        text->SetText(args.Is<std::string>(1) ? args.Get<std::string>(1) : std::string());
+    }
+    if (args.size() >= 3) okAction = args.Is<Action>(2) ? args.Get<Action>(2) : Action();
+}
+
+void PopupDialog::OnEnable() {
+    BaseUI::OnEnable();
+    if (eng::Button* ok = okButton.get()) {
+        okListener_ = ok->onClick.AddListener([this] { OnConfirm(); });
+        boundOk_ = okButton;
+    }
+    if (eng::Button* cancel = cancelButton.get()) {
+        cancelListener_ = cancel->onClick.AddListener([this] { OnCancel(); });
+        boundCancel_ = cancelButton;
+    }
+}
+
+void PopupDialog::OnDisable() {
+    BaseUI::OnDisable();
+    if (eng::Button* ok = boundOk_.get()) ok->onClick.RemoveListener(okListener_);
+    if (eng::Button* cancel = boundCancel_.get()) cancel->onClick.RemoveListener(cancelListener_);
+    boundOk_.reset();
+    boundCancel_.reset();
+    okAction = nullptr;
+}
+
+void PopupDialog::OnConfirm() {
+    // Taken before closing: closing clears the field, and the action may open the pop-up again.
+    Action action = std::move(okAction);
+    okAction = nullptr;
+    CloseDialog();
+    if (action) action();
+}
+
+void PopupDialog::OnCancel() {
+    okAction = nullptr;
+    CloseDialog();
+}
+
+PopupDialog* BuildPopupDialog(eng::Object* layer) {
+    using namespace uistyle;
+    DialogFrame f = MakeDialogFrame(layer, "PopupDialog", {900, 760}, LocKey("Notice"));
+    f.root->SetActive(false);
+    eng::Text* message = Label(f.body, "Message", "", {0.5f, 0.62f}, {0, 0}, {780, 300}, 60, kInk);
+    message->SetWrap(true);
+    eng::Button* cancel = MakeButton(f.body, "CancelBtn", {0.5f, 0}, {-200, 110}, {340, 150}, kRed, "btn_red",
+                                     LocKey("Cancel"));
+    eng::Button* ok = MakeButton(f.body, "OkBtn", {0.5f, 0}, {200, 110}, {340, 150}, kGreen, "btn_green", LocKey("OK"));
+
+    auto* popup = f.root->AddComponent<PopupDialog>();
+    popup->dialogType = GameData::E_Activity::PopConfirm;
+    popup->closeBtn = f.close;
+    popup->bgCloseBtn = f.background;
+    popup->contentText = message;
+    popup->okButton = ok;
+    popup->cancelButton = cancel;
+    return popup;
+}

@@ -1,0 +1,48 @@
+#include "framework/ui/SettingToggles.h"
+
+#include "framework/ui/MusicController.h"
+#include "framework/ui/SoundController.h"
+#include "framework/ui/VibrateController.h"
+#include "services/NotifyManager.h"
+
+void ButtonMusicToggle::Start() {
+    TButton::Start();
+    SetIsOn(MusicController::IsEnabled());
+}
+
+void ButtonMusicToggle::OnButtonClick() {
+    TButton::OnButtonClick();
+    MusicController::SetEnabled(isOn, true);
+}
+
+void ButtonSoundToggle::Start() {
+    TButton::Start();
+    SetIsOn(SoundController::IsEnabled());
+}
+
+void ButtonSoundToggle::OnButtonClick() {
+    TButton::OnButtonClick();
+    SoundController::SetEnabled(isOn);
+}
+
+void ButtonVibrateToggle::Start() {
+    TButton::Start();
+    SetIsOn(VibrateController::IsEnabled());
+}
+
+void ButtonVibrateToggle::OnButtonClick() {
+    TButton::OnButtonClick();
+    VibrateController::SetEnabled(isOn);
+}
+
+void ButtonNotifyToggle::Start() {
+    TButton::Start();
+    SetIsOn(NotifyManager::IsEnabled());
+}
+
+void ButtonNotifyToggle::OnButtonClick() {
+    TButton::OnButtonClick();
+    NotifyManager::SetEnabled(isOn);
+    if (isOn) NotifyManager::RequestPermission();
+    else NotifyManager::CancelAllNotifications();
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The main scene's dialog registry and the owner of the main screen's buttons.
+//
+// Every dialog is a panel of the main scene listed in `dialogList`. Showing a dialog by its type
+// first closes every dialog unless the type is a pop-up type (14, 15, 18, 28, 30), then activates
+// the first listed dialog of the type and hands it its arguments; closing goes through the list
+// too. There is no history: closing a dialog never reopens the one before. A few pop-ups have
+// dedicated openers with typed arguments that close nothing. While a full dialog is open the
+// banner ad shows. The registry also keeps the inbox and gift-box buttons in step with the saved
+// state, binds the main-screen buttons to their dialogs and holds the icons that flying rewards
+// aim at.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/config/GameData.h"
+#include "data/config/TalkGameData.h"
+#include "data/state/SaveRecords.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "framework/core/Singleton.h"
+#include "framework/ui/BaseUI.h"
+
+namespace eng {
+class Button;
+class Transform;
+}  // namespace eng
+
+class PlayerLevel;
+class MissingRewardDialog;
+class PopRewardDialog;
+class PopupDialog;
+class TalkDialog;
+class PlaceFreeBoxDialog;
+class UserBoxBanner;
+class PopupRateDialog;
+class PopupSpeedUpDialog;
+
+class UIManager : public Singleton<UIManager> {
+public:
+    using E_Activity = GameData::E_Activity;
+
+    // The level widget of the main screen.
+    eng::Ref<PlayerLevel> playerLevel;
+    eng::Ref<eng::Button> careerBtn, rubyBtn, settingBtn, coinBtn;
+    // Where flying rewards land: coins, rubies, experience, hearts.
+    eng::Ref<eng::Transform> MainGoldIcon, MainRubyIcon, MainExpIcon, HeartIcon;
+    eng::Ref<eng::Button> timePotionsBtn, rouletteBtn, exchangeBtn, pointRewardsBtn, craftBtn, questBtn, signInBtn,
+        dailyTruckBtn, techBtn, preciousNormalBtn, preciousAdvanceBtn, treasureBtn, workShopBtn, mysticStoreBtn,
+        popLostRewardBtn, userBoxBannerBtn;
+    eng::Ref<MissingRewardDialog> popLostRewardsDialog;
+    eng::Ref<PopRewardDialog> popRewardsDialog;
+    eng::Ref<PopupDialog> popupDialog;
+    eng::Ref<TalkDialog> talkDialog;
+    eng::Ref<PlaceFreeBoxDialog> placeFreeBoxDialog;
+    eng::Ref<UserBoxBanner> userBoxBanner;
+    eng::Ref<PopupRateDialog> popupRateDialog;
+    eng::Ref<PopupSpeedUpDialog> popupSpeedUpDialog;
+    // Seconds since the inbox button was last brought in step.
+    float checkLostRewardVlaue = 0;
+    // Every dialog, the dedicated ones included, in registration order.
+    std::vector<eng::Ref<BaseUI>> dialogList;
+
+    static constexpr float kLevelBonusWait = 0.75f;
+    static constexpr float kInboxCheckSeconds = 2.0f;
+
+    static bool IsPopupType(E_Activity type);
+
+    // Showing and closing through the list.
+    void ShowDialogByType(E_Activity dType, const DialogArgs& args = DialogArgs());
+    void CloseDialogByType(E_Activity dType);
+    void CloseAllDialog();
+    bool IsDialogShowed() const;
+    // The component T of the LAST listed dialog of the type, shown or not; null when none.
+    template <class T>
+    T* GetActiveDialogByType(E_Activity dType) const {
+        for (auto it = dialogList.rbegin(); it != dialogList.rend(); ++it)
+            if (BaseUI* d = it->get(); d && d->dialogType == dType) return d->GetComponent<T>();
+        return nullptr;
+    }
+    // Called by every dialog's enable and disable steps: the banner rule.
+    void SetActiveDialog(BaseUI* baseUI);
+    void UnSetActiveDialog(BaseUI* baseUI);
+
+    // Openers without arguments.
+    void ShowBonusDialog() { ShowDialogByType(E_Activity::PopBonus); }
+    void ShowConsumerDialog() { ShowDialogByType(E_Activity::Consumer); }
+    void ShowCareerDialog() { ShowDialogByType(E_Activity::Career); }
+    void ShowSettingDialog() { ShowDialogByType(E_Activity::Setting); }
+    void ShowDepotDialog() { ShowDialogByType(E_Activity::FishDepot); }
+    void ShowTreasureDialog() { ShowDialogByType(E_Activity::Treasure); }
+    void ShowSeaMonsterDialog() { ShowDialogByType(E_Activity::Monster); }
+    void ShowSimpleExchangeDialog() { ShowDialogByType(E_Activity::SimpleExchange); }
+    void ShowSeasonPassDialog() { ShowDialogByType(E_Activity::SeasonPass); }
+    void ShowCraftDialog() { ShowDialogByType(E_Activity::Craft); }
+    void ShowWorkShopDialog() { ShowDialogByType(E_Activity::WorkShop); }
+    void ShowMysticStoreDialog() { ShowDialogByType(E_Activity::MysticStore); }
+    void ShowQuestDialog() { ShowDialogByType(E_Activity::Quest); }
+    void ShowSignInDialog() { ShowDialogByType(E_Activity::SignIn); }
+    void ShowDailyTruckDialog() { ShowDialogByType(E_Activity::DailyTruck); }
+    void ShowTimePotionsDialog() { ShowDialogByType(E_Activity::TimePotions); }
+    void ShowRubyShop() { ShowDialogByType(E_Activity::RubyShop); }
+    void ShowPlaneShopDialog() { ShowDialogByType(E_Activity::PlaneShop); }
+    void ShowTechDialog() { ShowDialogByType(E_Activity::Technology); }
+    void ShowBoosterDialog() { ShowDialogByType(E_Activity::Booster); }
+    void ShowRouletteDialog() { ShowDialogByType(E_Activity::Roulette); }
+    void ShowPointsRewardsDialog() { ShowDialogByType(E_Activity::PointsRewards); }
+    void ShowPreciousNormalDialog() { ShowDialogByType(E_Activity::PreciousNormal); }
+    void ShowPreciousAdvanceDialog() { ShowDialogByType(E_Activity::PreciousAdvance); }
+
+    // Openers with arguments through the list.
+    // The new-ship dialog, with the level of the ships that were merged.
+    void ShowMergeNewPlane(int fromIndex) { ShowDialogByType(E_Activity::MergePlane, DialogArgs{fromIndex}); }
+    // The level-up bonus, as soon as no dialog is shown (looking again every 0.75 s).
+    void ShowLevelBonus(int newLevel);
+
+    // Dedicated pop-up openers: they close nothing.
+    // The confirm pop-up, drawn above every other dialog, with an already localised message and
+    // the action OK runs (may be empty).
+    void ShowConfirmPopupDialog(E_Activity dType, const std::string& message, std::function<void()> okAction);
+    void ShowTalkDialog(TalkGameData::E_TalkGroup groupType);
+    void CloseTalkDialog();
+    void ShowFreeBoxDialog(const ParkingBoxPtr& upBox, GameData::E_GoodsType boxType);
+    void ShowPopRewardsDialog(int idx);
+    void ShowPopLostRewardsDialog();
+    void ShowUserBoxBannerDialog();
+    // The rating prompt, unless the player already chose in it; true when it opened.
+    bool ShowPopupRateDialog();
+    void ShowPopupSpeedUpDialog(int placeId);
+
+    // Start-up: every dialog placed at the world origin and hidden, the tutorial resumed when it
+    // is not done, the level widget filled, and the inbox and gift-box buttons brought in step.
+    void InitData();
+    // The inbox button shows exactly while the reward inbox holds an entry.
+    void CheckPopLostRewardBtn();
+    // The gift-box button shows exactly while the player holds a common or rare gift box.
+    void CheckUserBoxBtn();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    eng::Routine LevelBonusWaiter(int newLevel);
+    // Activates a dedicated dialog and shows it.
+    static void OpenDirect(BaseUI* dialog, const DialogArgs& args);
+    struct Binding {
+        eng::Ref<eng::Button> button;
+        int listener = 0;
+    };
+    std::vector<Binding> bindings_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The harbour's calls into features that sit above it (the dialog registry, the new-ship dialog,
+// the berth speed-up dialog, the exchange map's ship-level nodes). Each goes to the real feature
+// where it is built and otherwise does the least the harbour relies on, counting the call so the
+// harbour's own tests can see it was made.
+#include <string>
+
+namespace eng {
+class Transform;
+}
+
+struct HarbourLinks {
+    // True while any dialog is shown (harbour taps, drags and prompts do nothing then).
+    static bool IsDialogShowed();
+    // The new-ship-level dialog, opened with the previous level after a first merge into a level.
+    static void ShowMergeNewPlane(int fromIndex);
+    // The berth speed-up dialog for a berth under construction.
+    static void ShowPopupSpeedUpDialog(int placeId);
+    // A tap on a berth under construction with more than 30 s left: the rewarded speed-up when an
+    // ad is ready, else the speed-up dialog.
+    static void SpeedUpBerth(int placeId);
+    // The stored-box button follows the box stock.
+    static void CheckUserBoxBtn();
+    // The exchange map looks at its ship-level nodes after a merge.
+    static void CheckSimpleExchangeRequests();
+    // A fly target of the main screen or the bottom bar, by its field name ("MainGoldIcon",
+    // "MainExpIcon", "depotBtn", ...): the active object of that name, or null.
+    static eng::Transform* FindTarget(const std::string& name);
+
+    // What the stand-ins were asked (tests read them).
+    static inline int mergeNewPlaneCalls = 0;
+    static inline int lastMergeNewPlaneFrom = -1;
+    static inline int speedUpDialogCalls = 0;
+    static inline int exchangeChecks = 0;
+    static void ResetCounters() {
+        mergeNewPlaneCalls = 0;
+        lastMergeNewPlaneFrom = -1;
+        speedUpDialogCalls = 0;
+        exchangeChecks = 0;
+    }
+};
+
+// Scores that belong to timed events not built yet (the season pass, the points rewards): the
+// reward effects hand them here, and the events take them over when they land.
+struct HarbourEventScores {
+    static inline long long seasonPassScore = 0;
+    static inline long long pointsRewards = 0;
+};

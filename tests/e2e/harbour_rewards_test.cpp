@@ -1,0 +1,84 @@
+// Rewards by goods type, with the game's own goods rows: where each is credited, what is posted at
+// once, and that a type without a credit still runs its callback.
+#include <gtest/gtest.h>
+
+#include "data/state/CurrencyManager.h"
+#include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/GoodsManager.h"
+#include "framework/core/ActionEventDispatcher.h"
+#include "harbour/ground/FxManager.h"
+#include "harbour/ground/HarbourLinks.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+class OpenFuncListener : public eng::Component {
+  public:
+    void On(const ActionArgs& a) { activities.push_back(a.Get<GameData::E_Activity>(0)); }
+    std::vector<GameData::E_Activity> activities;
+};
+
+class HarbourRewards : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CurrencyManager::ResetStaticsForPlayMode();
+        ASSERT_TRUE(h.StartToHarbour());
+        fx = FxManager::Instance();
+        goods = GoodsManager::Instance();
+        ASSERT_NE(fx, nullptr);
+        ASSERT_NE(goods, nullptr);
+        listener = eng::Object::Create("listener")->AddComponent<OpenFuncListener>();
+        ActionManagerExtension::RegisterActionEvent(listener, ActionEnums::ActionID::OpenFuncButton,
+                                                    ActionHandler::Of(listener, &OpenFuncListener::On));
+    }
+    double Stock(int id) {
+        auto g = goods->GetUserGoodsById(id);
+        return g ? g->count.ToDouble() : 0;
+    }
+    GameHarness h;
+    FxManager* fx = nullptr;
+    GoodsManager* goods = nullptr;
+    OpenFuncListener* listener = nullptr;
+};
+
+TEST_F(HarbourRewards, ARubyRowIsARubyDeliveryCallbackIncluded) {
+    const double before = CurrencyManager::saveUserCurrency.Ruby.ToDouble();
+    int called = 0;
+    fx->FxGetGoods(goods->GetCfgGoodsById(2), eng::BigNumber(7), {0, 0, 0}, FxManager::E_FXType::Fly,
+                   [&] { ++called; });
+    EXPECT_DOUBLE_EQ(CurrencyManager::saveUserCurrency.Ruby.ToDouble() - before, 7);
+    game::drive::Wait(0.8);
+    EXPECT_EQ(called, 1);
+}
+
+TEST_F(HarbourRewards, TheBoosterButtonComesUpAtTheCallAndTheGoodsAreAdded) {
+    const double before = Stock(101);
+    fx->FxGetGoods(goods->GetCfgGoodsById(101), eng::BigNumber(2), {0, 0, 0}, FxManager::E_FXType::Fly);
+    ASSERT_EQ(listener->activities.size(), 1u);
+    EXPECT_EQ(listener->activities[0], GameData::E_Activity::Booster);
+    EXPECT_DOUBLE_EQ(Stock(101) - before, 2);
+}
+
+TEST_F(HarbourRewards, HeartsAreSeasonScoreAndBoxesGoToTheBoxStock) {
+    const long long score = HarbourEventScores::seasonPassScore;
+    const double hearts = Stock(21);
+    fx->FxGetGoods(goods->GetCfgGoodsById(21), eng::BigNumber(3.9), {0, 0, 0}, FxManager::E_FXType::Burst);
+    EXPECT_EQ(HarbourEventScores::seasonPassScore - score, 3);
+    EXPECT_DOUBLE_EQ(Stock(21), hearts);
+    fx->FxGetGoods(goods->GetCfgGoodsById(300), eng::BigNumber(2), {0, 0, 0}, FxManager::E_FXType::Fly);
+    auto box = GameSaveAndLoadManager::Instance()->GetBoxByGoodsId(300);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count, 2);
+}
+
+TEST_F(HarbourRewards, ATypeWithoutACreditStillRunsItsCallback) {
+    const double before = Stock(311);
+    int called = 0;
+    fx->FxGetGoods(goods->GetCfgGoodsById(311), eng::BigNumber(1), {0, 0, 0}, FxManager::E_FXType::Fly,
+                   [&] { ++called; });
+    game::drive::Wait(0.8);
+    EXPECT_EQ(called, 1);
+    EXPECT_DOUBLE_EQ(Stock(311), before);
+}
+
+}  // namespace
