@@ -1,7 +1,10 @@
 #include "data/state/Neighbours.h"
 
 #include "data/config/CfgGameData.h"
+#include "data/state/FuncOpenManager.h"
 #include "data/state/PlayerManager.h"
+#include "data/state/StateOutlets.h"
+#include "framework/ui/UIManager.h"
 #include "framework/core/ActionEventDispatcher.h"
 
 void PlayerLevel::UpdateProgress(int point) {
@@ -20,7 +23,13 @@ void PlayerLevel::UpdateProgress(int point) {
 }
 
 void PlayerLevel::LevelUp() {
-    if (PlayerManager* player = PlayerManager::Instance()) player->SetPlayerLevel(player->GetPlayerLevel() + 1);
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    const int level = player->GetPlayerLevel() + 1;
+    player->SetPlayerLevel(level);
+    if (StateOutlets::ReleaseLockedBerths) StateOutlets::ReleaseLockedBerths();
+    if (FuncOpenManager* features = FuncOpenManager::Instance()) features->CheckAllFuncBtnByUpdate();
+    if (UIManager* ui = UIManager::Instance(); ui && !ui->IsDialogShowed()) ui->ShowLevelBonus(level);
 }
 
 void ExchangeManager::InitData() {

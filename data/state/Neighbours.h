@@ -22,9 +22,10 @@ public:
     int mergedShips = 0;
 };
 
-// The level bar of the main screen. The stand-in keeps the profile side of gaining experience:
-// at most one level-up per gain, the surplus stays stored. The bar's display and the rest of the
-// level-up (berth release, feature buttons, level-up bonus, gift box) come with the bar itself.
+// The level bar of the main screen. The stand-in keeps the profile side of gaining experience (at
+// most one level-up per gain, the surplus stays stored) and the level-up's steps: the berth it
+// unlocks, the feature buttons, the level-up bonus. The bar's display and the x10 gift box from
+// level 8 come with the bar itself.
 class PlayerLevel : public Singleton<PlayerLevel> {
 public:
     void InitData() { UpdateProgress(0); }

@@ -27,6 +27,10 @@ struct StateOutlets {
     // FxManager.FxPopCurrency: icons of a spent amount popping from a world position.
     static inline std::function<void(CfgGameData::E_Currency, const eng::BigNumber&, eng::Vec3)> FxPopCurrency;
 
+    // ParkingManager.ReleasLockParkPlace: the harbour frees the berth a level-up unlocks. The
+    // harbour sets it when its scene loads (and frees what earlier level-ups unlocked then).
+    static inline std::function<void()> ReleaseLockedBerths;
+
     static void Toast(const std::string& key);
     static void FishToast(const std::string& text, const std::string& icon);
     static void RubyShop();
@@ -43,5 +47,6 @@ struct StateOutlets {
         ShowPopRewardsDialog = nullptr;
         CheckPopLostRewardBtn = nullptr;
         FxPopCurrency = nullptr;
+        ReleaseLockedBerths = nullptr;
     }
 };

@@ -66,15 +66,18 @@ long long AppController::AwaySeconds() {
 }
 
 void AppController::SaveAndStamp() {
-    if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance()) saves->SaveAll();
+    // Every record and the leaving time (what the next return measures from) are written first,
+    // and only then is the store committed, so the commit carries them all.
+    if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance()) {
+        saves->SaveEverythingAndCommit();
+        return;
+    }
     AccessData::SetActionTime(GameData::E_Activity::OfflineEarning, Utility::TimeRelate::GetCurrentTimeInSeconds());
-    // The leaving time is what the next return measures from: on disk before the app is gone.
     eng::Stores::SaveAll();
 }
 
 void AppController::OnApplicationPause(bool paused) {
     eng::log::Info("On Application Pause");
-    eng::Stores::SaveAll();
     if (paused) {
         SaveAndStamp();
         return;

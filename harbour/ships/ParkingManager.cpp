@@ -1,5 +1,7 @@
 #include "harbour/ships/ParkingManager.h"
 
+#include "data/state/StateOutlets.h"
+
 #include <cmath>
 
 #include "data/config/GameTables.h"
@@ -45,6 +47,10 @@ void ParkingManager::InitData() {
     SpawnAllParkPlaceGo();
     SpawnAllParkingPlacePlane();
     SpawnAllParkingPlaceBox();
+    // Level-ups from here on free the berth they unlock.
+    StateOutlets::ReleaseLockedBerths = [] {
+        if (ParkingManager* grid = ParkingManager::Instance()) grid->ReleasLockParkPlace();
+    };
 }
 
 void ParkingManager::CheckDefaultParkPlaceObject() {
