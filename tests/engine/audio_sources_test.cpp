@@ -13,6 +13,8 @@
 
 using namespace eng;
 
+#include "support/TempDir.h"
+
 namespace {
 
 class AudioTest : public ::testing::Test {
@@ -21,7 +23,8 @@ protected:
         Engine::Reset();
         Audio::UseNullBackend();
         Audio::ClearClips();
-        dir = ::testing::TempDir() + "/audio_clips";
+        // A folder of this test's own: test programs run side by side.
+        dir = temp.path() + "/audio_clips";
         std::filesystem::create_directories(dir);
         Audio::SetRoot(dir);
         source = Object::Create("Speaker")->AddComponent<AudioSource>();
@@ -36,6 +39,7 @@ protected:
         return Audio::RegisterClip(name, std::vector<int16_t>(static_cast<size_t>(8000 * seconds), 0), 8000);
     }
     static void Wait(double seconds) { Engine::Run(seconds, 0.05); }
+    TempDir temp;
     std::string dir;
     AudioSource* source = nullptr;
 };

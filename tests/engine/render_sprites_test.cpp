@@ -15,6 +15,8 @@
 using namespace eng;
 using uitest::UIFixture;
 
+#include "support/TempDir.h"
+
 namespace {
 
 class RenderTest : public UIFixture {
@@ -65,7 +67,8 @@ TEST_F(RenderTest, AtlasSpritesKnowTheirSizeAndMissingOnesAreLoggedOnce) {
     EXPECT_EQ(cap.Count("nothing_here"), 1);
 
     // A PNG's size comes from its header.
-    std::string dir = ::testing::TempDir() + "/atlas_png";
+    TempDir temp;  // test programs run side by side: a folder of this test's own
+    std::string dir = temp.path() + "/atlas_png";
     std::filesystem::create_directories(dir + "/AtlasUI");
     const unsigned char header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                       0,    0,   1,   44,  0,    0,    0,    90};
