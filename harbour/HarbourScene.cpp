@@ -19,6 +19,8 @@
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
+#include "harbour/ships/PlaneBoxManager.h"
+#include "harbour/ui/GroundUIManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
@@ -206,6 +208,13 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     reg->poolData.push_back(
         {PoolEnums::PoolId::Fx_Explode,
          Ref<Object>(BuildBurstTemplate("FxExplode", PoolEnums::PoolId::Fx_Explode, 0.6f)), 2, true});
+
+    // Gift boxes: their manager stands before the berth grid, which shows the stored boxes.
+    reg->poolData.push_back({PoolEnums::PoolId::Plane_gift_box, Ref<Object>(PlaneBoxManager::BuildBoxTemplate()),
+                             GameConfig::MaxParkingPlaceCount, true});
+    Object::Create("PlaneBoxManager")->AddComponent<PlaneBoxManager>();
+    // The bottom bar's logic; its buttons and labels are attached by the main screen's layout.
+    Object::Create("GroundUIManager")->AddComponent<GroundUIManager>();
 
     Object::Create("FxManager")->AddComponent<FxManager>();
     Object::Create("RunSlotManager")->AddComponent<RunSlotManager>();

@@ -62,7 +62,8 @@ void AppController::Quit() {
 long long AppController::AwaySeconds() {
     const double away = Utility::TimeRelate::GetCurrentTimeInSeconds() -
                         AccessData::GetActionTime(GameData::E_Activity::OfflineEarning);
-    return static_cast<long long>(std::trunc(away));
+    // A clock moved back counts as no absence.
+    return away > 0 ? static_cast<long long>(std::trunc(away)) : 0;
 }
 
 void AppController::SaveAndStamp() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "data/state/BaseActivityDialog.h"
 #include "framework/ui/BaseUI.h"
+#include "harbour/ui/UserBoxBanner.h"
 
 template <class Base>
 class StandInDialog : public Base {
@@ -55,7 +56,6 @@ class SignInDialog : public StandInDialog<BaseUI> {};
 class TalkDialog : public StandInDialog<BaseUI> {};
 class TechDialog : public StandInDialog<BaseUI> {};
 class TimePotionsDialog : public StandInDialog<BaseUI> {};
-class UserBoxBanner : public StandInDialog<BaseUI> {};
 class WorkShopDialog : public StandInDialog<BaseUI> {};
 
 class PointsRewardsDialog : public StandInDialog<BaseActivityDialog> {};

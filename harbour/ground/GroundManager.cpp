@@ -1,5 +1,7 @@
 #include "harbour/ground/GroundManager.h"
 
+#include <algorithm>
+
 #include "data/config/GameTables.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
@@ -10,7 +12,9 @@
 #include "engine/tween/Tween.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/PoolManager.h"
+#include "framework/ui/AppController.h"
 #include "framework/ui/ToastManager.h"
+#include "harbour/ground/FarmManager.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/HarbourLinks.h"
 #include "harbour/ships/ParkingManager.h"
@@ -37,10 +41,22 @@ void EnsureStateLoaded() {
 
 void GroundManager::InitData() {
     EnsureStateLoaded();
-    // The ground drops come with the drops themselves.
+    // The ground drops: the stored list is shown again, a few a frame.
+    FarmManager* farm = FarmManager::Instance();
+    if (!farm) farm = eng::Object::Create("FarmManager")->AddComponent<FarmManager>();
+    farm->InitData();
     if (RunSlotManager* slots = RunSlotManager::Instance()) slots->InitData();
     if (ParkingManager* grid = ParkingManager::Instance()) grid->InitData();
     IsGroundLoaded = true;
+    // The return to the app drops the offline catch once the ground is up.
+    AppController::isGroundLoaded = [] {
+        GroundManager* g = GroundManager::Instance();
+        return g && g->IsGroundLoaded;
+    };
+    AppController::checkOfflineDropStuff = [](double away) {
+        if (GroundManager* g = GroundManager::Instance())
+            g->CheckOfflineDropStuff(static_cast<int>(std::clamp(away, 0.0, 1e9)));
+    };
     UpdateSeaMonster();
 }
 

@@ -3,11 +3,18 @@
 // free berths for coins or rubies, places ships without payment, keeps each ship kind's upgrade
 // level and raises it for coins. Its own position is the centre of the launch zone.
 #include <memory>
+#include <optional>
 
 #include "data/state/SaveRecords.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "framework/core/Singleton.h"
+
+namespace eng {
+class CatmullRomPath;
+}
+class C_Fish;
 
 class ParkingPlaceGo;
 class PlaneGo;
@@ -48,6 +55,39 @@ class GroundManager : public Singleton<GroundManager> {
     bool IsMonsterAvailable() const;
 
     static bool IsStorableLevel(int id);
+
+    // ---- catch ----
+    // One catch draw for a ship level: coins {0, 1, sum} or fish {fish id, 99, count}; nothing when
+    // the drawn group has no fish, its rates add up to nothing, or the catch is under one fish.
+    RewardStuffPtr GetRndFishAndGold(int id);
+    // A fish group drawn by the ship row's group weights.
+    int GetAviableFishGroup(int id) const;
+    // The fish rows of one drawn group, in table order.
+    std::vector<std::shared_ptr<C_Fish>> GetAviableCfgFishList(int id) const;
+    // The sailing route: one closed curve through the start line, the four fishing places, the
+    // flip marker and the finish line, in that order. Built once from the markers under `path`.
+    std::shared_ptr<const eng::CatmullRomPath> GetRoute();
+    // Drop records the ground holds at most; true when the stored drops fill it.
+    static bool IsGroundFull();
+
+    // ---- offline catch ----
+    // What the ships that were at sea caught in `seconds` away: per sailing ship
+    // min(away / pass time, share of the free ground) draws, a pass being 20 / speed seconds and
+    // the absence capped at twelve hours. Nothing when the ground has too little room.
+    std::optional<RewardStuffList> CreateOfflineDropStuffList(double seconds);
+    // Builds the offline catch and shows it 10 records a frame, each group in one save batch.
+    // A negative absence (the clock moved back) counts as none.
+    void CheckOfflineDropStuff(int seconds);
+    static constexpr double OfflineCapSeconds = 43200;
+    // Draws one sailing ship makes for an absence: whole passes of 20 / speed seconds (that in
+    // single precision), the absence capped at twelve hours, at most `share`.
+    static int OfflinePassCount(double seconds, float speed, int share);
+    static constexpr float RouteSecondsAtSpeed1 = 20.f;
+
+  private:
+    eng::Routine SpawnOfflineFarmStuffGo(RewardStuffList list);
+    std::shared_ptr<const eng::CatmullRomPath> route_;
+  public:
 
     void Start() override;
     void OnDisable() override;

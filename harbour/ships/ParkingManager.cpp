@@ -1,4 +1,5 @@
 #include "harbour/ships/ParkingManager.h"
+#include "harbour/ships/PlaneBoxManager.h"
 
 #include "data/state/StateOutlets.h"
 
@@ -182,7 +183,9 @@ void ParkingManager::SpawnAllParkingPlaceBox() {
             box->parkingIndex = -1;
             continue;
         }
-        // The gift boxes show themselves on their berths when they are built; the record is kept.
+        // A record whose box cannot be shown goes, so the berth does not look free under it.
+        PlaneBoxManager* boxes = PlaneBoxManager::Instance();
+        if (!boxes || !boxes->SpawnABoxGo(box, place, 0)) box->parkingIndex = -1;
     }
     CheckParkingBoxData();
 }

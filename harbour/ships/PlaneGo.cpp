@@ -1,4 +1,5 @@
 #include "harbour/ships/PlaneGo.h"
+#include "harbour/ships/PlaneFlyGo.h"
 
 #include <cmath>
 
@@ -70,6 +71,10 @@ void PlaneGo::InitData(const ParkingPlanePtr& pObject, ParkingPlaceGo* parkPlace
     }
     planeObject = pObject;
     gatherStuffList.clear();
+    // A ship object reused from its pool starts without a trip: an old copy still flying back
+    // for the previous owner leaves this one alone.
+    tripId_ = 0;
+    planeFly.reset();
     if (auto row =
             PlayerManager::Instance() ? PlayerManager::Instance()->GetShopPlaneById(pObject->id) : nullptr) {
         if (auto sprite = Utility::AssetRelate::LoadSprite(row->icon())) {
@@ -335,6 +340,11 @@ void PlaneGo::StartFlyInSecond(float time) {
 
 void PlaneGo::StartFly() {
     if (!planeObject || mergeLocked_) return;
+    if (PlaneFlyGo* old = planeFly.get(); old && !old->returning)
+        old->BackToParkingPlace(transform()->position());
+    if (ParkingPlaceGo* own = parkingPlace.get()) transform()->SetPosition(own->HoldPosition());
+    tripId_ = ++nextTripId_;
+    planeFly = eng::Ref<PlaneFlyGo>(PlaneFlyGo::Launch(this, tripId_, transform()->position()));
     planeObject->flying = true;
     ResetColor();
     if (RunSlotManager* slots = RunSlotManager::Instance()) slots->UpdateRunSlot();
@@ -346,6 +356,8 @@ void PlaneGo::BackToParkingPlace() {
     planeObject->flying = false;
     if (RunSlotManager* slots = RunSlotManager::Instance()) slots->UpdateRunSlot();
     OnCompleteReturn();
+    if (PlaneFlyGo* fly = planeFly.get(); fly && !fly->returning) fly->BackToParkingPlace(transform()->position());
+    planeFly.reset();
 }
 
 void PlaneGo::OnCompleteReturn() {

@@ -20,6 +20,7 @@ class SpriteRenderer;
 class Text;
 }  // namespace eng
 class ParkingPlaceGo;
+class PlaneFlyGo;
 
 class PlaneGo : public eng::Cloneable<PlaneGo>, public eng::IWorldPointerHandler {
   public:
@@ -49,8 +50,8 @@ class PlaneGo : public eng::Cloneable<PlaneGo>, public eng::IWorldPointerHandler
     void ResetAnim() { PlayAnim("Idle"); }
     void PlayAnim(const std::string& state) { currentAnim = state; }
 
-    // Sailing: the ship's record goes to sea and the berth shows it at sea. The sailing copy on the
-    // route comes with the sailing ships; until then a ship at sea stays out until called back.
+    // Sailing: the ship's record goes to sea, the berth shows it at sea and a sailing copy takes the
+    // route. Each launch starts a new trip; the copy keeps its trip number and its own catch.
     void StartFlyInSecond(float time);
     void StartFly();
     // Calls the ship back: a pending launch is cancelled first, so a ship loaded as at sea and not
@@ -58,6 +59,9 @@ class PlaneGo : public eng::Cloneable<PlaneGo>, public eng::IWorldPointerHandler
     void BackToParkingPlace();
     void OnCompleteReturn();
     bool IsAtSea() const { return planeObject && planeObject->flying; }
+    // The trip of the current (or last) launch; 0 before any launch of this ship record.
+    long long CurrentTrip() const { return tripId_; }
+    eng::Ref<PlaneFlyGo> planeFly;
 
     void InstanceFxExplodeTrap(eng::Vec3 position);
 
@@ -88,4 +92,6 @@ class PlaneGo : public eng::Cloneable<PlaneGo>, public eng::IWorldPointerHandler
     eng::Ref<PlaneGo> mergePartner_;
     eng::RoutineHandle pendingLaunch_;
     eng::RoutineHandle mergeRoutine_;
+    long long tripId_ = 0;
+    static inline long long nextTripId_ = 0;
 };

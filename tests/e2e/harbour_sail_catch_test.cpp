@@ -1,0 +1,169 @@
+// Ships at sea in the real harbour: launch into the run slots, laps on the fake clock, the catch
+// landing in the stored ground drops, the recall and the copy that owns its trip.
+#include <gtest/gtest.h>
+
+#include "data/state/CurrencyManager.h"
+#include "data/state/GameSaveAndLoadManager.h"
+#include "engine/util/PathFollower.h"
+#include "framework/ui/UIManager.h"
+#include "harbour/ground/FarmManager.h"
+#include "harbour/ground/GroundManager.h"
+#include "harbour/ships/ParkingManager.h"
+#include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneFlyGo.h"
+#include "harbour/ships/PlaneGo.h"
+#include "harbour/ships/RunSlotManager.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+class HarbourSail : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CurrencyManager::ResetStaticsForPlayMode();
+        ASSERT_TRUE(h.StartToHarbour());
+        Clear();
+    }
+    static ParkingPlaceGo* Berth(int id) { return ParkingManager::Instance()->GetParkingPlaceGoById(id); }
+    static PlaneGo* Put(int berth, int level) {
+        auto rec = GroundManager::Instance()->CreatePlaneData(level, berth);
+        PlaneGo* p = GroundManager::Instance()->SpawnAPlaneGo(rec, Berth(berth), false);
+        p->ResetColor();
+        return p;
+    }
+    static void Clear() {
+        if (UIManager* ui = UIManager::Instance()) ui->CloseAllDialog();
+        for (auto& ref : ParkingManager::Instance()->parkingPlaceGoList)
+            if (ParkingPlaceGo* place = ref.get(); place && place->GetPlaneGo()) place->SetIsEmpty();
+        GameSaveAndLoadManager::Instance()->saveFarmStuff.farmStuffList.clear();
+        game::drive::Frames(2);
+    }
+    static void Launch(PlaneGo* p) {
+        p->transform()->SetPosition(GroundManager::Instance()->transform()->position());
+        p->Drop();
+        game::drive::Frames(1);
+    }
+    static PlaneGo* ShipAt(int berth) { return Berth(berth)->GetPlaneGo(); }
+    static size_t Drops() { return GameSaveAndLoadManager::Instance()->saveFarmStuff.farmStuffList.size(); }
+    GameHarness h;
+};
+
+TEST_F(HarbourSail, ALaunchedShipSailsLapsAndItsCatchLandsOnTheGround) {
+    const int copiesBefore = PlaneFlyGo::liveCount;
+    PlaneGo* ship = Put(0, 1);
+    Launch(ship);
+    ASSERT_TRUE(ship->IsAtSea());
+    PlaneFlyGo* fly = ship->planeFly.get();
+    ASSERT_NE(fly, nullptr);
+    EXPECT_TRUE(fly->getStart);
+    EXPECT_EQ(PlaneFlyGo::liveCount, copiesBefore + 1);
+    auto* follower = fly->gameObject()->GetComponent<eng::PathFollower>();
+    ASSERT_NE(follower, nullptr);
+    ASSERT_GT(follower->speed(), 0.f);
+    EXPECT_GT(follower->pathLength(), 15.f);
+    EXPECT_EQ(RunSlotManager::Instance()->GetRunningCount(), 1);
+
+    // Three laps and a bit: every finish line puts the lap's catch on the ground, and the first
+    // lap end always leaves the special drop while the exchange is hidden.
+    game::drive::Wait(3.2 * follower->pathLength() / follower->speed());
+    EXPECT_GE(follower->laps(), 3);
+    EXPECT_TRUE(GameSaveAndLoadManager::Instance()->IsInFarmStuff(8));
+    const size_t landed = Drops();
+    EXPECT_GE(landed, 2u) << "four fishing places a lap for three laps caught nothing";
+    EXPECT_TRUE(fly->gatherStuffList.size() < 8);
+
+    // The drops were written: a restart finds them again.
+    ASSERT_TRUE(h.Restart());
+    EXPECT_EQ(Drops(), landed);
+}
+
+TEST_F(HarbourSail, ARecallFreesTheSlotAtOnceAndTheCopyDropsItsCatchOnArrival) {
+    PlaneGo* ship = Put(0, 1);
+    Launch(ship);
+    PlaneFlyGo* fly = ship->planeFly.get();
+    ASSERT_NE(fly, nullptr);
+    auto* follower = fly->gameObject()->GetComponent<eng::PathFollower>();
+    game::drive::Wait(0.6 * follower->pathLength() / follower->speed());
+    fly->gatherStuffList.push_back(std::make_shared<User_RewardStuff>(0, 1, eng::BigNumber(5)));
+    const size_t before = Drops();
+    const int copies = PlaneFlyGo::liveCount;
+
+    ship->transform()->SetPosition(Berth(0)->HoldPosition());
+    ship->Drop();
+    EXPECT_FALSE(ship->IsAtSea());
+    EXPECT_EQ(RunSlotManager::Instance()->GetRunningCount(), 0);
+    EXPECT_TRUE(fly->returning);
+    EXPECT_FALSE(fly->getStart);
+    game::drive::Wait(1.0);
+    EXPECT_EQ(PlaneFlyGo::liveCount, copies - 1);
+    EXPECT_GE(Drops(), before + 1);
+}
+
+TEST_F(HarbourSail, AFullSetOfRunSlotsRefusesOneMoreLaunch) {
+    const int slots = RunSlotManager::Instance()->GetSlotCount();
+    ASSERT_GE(slots, 1);
+    std::vector<PlaneGo*> ships;
+    for (int i = 0; i <= slots; ++i) ships.push_back(Put(i, 1));
+    for (int i = 0; i < slots; ++i) Launch(ships[static_cast<size_t>(i)]);
+    EXPECT_TRUE(RunSlotManager::Instance()->IsFull());
+    Launch(ships.back());
+    EXPECT_FALSE(ships.back()->IsAtSea());
+    EXPECT_EQ(ships.back()->planeFly.get(), nullptr);
+    EXPECT_EQ(RunSlotManager::Instance()->GetRunningCount(), slots);
+}
+
+TEST_F(HarbourSail, AnOldCopyLeavesAShipOnANewTripAlone) {
+    PlaneGo* ship = Put(0, 1);
+    Launch(ship);
+    PlaneFlyGo* first = ship->planeFly.get();
+    ASSERT_NE(first, nullptr);
+    const long long firstTrip = first->tripId;
+    ship->transform()->SetPosition(Berth(0)->HoldPosition());
+    ship->Drop();
+    // Sent out again before the first copy is home: the new trip is the ship's, and the old
+    // copy's arrival must not give the ship its parked look.
+    Launch(ship);
+    ASSERT_TRUE(ship->IsAtSea());
+    EXPECT_NE(ship->CurrentTrip(), firstTrip);
+    game::drive::Wait(1.5);
+    EXPECT_TRUE(ship->IsAtSea());
+    ASSERT_NE(ship->planeFly.get(), nullptr);
+    EXPECT_FALSE(ship->planeFly->returning);
+}
+
+}  // namespace
+
+namespace {
+
+class HarbourSailOffline : public HarbourSail {};
+
+TEST_F(HarbourSailOffline, AReturnAfterTwelveHoursDropsTheOfflineCatchAndThirtySecondsDoesNot) {
+    const int slots = RunSlotManager::Instance()->GetSlotCount();
+    ASSERT_GE(slots, 1);
+    for (int i = 0; i < slots; ++i) Launch(Put(i, 1));
+    ASSERT_EQ(RunSlotManager::Instance()->GetRunningCount(), slots);
+    // Whole passes only: 30 s at level 1 speed is fewer than a handful of passes per ship, and
+    // every catch the return brings goes into the stored drops.
+    auto* follower = ShipAt(0)->planeFly->gameObject()->GetComponent<eng::PathFollower>();
+    const float speed = follower->speed();
+    ASSERT_GT(speed, 0.f);
+    game::drive::Pause();
+    size_t before = Drops();
+    game::drive::Resume(30);
+    game::drive::Wait(0.5);
+    const size_t afterShort = Drops() - before;
+    const int shortPasses = GroundManager::OfflinePassCount(30, speed, 1000) * slots;
+    EXPECT_LE(afterShort, static_cast<size_t>(shortPasses) + 4u);  // plus any lap ends meanwhile
+
+    game::drive::Pause();
+    before = Drops();
+    game::drive::Resume(43200);
+    game::drive::Wait(3.0);
+    const size_t afterLong = Drops() - before;
+    EXPECT_GT(afterLong, afterShort);
+    EXPECT_GE(afterLong, 20u);
+    EXPECT_LE(static_cast<int>(Drops()), GameSaveAndLoadManager::Instance()->GetFarmCapacity());
+    EXPECT_GE(FarmManager::Instance()->DropObjectCount(), static_cast<int>(afterLong));
+}
+
+}  // namespace
