@@ -30,22 +30,24 @@ bool Affine::Invert(Affine& out) const {
     return true;
 }
 
+Affine Affine::Local(const Transform* t) {
+    Vec3 s = t->localScale();
+    float ang = t->localEulerAngles().z * kDegToRad;
+    float cs = std::cos(ang), sn = std::sin(ang);
+    Affine m;
+    m.a = cs * s.x;
+    m.b = sn * s.x;
+    m.c = -sn * s.y;
+    m.d = cs * s.y;
+    Vec3 p = t->localPosition();
+    m.tx = p.x;
+    m.ty = p.y;
+    return m;
+}
+
 Affine Affine::Of(const Transform* t) {
     Affine m;
-    for (; t; t = t->parent()) {
-        Vec3 s = t->localScale();
-        float ang = t->localEulerAngles().z * kDegToRad;
-        float cs = std::cos(ang), sn = std::sin(ang);
-        Affine local;
-        local.a = cs * s.x;
-        local.b = sn * s.x;
-        local.c = -sn * s.y;
-        local.d = cs * s.y;
-        Vec3 p = t->localPosition();
-        local.tx = p.x;
-        local.ty = p.y;
-        m = m.Then(local);
-    }
+    for (; t; t = t->parent()) m = m.Then(Local(t));
     return m;
 }
 

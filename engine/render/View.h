@@ -35,6 +35,8 @@ struct Affine {
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine Then(const Affine& outer) const;  // outer * this
     bool Invert(Affine& out) const;
+    // Local-to-parent map of a transform (its own position, z rotation and scale).
+    static Affine Local(const Transform* t);
     // Local-to-world map of a transform.
     static Affine Of(const Transform* t);
 };

@@ -22,20 +22,6 @@ std::vector<Canvas*>& LiveCanvases() {
 }
 long long g_canvasSerial = 0;
 
-Affine LocalAffine(const Transform* t) {
-    Vec3 s = t->localScale();
-    float ang = t->localEulerAngles().z * kDegToRad;
-    float cs = std::cos(ang), sn = std::sin(ang);
-    Affine m;
-    m.a = cs * s.x;
-    m.b = sn * s.x;
-    m.c = -sn * s.y;
-    m.d = cs * s.y;
-    m.tx = t->localPosition().x;
-    m.ty = t->localPosition().y;
-    return m;
-}
-
 struct NodeState {
     float alpha = 1;
     bool blocks = true;
@@ -74,7 +60,7 @@ ClipRect ScreenRectOf(const Object* o, const View& view, const Affine& world) {
 template <class F>
 void Visit(const Object* o, bool isRoot, NodeState st, const View& view, DrawList* list, F& fn) {
     if (!o->activeSelf() || o->isDestroyed()) return;
-    if (!isRoot) st.world = LocalAffine(o->transform()).Then(st.world);
+    if (!isRoot) st.world = Affine::Local(o->transform()).Then(st.world);
     const auto& comps = o->components();
     // One look at the components for their roles; the transform (always first) plays none.
     unsigned kinds = 0;
