@@ -48,23 +48,27 @@ void Tap(eng::Vec2 screen) {
 
 void Swipe(const std::vector<eng::Vec2>& points, double seconds) {
     if (points.empty()) return;
-    int frames = std::max(2, static_cast<int>(std::lround(seconds / kFrame)));
-    // Walk the polyline at an even pace, a point a frame.
+    const int frames = std::max(2, static_cast<int>(std::lround(seconds / kFrame)));
+    // Walk the polyline at an even pace, a point a frame, and touch every corner on the way: a
+    // finger sweeping through given points passes over each of them, whatever the frame rate.
     std::vector<float> lengths{0};
     for (size_t i = 1; i < points.size(); ++i)
         lengths.push_back(lengths.back() + eng::Vec2::Distance(points[i - 1], points[i]));
-    float total = lengths.back();
+    const float total = lengths.back();
     eng::Input::InjectPointerDown(points.front());
     Frames(1);
-    size_t seg = 1;
+    size_t next = 1;  // the next corner not yet touched
     for (int f = 1; f <= frames; ++f) {
-        float d = total * static_cast<float>(f) / static_cast<float>(frames);
-        while (seg + 1 < points.size() && lengths[seg] < d) ++seg;
-        eng::Vec2 a = points[seg - 1 < points.size() ? seg - 1 : 0];
-        eng::Vec2 b = points[std::min(seg, points.size() - 1)];
-        float segLen = lengths[std::min(seg, points.size() - 1)] - lengths[seg - 1];
-        float t = segLen > 0 ? (d - lengths[seg - 1]) / segLen : 1.0f;
-        eng::Input::InjectPointerMove(a + (b - a) * eng::Clamp01(t));
+        const float d = total * static_cast<float>(f) / static_cast<float>(frames);
+        while (next < points.size() && lengths[next] <= d) {
+            eng::Input::InjectPointerMove(points[next]);
+            Frames(1);
+            ++next;
+        }
+        if (next >= points.size()) continue;
+        const float segLen = lengths[next] - lengths[next - 1];
+        const float t = segLen > 0 ? (d - lengths[next - 1]) / segLen : 1.0f;
+        eng::Input::InjectPointerMove(points[next - 1] + (points[next] - points[next - 1]) * eng::Clamp01(t));
         Frames(1);
     }
     eng::Input::InjectPointerUp(points.back());

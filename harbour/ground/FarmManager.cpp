@@ -7,6 +7,7 @@
 #include "data/state/GoodsManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/util/Random.h"
@@ -115,6 +116,7 @@ void FarmManager::CheckAndSpawnFarmStuffGo(const RewardStuffPtr& stuff, bool /*i
     }
     eng::Object* o = eng::Object::Create("DropItem", gameObject());
     o->SetTag("FishItem");
+    o->SetLayer(eng::Layers::NameToLayer("DropItem"));
     o->transform()->SetPosition(RandomPoint());
     auto* c = o->AddComponent<eng::CircleCollider2D>();
     c->SetRadius(0.2f);
@@ -166,7 +168,9 @@ void FarmManager::Update() {
     const eng::Vec3 w = eng::Camera::MainScreenToWorld(eng::Input::mousePosition());
     const eng::Vec2 p{w.x, w.y};
     std::vector<DropItem*> hits;
-    for (eng::Collider2D* c : eng::Physics2D::OverlapPoint(p))
+    // A finger is wider than a point: everything within half a unit of it is touched.
+    static const int mask = eng::Layers::GetMask("DropItem");
+    for (eng::Collider2D* c : eng::Physics2D::OverlapCircle(p, 0.5f, mask))
         if (c && c->gameObject()->tag() == "FishItem")
             if (auto* d = c->gameObject()->GetComponent<DropItem>()) hits.push_back(d);
     for (DropItem* d : hits) {
