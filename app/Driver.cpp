@@ -84,8 +84,7 @@ void Pause() {
 
 void Resume(double awaySeconds) {
     if (awaySeconds > 0) {
-        eng::Time::AddRealTime(awaySeconds);
-        game::AdvanceWallClock(awaySeconds);
+        game::ReturnAfter(awaySeconds);
     }
     eng::Engine::SetPaused(false);
     eng::Engine::SetFocus(true);

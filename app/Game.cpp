@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/scenes/Scenes.h"
@@ -18,11 +19,23 @@
 namespace game {
 namespace {
 std::shared_ptr<eng::FakeWallClock> g_clock;
+double g_clockAhead = 0;  // absence already added to the fake clock, not yet seen as a frame's delta
 std::function<bool(const std::string&)> g_screenshot;
 }  // namespace
 
 void AdvanceWallClock(double seconds) {
     if (g_clock && seconds > 0) g_clock->Advance(seconds);
+}
+
+void ReturnAfter(double seconds) {
+    if (!(seconds > 0)) return;
+    // The first frame back carries the absence as its real delta; the clock has already moved
+    // by it here, so that frame must not move it a second time.
+    eng::Time::AddRealTime(seconds);
+    if (g_clock) {
+        g_clock->Advance(seconds);
+        g_clockAhead += seconds;
+    }
 }
 
 void SetScreenshotWriter(std::function<bool(const std::string&)> writer) { g_screenshot = std::move(writer); }
@@ -45,10 +58,15 @@ bool Boot(const BootOptions& options) {
     if (options.clock) {
         // A fixed start that then moves with the frames, so a headless run is repeatable.
         g_clock = std::make_shared<eng::FakeWallClock>();
+        g_clockAhead = 0;
         g_clock->Set(*options.clock);
         eng::WallClock::SetSource(g_clock);
         eng::Engine::AddSystem(eng::Phase::EndOfFrame, [] {
-            if (g_clock) g_clock->Advance(eng::Time::unscaledDeltaTime());
+            if (!g_clock) return;
+            const double frame = eng::Time::unscaledDeltaTime();
+            const double already = std::min(g_clockAhead, frame);
+            g_clockAhead -= already;
+            g_clock->Advance(frame - already);
         });
     }
     std::vector<std::string> errors;

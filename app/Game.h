@@ -19,6 +19,8 @@ bool Boot(const BootOptions& options);
 void Frame(double seconds = 1.0 / 60.0);
 // Moves the wall clock on (the app was away); only with a fixed clock.
 void AdvanceWallClock(double seconds);
+// A return from the background after `seconds`: real time and the fake wall clock move once.
+void ReturnAfter(double seconds);
 // Screenshots need a drawing backend; the program installs one, headless tests have none.
 void SetScreenshotWriter(std::function<bool(const std::string&)> writer);
 bool Screenshot(const std::string& path);

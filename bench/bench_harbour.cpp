@@ -1,18 +1,11 @@
 // The harbour as the player feels it: a frame while a ship is dragged over a full grid of 18
 // berths, and a frame with 300 reward icons in the air. Both run in the real harbour scene.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <string>
-
-#include "app/Game.h"
-#include "data/state/CurrencyManager.h"
+#include "bench/BenchHarbour.h"
 #include "data/state/GameSaveAndLoadManager.h"
-#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "framework/core/SceneLoading.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
@@ -20,53 +13,8 @@
 
 namespace {
 
-using E_PlaceState = ParkingEnums::E_PlaceState;
-
-// Boots into the playable harbour in a fresh data folder.
-class BenchHarbour {
-  public:
-    BenchHarbour() {
-        char pattern[] = "/tmp/harbour-bench-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        CurrencyManager::ResetStaticsForPlayMode();
-        game::BootOptions o;
-        o.dataDir = dir_;
-        o.clock = 1798966800;
-        o.echoLog = false;
-        ok_ = game::Boot(o);
-        for (int i = 0; ok_ && i < 60 * 20; ++i) {
-            game::Frame();
-            LoadingManager* l = LoadingManager::Instance();
-            if (eng::SceneManager::GetSceneByName("SceneGround").isLoaded() && (!l || !l->isLoading()) &&
-                SceneLoadingManager::Instance() && SceneLoadingManager::Instance()->pendingScene.empty())
-                break;
-        }
-        for (int i = 0; i < 120; ++i) game::Frame();  // the last fade
-    }
-    ~BenchHarbour() {
-        game::Shutdown();
-        std::filesystem::remove_all(dir_);
-    }
-    bool ok() const { return ok_ && ParkingManager::Instance() != nullptr; }
-
-  private:
-    std::string dir_;
-    bool ok_ = false;
-};
-
-void FillEighteenBerths() {
-    ParkingManager* grid = ParkingManager::Instance();
-    auto& list = GameSaveAndLoadManager::Instance()->userParkingSaveObj.ParkingPlaceList;
-    for (auto& p : list) p->state = E_PlaceState::Normal;
-    while (list.size() < 18) {
-        auto entry =
-            ParkingManager::CreateNewParkPlaceObject(static_cast<int>(list.size()), E_PlaceState::Normal);
-        list.push_back(entry);
-        grid->SpawnNewParkPlaceGo(entry);
-    }
-    for (auto& p : list) grid->GetParkingPlaceGoById(p->id)->UpdatePlaceGoState();
-    for (int i = 0; i < 18; ++i) GroundManager::Instance()->ButtonBuyNewAdPlane(1 + i % 6);
-}
+using bench::BenchHarbour;
+using bench::FillEighteenBerths;
 
 void BM_FrameWhileDraggingOverAFullGrid(benchmark::State& state) {
     BenchHarbour harbour;

@@ -17,9 +17,12 @@
 #include "framework/core/PoolRegister.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
+#include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
+#include "harbour/input/HarbourInput.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/PlaneBoxManager.h"
+#include "harbour/ui/GroundItemGo.h"
 #include "harbour/ui/GroundUIManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
@@ -33,7 +36,8 @@ namespace {
 
 constexpr float kCameraDepth = -100;  // world objects stand 100 units in front of the camera
 const Vec3 kLaunchCentre{0, 4.0f, 0};
-const Vec3 kBinPosition{0, -5.05f, 0};
+// The dock's lower right corner, beside the bottom bar (which ends short of it).
+const Vec3 kBinPosition{2.56f, -5.28f, 0};
 
 eng::SpriteRenderer* AddSprite(Object* o, const std::string& path, const char* layer, int order,
                                eng::Vec2 size, eng::Color color = eng::Color::White()) {
@@ -55,6 +59,7 @@ Object* Child(const std::string& name, Object* parent, Vec3 local = {}) {
 eng::Text* AddText(Object* o, int size) {
     auto* t = o->AddComponent<eng::Text>();
     t->SetFontSize(size);
+    t->SetAlignment(eng::TextAnchor::MiddleCenter);  // labels centre on their object
     return t;
 }
 
@@ -65,7 +70,7 @@ Object* BuildPlaneTemplate() {
     plane->AddComponent<eng::BoxCollider2D>()->SetSize({0.7f, 0.7f});
     Object* image = Child("PlaneImage", plane);
     go->planeImage =
-        Ref<eng::SpriteRenderer>(AddSprite(image, "Sprites/Ships/ship_01", "Ground", 4, {0.7f, 0.7f}));
+        Ref<eng::SpriteRenderer>(AddSprite(image, "Sprites/Ships/ship_01", "Ground", 4, {0.8f, 0.6f}));  // the art's 4:3
     Object* left = Child("ItemLeft", image, {-0.2f, 0, 0});
     go->itemLeft = Ref<eng::SpriteRenderer>(AddSprite(left, "Sprites/Ships/ship_01", "Ground", 5, {0, 0}));
     left->SetActive(false);
@@ -96,19 +101,20 @@ Object* BuildBerthTemplate() {
     AddSprite(flash, "Sprites/UI/berth_highlight", "Ground", 2, {0.82f, 0.77f});
     flash->SetActive(false);
     place->groundFlash = Ref<Object>(flash);
-    Object* level = Child("LevelCondition", berth);
+    // The level a locked berth waits for, under its padlock.
+    Object* level = Child("LevelCondition", berth, {0, -0.21f, 0});
     place->levelCondition = Ref<eng::Text>(AddText(level, 28));
-    AddSprite(level, "Sprites/UI/berth_locked", "Ground", 3, {0.4f, 0.4f});
+    AddSprite(Child("Lock", level, {0, 0.3f, 0}), "Sprites/UI/berth_locked", "Ground", 3, {0.34f, 0.34f});
     level->SetActive(false);
     Object* timeGo = Child("TimeGo", berth, {0, 0.18f, 0});
     AddSprite(timeGo, "Sprites/UI/berth_timer_bg", "Ground", 3, {0.62f, 0.22f});
     place->timeGo = Ref<Object>(timeGo);
-    place->delayTime = Ref<eng::Text>(AddText(timeGo, 22));
+    place->delayTime = Ref<eng::Text>(AddText(timeGo, 17));
     timeGo->SetActive(false);
     Object* speed = Child("SpeedUpBtn", berth, {0, -0.15f, 0});
     AddSprite(speed, "Sprites/UI/berth_btn_speedup", "Ground", 3, {0.6f, 0.25f});
     place->speedUpBtnGo = Ref<Object>(speed);
-    place->speedUpText = Ref<eng::Text>(AddText(Child("Label", speed), 22));
+    place->speedUpText = Ref<eng::Text>(AddText(Child("Label", speed, {0.08f, 0, 0}), 17));
     Object* ad = Child("AdImage", speed, {-0.22f, 0, 0});
     AddSprite(ad, "Sprites/UI/berth_ad_mark", "Ground", 4, {0.18f, 0.18f});
     place->adImageGo = Ref<Object>(ad);
@@ -116,7 +122,7 @@ Object* BuildBerthTemplate() {
     Object* start = Child("StartBtn", berth, {0, -0.15f, 0});
     AddSprite(start, "Sprites/UI/berth_btn_buy", "Ground", 3, {0.6f, 0.25f});
     place->startBtnGo = Ref<Object>(start);
-    place->startPriceText = Ref<eng::Text>(AddText(Child("Price", start), 22));
+    place->startPriceText = Ref<eng::Text>(AddText(Child("Price", start), 17));
     start->SetActive(false);
     Object* arrow = Child("AutoGoArrow", berth, {0, 0.45f, 0});
     AddSprite(arrow, "Sprites/UI/berth_guide_arrow", "Ground", 6, {0.3f, 0.3f});
@@ -208,16 +214,24 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     reg->poolData.push_back(
         {PoolEnums::PoolId::Fx_Explode,
          Ref<Object>(BuildBurstTemplate("FxExplode", PoolEnums::PoolId::Fx_Explode, 0.6f)), 2, true});
+    // The ground's drops and the paw over it.
+    reg->poolData.push_back({PoolEnums::PoolId::Drop_Stuff, Ref<Object>(FarmManager::BuildDropTemplate()), 100, true});
+    reg->poolData.push_back({PoolEnums::PoolId::Farm_cat_foot, Ref<Object>(FarmManager::BuildPawTemplate()), 1, true});
+    FarmManager::BuildGround();
 
     // Gift boxes: their manager stands before the berth grid, which shows the stored boxes.
     reg->poolData.push_back({PoolEnums::PoolId::Plane_gift_box, Ref<Object>(PlaneBoxManager::BuildBoxTemplate()),
                              GameConfig::MaxParkingPlaceCount, true});
+    reg->poolData.push_back({PoolEnums::PoolId::Fx_TapBox, Ref<Object>(PlaneBoxManager::BuildTapFxTemplate()), 2, true});
     Object::Create("PlaneBoxManager")->AddComponent<PlaneBoxManager>();
     // The bottom bar's logic; its buttons and labels are attached by the main screen's layout.
     Object::Create("GroundUIManager")->AddComponent<GroundUIManager>();
 
     Object::Create("FxManager")->AddComponent<FxManager>();
-    Object::Create("RunSlotManager")->AddComponent<RunSlotManager>();
+    // The run slots stand at the route's start line, where auto-launched ships fly their icons.
+    Object* slotsObj = Object::Create("RunSlotManager");
+    auto* slots = slotsObj->AddComponent<RunSlotManager>();
+    slots->startPos = Ref<Object>(Child("RunSlotStart", slotsObj, {-2.2f, -1.9f, 0}));
 
     // The berth grid; berths appear under it as they are stored.
     Object* gridObj = Object::Create("ParkingManager");
@@ -225,8 +239,10 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     grid->parkingPlaceTemplate = Ref<Object>(BuildBerthTemplate());
     Object* bin = Object::Create("DeleteBin");
     bin->transform()->SetPosition(kBinPosition);
-    AddSprite(bin, "Sprites/UI/btn_delete_bin", "Ground", 3, {0.5f, 0.5f}, {0.85f, 0.3f, 0.3f, 1});
+    AddSprite(bin, "Sprites/UI/btn_delete_bin", "Ground", 3, {0.66f, 0.66f});
     grid->deleteBin = Ref<Object>(bin);
+    // The swipe over the ground and the tap targets.
+    BuildHarbourInput(bin);
 
     // The fishing ground: its position is the centre of the launch zone.
     Object* groundObj = Object::Create("GroundManager");
@@ -251,7 +267,8 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     }
     AddMarker(path, "FlipTag", "FlipTag", {0, 2.2f, 0}, 0.3f);
     AddMarker(path, "FinishGoal", "FinishGoal", {2.2f, -1.9f, 0}, 0.3f);
-    Object* octopus = Child("OctopusGo", groundObj, places[0] - kLaunchCentre);
+    Object* octopus = Child("octopusGo", groundObj, places[0] - kLaunchCentre);
+    GroundItemGo::Build(octopus);
     octopus->SetActive(false);
     ground->octopusGo = Ref<Object>(octopus);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/FeatureButtons.h"
 #include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/audio/Audio.h"
@@ -34,6 +35,8 @@
 #include "framework/ui/UIStyle.h"
 #include "framework/ui/VibrateController.h"
 #include "framework/util/Localization.h"
+#include "harbour/ui/GroundUIManager.h"
+#include "harbour/ui/UserBoxBanner.h"
 #include "services/AdsManager.h"
 #include "services/NotifyManager.h"
 #include "services/PopupRateDialog.h"
@@ -228,7 +231,7 @@ void BuildToasts(Object* canvas) {
 
 }  // namespace
 
-void BuildMainSceneUI(eng::Scene&) {
+void BuildMainSceneUI(eng::Scene& scene) {
     eng::Render::SetClearColor({0.16f, 0.50f, 0.72f, 1});
 
     // ---- managers ----
@@ -332,6 +335,7 @@ void BuildMainSceneUI(eng::Scene&) {
             const Vec2 pos{side == 0 ? 88.f : -88.f, kFirstY - kStep * static_cast<float>(i)};
             ui->*s.field = FeatureButton(hud, std::string("Btn") + std::to_string(static_cast<int>(s.type)), anchor,
                                          pos, {120, 120}, StandInLookOf(s.type).icon, s.label);
+            AddFeatureUnlock(scene, (ui->*s.field).get(), s.type);
         }
     }
     // The reward inbox and the stored gift boxes show only while they hold something: beside the
@@ -341,11 +345,15 @@ void BuildMainSceneUI(eng::Scene&) {
     ui->userBoxBannerBtn = FeatureButton(top, "BtnGiftBoxes", {0, 1}, {920, -190}, {100, 100},
                                          StandInLookOf(Type::UserBoxBanner).icon, LocKey("Gifts"));
 
+    // ---- the harbour's bottom bar, under the berths; its manager comes with the harbour ----
+    BottomBarView::Build(hud);
+
     // ---- dialogs: full dialogs first, then those that open over others, the confirm last ----
     std::vector<BaseUI*> list;
     SettingDialog* settings = BuildSettingDialog(dialogs);
     list.push_back(settings);
     for (BaseUI* d : BuildStandInDialogs(dialogs)) list.push_back(d);
+    list.push_back(BuildUserBoxBanner(dialogs));
     auto* rate = BuildStandInDialog<PopupRateDialog>(dialogs, Type::PopupRate);
     list.push_back(rate);
     PopupDialog* popup = BuildPopupDialog(dialogs);

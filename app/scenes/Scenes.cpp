@@ -21,6 +21,7 @@
 #include "framework/core/TimeManager.h"
 #include "framework/core/SceneLoading.h"
 #include "framework/util/LocalizedText.h"
+#include "framework/util/Utility.h"
 #include "harbour/HarbourScene.h"
 
 using eng::Object;
@@ -66,17 +67,35 @@ void BuildLoading(eng::Scene&) {
     loading->_IsPersistent = true;
     loading->_CanvasGroup = eng::Ref<eng::CanvasGroup>(screen->AddComponent<eng::CanvasGroup>());
     auto* bg = Stretched("Background", screen)->AddComponent<eng::Image>();
-    bg->SetColor({0.07f, 0.36f, 0.62f, 1});
-    auto* sea = eng::CreateUIObject("Sea", screen);
-    eng::RectOf(sea)->SetAnchors({0, 0}, {1, 0.42f});
-    eng::RectOf(sea)->SetOffsetMin({0, 0});
-    eng::RectOf(sea)->SetOffsetMax({0, 0});
-    sea->AddComponent<eng::Image>()->SetColor({0.04f, 0.25f, 0.48f, 1});
-    auto* title = Label(screen, "Title", {0.5f, 0.62f}, {900, 220}, 150);
+    bg->SetColor({0.53f, 0.83f, 0.97f, 1});  // the sky
+    // A bright harbour behind the title: the sea below the sky, clouds, a lighthouse and a ship.
+    auto picture = [&](const std::string& name, const std::string& sprite, eng::Vec2 anchorMin, eng::Vec2 anchorMax) {
+        Object* o = eng::CreateUIObject(name, screen);
+        eng::RectOf(o)->SetAnchors(anchorMin, anchorMax);
+        eng::RectOf(o)->SetOffsetMin({0, 0});
+        eng::RectOf(o)->SetOffsetMax({0, 0});
+        auto* im = o->AddComponent<eng::Image>();
+        im->SetSprite(Utility::AssetRelate::LoadSprite(sprite));
+        im->SetPreserveAspect(true);
+        im->SetRaycastTarget(false);
+        return im;
+    };
+    picture("Sea", "Sprites/Bg/sea_background", {0, 0}, {1, 0.46f})->SetPreserveAspect(false);
+    picture("Cloud", "Sprites/Bg/cloud_1", {0.06f, 0.84f}, {0.4f, 0.93f});
+    picture("CloudSmall", "Sprites/Bg/cloud_2", {0.66f, 0.76f}, {0.92f, 0.83f});
+    picture("Seagull", "Sprites/Bg/seagull", {0.62f, 0.88f}, {0.72f, 0.92f});
+    picture("Lighthouse", "Sprites/Bg/lighthouse", {0.7f, 0.4f}, {0.96f, 0.66f});
+    picture("Ship", "Sprites/Ships/ship_24", {0.12f, 0.3f}, {0.62f, 0.47f});
+    auto* shadow = Label(screen, "TitleShadow", {0.5f, 0.7f}, {900, 220}, 160);
+    shadow->SetText("Harbour");
+    shadow->SetColor({0.06f, 0.22f, 0.45f, 0.9f});
+    eng::RectOf(shadow)->SetAnchoredPosition({6, -8});
+    auto* title = Label(screen, "Title", {0.5f, 0.7f}, {900, 220}, 160);
     title->SetText("Harbour");
-    title->SetColor({1, 0.96f, 0.82f, 1});
+    title->SetColor({1, 0.84f, 0.3f, 1});
     auto* wait = Label(screen, "Wait", {0.5f, 0.5f}, {800, 90}, 56);
     wait->gameObject()->AddComponent<LocalizedText>()->SetKey("Loading...");
+    wait->SetColor({0.08f, 0.3f, 0.55f, 1});
     auto* info = Label(screen, "Information", {0.5f, 0.2f}, {900, 80}, 44);
     loading->UILoadingInformation = eng::Ref<eng::Text>(info);
 

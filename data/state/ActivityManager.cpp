@@ -1,6 +1,8 @@
 #include "data/state/ActivityManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "data/config/GameTables.h"
 #include "data/state/FuncOpenManager.h"
@@ -50,6 +52,11 @@ const std::vector<GameData::E_Activity>& ActivityManager::CalendarActivities() {
 
 std::string ActivityManager::StartKey(E eType) { return "time_activity_" + Name(eType) + "_start"; }
 std::string ActivityManager::EndKey(E eType) { return "time_activity_" + Name(eType) + "_end"; }
+
+std::string ActivityManager::CountdownText(double remaining) {
+    const double whole = std::isfinite(remaining) ? std::clamp(remaining, -1e15, 1e15) : 0;
+    return Utility::TimeRelate::RevertSecondToString(static_cast<int64_t>(whole));
+}
 
 void ActivityManager::InitData() {
     if (routine_.IsRunning()) routine_.Stop();

@@ -43,6 +43,9 @@ public:
     // Stored keys of a window: "time_activity_<name>_start" and "..._end".
     static std::string StartKey(GameData::E_Activity eType);
     static std::string EndKey(GameData::E_Activity eType);
+    // What a countdown label shows for a remaining time: whole seconds, truncated; a spent time
+    // (or one that is no number) reads "--".
+    static std::string CountdownText(double remaining);
 
     // Stops a running round routine and starts a fresh one (first round after one second).
     void InitData();

@@ -1,27 +1,17 @@
 #include "data/state/BaseActivityDialog.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 #include "data/state/ActivityManager.h"
 #include "data/state/StateKeys.h"
+#include "data/state/StateOutlets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/ui/ToastManager.h"
 #include "framework/util/Localization.h"
-#include "framework/util/Utility.h"
 
 namespace {
 
 using ID = ActionEnums::ActionID;
 
 constexpr const char* kEventEndedKey = LocKey("The event has ended!");
-
-int64_t WholeSeconds(double seconds) {
-    if (!std::isfinite(seconds)) return 0;
-    return static_cast<int64_t>(std::clamp(seconds, -1e15, 1e15));
-}
 
 }  // namespace
 
@@ -71,11 +61,10 @@ void BaseActivityDialog::DisableAct() {
 void BaseActivityDialog::OnActivityEnd(const ActionArgs& args) {
     if (!args.Is<GameData::E_Activity>(0) || args.Get<GameData::E_Activity>(0) != dialogType) return;
     CloseDialog();
-    if (ToastManager* toasts = ToastManager::Instance())
-        toasts->CreateToastInfoPanel(kEventEndedKey, true, ToastPanel::E_rewardType::none);
+    StateOutlets::Toast(kEventEndedKey);
 }
 
 void BaseActivityDialog::UpdateEndTime(double remaining) {
     if (eng::Text* label = endTimeText.get())
-        label->SetText(Utility::TimeRelate::RevertSecondToString(WholeSeconds(remaining)));
+        label->SetText(ActivityManager::CountdownText(remaining));
 }

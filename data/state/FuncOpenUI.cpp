@@ -1,9 +1,5 @@
 #include "data/state/FuncOpenUI.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 #include "data/state/ActivityManager.h"
 #include "data/state/FuncOpenManager.h"
 #include "data/state/StateKeys.h"
@@ -18,12 +14,6 @@ using E = GameData::E_Activity;
 using ID = ActionEnums::ActionID;
 
 constexpr double kLastDaySeconds = 86400;
-
-// Whole seconds of a remaining time, truncated; a value that is no number shows as spent.
-int64_t WholeSeconds(double seconds) {
-    if (!std::isfinite(seconds)) return 0;
-    return static_cast<int64_t>(std::clamp(seconds, -1e15, 1e15));
-}
 
 void SetShown(eng::Object* o, bool shown) {
     if (o) o->SetActive(shown);
@@ -131,7 +121,7 @@ void FuncOpenUI::RefreshTitle() {
 
 void FuncOpenUI::UpdateTime(double remaining) {
     if (eng::Text* title = titleText.get())
-        title->SetText(Utility::TimeRelate::RevertSecondToString(WholeSeconds(remaining)));
+        title->SetText(ActivityManager::CountdownText(remaining));
 }
 
 void FuncOpenUI::UnRegisterCountdown() {

@@ -1,6 +1,9 @@
 #pragma once
 // Stand-ins for managers of features that are not built yet. Each does the least that the state
 // managers rely on; the feature's own work replaces it (and this file shrinks) when it lands.
+#include <map>
+
+#include "data/config/GameData.h"
 #include "framework/core/Singleton.h"
 
 // Daily quests. The real manager adds each amount to the first current quest of its type and
@@ -47,25 +50,43 @@ public:
     void InitData() {}
 };
 
+// The timed events' managers. Each InitData hands the activity calendar its event's links (the
+// managers it needs, the wipe of its progress, the season pass's unclaimed rewards); until the
+// events have progress of their own, a wipe or a claim only counts itself, per event.
 class ExchangeManager : public Singleton<ExchangeManager> {
 public:
     // Tells the season-pass banner that its score bar starts empty.
     void InitData();
+    void ResetUserExchange(GameData::E_Activity type) { ++resets[type]; }
+    // Moves the run's reached but unclaimed rewards to the reward inbox: there are none yet.
+    void ClaimLostRewards(GameData::E_Activity type) { ++claims[type]; }
+
+    std::map<GameData::E_Activity, int> resets;
+    std::map<GameData::E_Activity, int> claims;
 };
 
 class PreciousManager : public Singleton<PreciousManager> {
 public:
-    void InitData() {}
+    void InitData();
+    void ResetUserPrecious(GameData::E_Activity type) { ++resets[type]; }
+
+    std::map<GameData::E_Activity, int> resets;
 };
 
 class TreasureManager : public Singleton<TreasureManager> {
 public:
-    void InitData() {}
+    void InitData();
+    void ResetUserTreasure(GameData::E_Activity type) { ++resets[type]; }
+
+    std::map<GameData::E_Activity, int> resets;
 };
 
 class SeaMonsterManager : public Singleton<SeaMonsterManager> {
 public:
-    void InitData() {}
+    void InitData();
+    void ResetUserSeaMonster() { ++resets; }
+
+    int resets = 0;
 };
 
 class SignInManager : public Singleton<SignInManager> {

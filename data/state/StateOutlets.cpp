@@ -1,5 +1,6 @@
 #include "data/state/StateOutlets.h"
 
+#include "framework/ui/AppController.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
 
@@ -53,4 +54,21 @@ void StateOutlets::PopLostRewardButton() {
 
 void StateOutlets::PopCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& amount, eng::Vec3 from) {
     if (FxPopCurrency) FxPopCurrency(currency, amount, from);
+}
+
+bool StateOutlets::HarbourLoaded() { return AppController::isGroundLoaded && AppController::isGroundLoaded(); }
+
+void StateOutlets::ReleaseBerths() {
+    if (ReleaseLockedBerths && HarbourLoaded()) {
+        ReleaseLockedBerths();
+    } else {
+        ++pendingBerthReleases;
+    }
+}
+
+void StateOutlets::ReleasePendingBerths() {
+    while (pendingBerthReleases > 0 && ReleaseLockedBerths && HarbourLoaded()) {
+        --pendingBerthReleases;
+        ReleaseLockedBerths();
+    }
 }

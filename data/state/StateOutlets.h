@@ -28,8 +28,14 @@ struct StateOutlets {
     static inline std::function<void(CfgGameData::E_Currency, const eng::BigNumber&, eng::Vec3)> FxPopCurrency;
 
     // ParkingManager.ReleasLockParkPlace: the harbour frees the berth a level-up unlocks. The
-    // harbour sets it when its scene loads (and frees what earlier level-ups unlocked then).
+    // harbour sets it when its scene loads.
     static inline std::function<void()> ReleaseLockedBerths;
+    // Level-ups that came while the harbour was not loaded (during start-up, or while its scene
+    // comes in): each still frees its berth, once the harbour is up.
+    static inline int pendingBerthReleases = 0;
+    // PlaneBoxManager.SpawnX10PlaceADGiftBox: a level-up to 8 or more places an x10 gift box. The
+    // harbour's box manager sets it when it starts.
+    static inline std::function<void()> SpawnX10GiftBox;
 
     static void Toast(const std::string& key);
     static void FishToast(const std::string& text, const std::string& icon);
@@ -38,6 +44,12 @@ struct StateOutlets {
     static void PopRewardsDialog(int index);
     static void PopLostRewardButton();
     static void PopCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& amount, eng::Vec3 from);
+    // Whether the harbour scene has loaded (its ground manager says so).
+    static bool HarbourLoaded();
+    // A level-up's berth release: at once while the harbour is loaded, else when it loads.
+    static void ReleaseBerths();
+    // The harbour's call once it has loaded: the releases that waited for it, in order.
+    static void ReleasePendingBerths();
 
     static void Clear() {
         ShowToast = nullptr;
@@ -48,5 +60,7 @@ struct StateOutlets {
         CheckPopLostRewardBtn = nullptr;
         FxPopCurrency = nullptr;
         ReleaseLockedBerths = nullptr;
+        pendingBerthReleases = 0;
+        SpawnX10GiftBox = nullptr;
     }
 };

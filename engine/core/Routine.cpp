@@ -271,4 +271,18 @@ bool EngineInternals::HasRoutines() {
     return false;
 }
 
+int LiveRoutineCount() {
+    int n = 0;
+    for (const auto& s : Routines())
+        if (!s->finished && !s->stopped) ++n;
+    return n;
+}
+
+int LiveInvokeCount() {
+    int n = 0;
+    for (const auto& e : Invokes())
+        if (!e->cancelled) ++n;
+    return n;
+}
+
 }  // namespace eng

@@ -118,7 +118,15 @@ detail::WaitAwaiter NextFrame();
 detail::WaitAwaiter WaitForSeconds(float seconds);
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds);
 detail::WaitAwaiter WaitForEndOfFrame();
+// g++ 12 can destroy a lambda temporary that is built inside a co_await expression twice: a
+// condition whose captures own something (a shared pointer, a Tween) must be named first:
+//   auto done = [t] { return !t.IsActive(); };  co_await eng::WaitUntil(done);
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
+
+// Diagnostics: routines not yet finished or stopped, and timed calls (Invoke) not yet done or
+// cancelled, over every component.
+int LiveRoutineCount();
+int LiveInvokeCount();
 
 }  // namespace eng

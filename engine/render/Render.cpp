@@ -1,11 +1,13 @@
 #include "engine/render/Render.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/View.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 namespace {
@@ -27,8 +29,11 @@ struct WorldItem {
     int subLayer, subOrder;
     float subY;
     long long subSerial;
+    // A world label draws right after its host drawable: the host's keys, then the label's serial.
+    long long label;
     const Renderer2D* drawable;
     const Canvas* canvas;
+    const Text* text;
     int clip;
 };
 
@@ -40,7 +45,16 @@ bool WorldLess(const WorldItem& a, const WorldItem& b) {
     if (a.subLayer != b.subLayer) return a.subLayer < b.subLayer;
     if (a.subOrder != b.subOrder) return a.subOrder < b.subOrder;
     if (a.subY != b.subY) return a.subY > b.subY;
-    return a.subSerial < b.subSerial;
+    if (a.subSerial != b.subSerial) return a.subSerial < b.subSerial;
+    return a.label < b.label;
+}
+
+// The drawable a world label draws after: the nearest live one on its object or above it.
+const Renderer2D* LabelHost(const Text* t) {
+    for (Transform* tr = t->transform(); tr; tr = tr->parent())
+        for (const auto& c : tr->gameObject()->components())
+            if (auto* d = dynamic_cast<const Renderer2D*>(c.get()); d && d->isActiveAndEnabled()) return d;
+    return nullptr;
 }
 
 // The nearest sorting group and the sprite masks above a drawable.
@@ -86,8 +100,7 @@ const DrawList& Render::BuildFrame() {
     std::vector<WorldItem> items;
     items.reserve(Renderer2D::Live().size() + 8);
     std::vector<const SpriteMask*> masks;
-    for (const Renderer2D* d : Renderer2D::Live()) {
-        if (!d->isActiveAndEnabled()) continue;
+    auto keysOf = [&](const Renderer2D* d) {
         const SortingGroup* group = nullptr;
         masks.clear();
         bool wantMask = d->maskInteraction() == SpriteMaskInteraction::VisibleInsideMask && SpriteMask::liveCount() > 0;
@@ -122,6 +135,22 @@ const DrawList& Render::BuildFrame() {
             }
             it.clip = list.AddClip(c);
         }
+        return it;
+    };
+    for (const Renderer2D* d : Renderer2D::Live())
+        if (d->isActiveAndEnabled()) items.push_back(keysOf(d));
+    for (const Text* t : Text::LiveWorldLabels()) {
+        if (!t->isActiveAndEnabled()) continue;
+        WorldItem it{};
+        if (const Renderer2D* host = LabelHost(t)) {
+            it = keysOf(host);
+            it.drawable = nullptr;
+        } else {
+            it.layer = INT_MAX;  // no host: over the whole world
+            it.clip = -1;
+        }
+        it.label = t->labelSerial();
+        it.text = t;
         items.push_back(it);
     }
     std::vector<const Canvas*> screenCanvases;
@@ -142,6 +171,7 @@ const DrawList& Render::BuildFrame() {
     std::sort(items.begin(), items.end(), WorldLess);
     for (const WorldItem& it : items) {
         if (it.drawable) it.drawable->Emit(list, view, it.clip);
+        else if (it.text) it.text->EmitWorldLabel(list, view, it.clip);
         else it.canvas->Emit(list, view);
     }
     std::stable_sort(screenCanvases.begin(), screenCanvases.end(), Canvas::DrawsBefore);

@@ -7,6 +7,46 @@
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
+namespace {
+// Never freed: labels destroyed while the process exits still unlist themselves.
+std::vector<const Text*>& LiveLabels() {
+    static auto* v = new std::vector<const Text*>();
+    return *v;
+}
+long long g_labelSerial = 0;
+}  // namespace
+
+// The copy (a clone of a template) is not listed until it is enabled itself.
+Text::Text(const Text& o)
+    : Cloneable<Text, Graphic>(o), text_(o.text_), fontSize_(o.fontSize_), alignment_(o.alignment_),
+      bestFit_(o.bestFit_), minSize_(o.minSize_), maxSize_(o.maxSize_), hOverflow_(o.hOverflow_),
+      vOverflow_(o.vOverflow_), richText_(o.richText_), lineSpacing_(o.lineSpacing_) {}
+
+Text::~Text() { UnlistLabel(); }
+
+bool Text::isWorldLabel() const { return gameObject() && !rectTransform(); }
+
+void Text::OnEnable() {
+    if (labelSlot_ >= 0 || !isWorldLabel()) return;
+    auto& v = LiveLabels();
+    labelSlot_ = static_cast<int>(v.size());
+    labelSerial_ = ++g_labelSerial;
+    v.push_back(this);
+}
+
+void Text::OnDisable() { UnlistLabel(); }
+
+void Text::UnlistLabel() {
+    if (labelSlot_ < 0) return;
+    auto& v = LiveLabels();
+    const Text* last = v.back();
+    v[static_cast<size_t>(labelSlot_)] = last;
+    const_cast<Text*>(last)->labelSlot_ = labelSlot_;
+    v.pop_back();
+    labelSlot_ = -1;
+}
+
+const std::vector<const Text*>& Text::LiveWorldLabels() { return LiveLabels(); }
 
 void Text::SetBestFitRange(int minSize, int maxSize) {
     minSize_ = minSize < 1 ? 1 : minSize;
@@ -34,30 +74,34 @@ float Text::preferredHeight() const {
 const TextLayoutResult& Text::Layout() const {
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
+    // A world label has no rectangle to wrap, fit or truncate to.
+    const bool wrapping = rt && wrap();
+    const bool fitting = rt && bestFit_;
+    const bool truncating = rt && vOverflow_ == VerticalOverflow::Truncate;
     Cache& c = cache_;
     const void* backend = &Render::backend();
     Color col = drawColor();
-    if (c.text == text_ && c.fontSize == fontSize_ && c.w == r.width && c.h == r.height && c.bestFit == bestFit_ &&
-        c.minSize == minSize_ && c.maxSize == maxSize_ && c.wrap == wrap() &&
-        c.truncate == (vOverflow_ == VerticalOverflow::Truncate) && c.rich == richText_ &&
+    if (c.text == text_ && c.fontSize == fontSize_ && c.w == r.width && c.h == r.height && c.bestFit == fitting &&
+        c.minSize == minSize_ && c.maxSize == maxSize_ && c.wrap == wrapping && c.truncate == truncating &&
+        c.rich == richText_ &&
         c.lineSpacing == lineSpacing_ && c.color == col && c.backend == backend)
         return c.layout;
     c.text = text_;
     c.fontSize = fontSize_;
     c.w = r.width;
     c.h = r.height;
-    c.bestFit = bestFit_;
+    c.bestFit = fitting;
     c.minSize = minSize_;
     c.maxSize = maxSize_;
-    c.wrap = wrap();
-    c.truncate = vOverflow_ == VerticalOverflow::Truncate;
+    c.wrap = wrapping;
+    c.truncate = truncating;
     c.rich = richText_;
     c.lineSpacing = lineSpacing_;
     c.color = col;
     c.backend = backend;
 
-    float wrapWidth = wrap() ? r.width : 0;
-    if (bestFit_) {
+    float wrapWidth = wrapping ? r.width : 0;
+    if (fitting) {
         // The largest size whose layout fits the rectangle both ways; the minimum when none does.
         auto fits = [&](int size) {
             TextLayoutResult l = LayoutAt(static_cast<float>(size), wrapWidth);
@@ -88,13 +132,30 @@ const TextLayoutResult& Text::Layout() const {
 int Text::effectiveFontSize() const { return static_cast<int>(Layout().fontSize); }
 
 void Text::Emit(UIEmitContext& ctx) const {
-    if (text_.empty()) return;
     RectTransform* rt = rectTransform();
-    if (!rt) return;
+    if (rt) EmitLines(ctx, rt->rect());
+}
+
+void Text::EmitWorldLabel(DrawList& list, const View& view, int clip) const {
+    if (!isWorldLabel()) return;
+    UIEmitContext ctx;
+    ctx.list = &list;
+    ctx.view = view;
+    const float unit = 1 / kWorldLabelPixelsPerUnit;
+    Affine pixels;
+    pixels.a = pixels.d = unit;
+    ctx.toWorld = pixels.Then(Affine::Of(transform()));
+    ctx.clip = clip;
+    ctx.pixelsPerLocalUnit =
+        std::sqrt(ctx.toWorld.a * ctx.toWorld.a + ctx.toWorld.b * ctx.toWorld.b) * view.pixelsPerUnit();
+    EmitLines(ctx, Rect{});
+}
+
+void Text::EmitLines(UIEmitContext& ctx, const Rect& r) const {
+    if (text_.empty()) return;
     float alpha = ctx.alpha;
     if (drawColor().a * alpha <= 0) return;
     const TextLayoutResult& l = Layout();
-    Rect r = rt->rect();
     int a = static_cast<int>(alignment_);
     int col = a % 3, row = a / 3;
     float blockH = l.height();

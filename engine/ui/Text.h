@@ -3,11 +3,20 @@
 // between minSize and maxSize that fits the rectangle), simple rich colour tags
 // (<color=#rrggbb>..</color>) and its measured preferred size. Fonts are the system's; metrics
 // come from the drawing backend (deterministic in the null backend).
+//
+// A Text on an object without a RectTransform is a world label (a ship's level, a berth's price
+// or timer): no canvas draws it; the frame draws it among the world sprites, right after the
+// nearest sprite on its object or above it (on top of the world when there is none). Its font
+// size is in sprite pixels (kWorldLabelPixelsPerUnit to a world unit at scale 1) and its
+// alignment places the text block against the object's position (MiddleCenter centres it on
+// it); it never wraps, truncates or best-fits, having no rectangle to fit.
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"
 
 namespace eng {
@@ -18,8 +27,16 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight
 };
 
+class DrawList;
+
 class Text : public Cloneable<Text, Graphic> {
 public:
+    static constexpr float kWorldLabelPixelsPerUnit = 100;
+
+    Text() = default;
+    Text(const Text& o);
+    ~Text() override;
+
     enum class HorizontalOverflow { Wrap, Overflow };
     enum class VerticalOverflow { Truncate, Overflow };
 
@@ -60,7 +77,19 @@ public:
 
     void Emit(UIEmitContext& ctx) const override;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    // True on an object without a RectTransform (see above).
+    bool isWorldLabel() const;
+    // Live world labels, in no particular order; `labelSerial` orders labels enabled earlier first.
+    static const std::vector<const Text*>& LiveWorldLabels();
+    long long labelSerial() const { return labelSerial_; }
+    // Appends a world label to a frame at its transform.
+    void EmitWorldLabel(DrawList& list, const View& view, int clip) const;
+
 private:
+    void EmitLines(UIEmitContext& ctx, const Rect& r) const;
+    void UnlistLabel();
     TextLayoutResult LayoutAt(float size, float wrapWidth) const;
     std::string text_;
     int fontSize_ = 40;
@@ -82,6 +111,8 @@ private:
         TextLayoutResult layout;
     };
     mutable Cache cache_;
+    int labelSlot_ = -1;  // index in the live world labels, -1 when not listed
+    long long labelSerial_ = 0;
 };
 
 }  // namespace eng

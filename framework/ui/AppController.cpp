@@ -80,9 +80,11 @@ void AppController::SaveAndStamp() {
 void AppController::OnApplicationPause(bool paused) {
     eng::log::Info("On Application Pause");
     if (paused) {
+        // Writes first, then the commit (inside), so the commit carries them all.
         SaveAndStamp();
         return;
     }
+    eng::Stores::SaveAll();
     const long long away = AwaySeconds();
     if (away > kAwayForOfflineDialog) {
         StartCoroutine(OfflineDialogAfterDelay(away));
@@ -94,7 +96,10 @@ void AppController::OnApplicationPause(bool paused) {
             }
         });
     }
-    StartCoroutine(DropOfflineCatchWhenLoaded());
+    // One offline catch waits at a time: a later return measures from the same (newer) stamp, so
+    // a catch still waiting for the harbour would only pay that absence twice.
+    offlineCatch_.Stop();
+    offlineCatch_ = StartCoroutine(DropOfflineCatchWhenLoaded());
 }
 
 void AppController::OnApplicationQuit() { SaveAndStamp(); }
@@ -108,7 +113,9 @@ eng::Routine AppController::OfflineDialogAfterDelay(long long away) {
 }
 
 eng::Routine AppController::DropOfflineCatchWhenLoaded() {
-    if (!isGroundLoaded || !checkOfflineDropStuff) co_return;
-    while (!isGroundLoaded()) co_await eng::WaitForSeconds(kHarbourPollSeconds);
+    // A cold start reports its resume before the harbour scene is even built, so the harbour's
+    // hooks may not be set yet: that is waited out like a harbour still loading.
+    while (!isGroundLoaded || !checkOfflineDropStuff || !isGroundLoaded())
+        co_await eng::WaitForSeconds(kHarbourPollSeconds);
     checkOfflineDropStuff(static_cast<double>(AwaySeconds()));
 }

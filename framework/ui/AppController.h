@@ -17,7 +17,8 @@ public:
     static constexpr float kHarbourPollSeconds = 0.1f;
 
     // The harbour's side of a return, until the harbour's ground manager answers directly: whether
-    // the harbour scene has loaded, and the offline catch of `away` seconds. Unset: skipped.
+    // the harbour scene has loaded, and the offline catch of `away` seconds. Set by the harbour
+    // when it comes up; until then a return's offline catch waits for them.
     static inline std::function<bool()> isGroundLoaded;
     static inline std::function<void(double away)> checkOfflineDropStuff;
 
@@ -39,4 +40,5 @@ private:
     eng::Routine OfflineDialogAfterDelay(long long away);
     eng::Routine DropOfflineCatchWhenLoaded();
     bool _quitting = false;
+    eng::RoutineHandle offlineCatch_;
 };

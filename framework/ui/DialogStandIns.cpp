@@ -89,31 +89,6 @@ StandInParts BuildStandInPanel(eng::Object* layer, Type type) {
     return {f.root, f.close, f.background};
 }
 
-namespace {
-// The box-stock dialog's two entries (common, rare) side by side in the panel's body.
-void AddUserBoxItems(UserBoxBanner* banner) {
-    eng::Object* body = banner->transform()->Find("Panel/Body")->gameObject();
-    banner->itemParent = eng::Ref<eng::Object>(body);
-    for (int i = 0; i < 2; ++i) {
-        eng::Object* entry = uistyle::Place(body, "UserBoxItem" + std::to_string(i), {0.3f + 0.4f * static_cast<float>(i), 0.5f},
-                                            {0, 0}, {300, 300});
-        auto* item = entry->AddComponent<UserBoxItem>();
-        uistyle::AddImage(entry, uistyle::kSky, "panel_inner");
-        eng::Object* bg = uistyle::Place(entry, "Bg", {0.5f, 0.5f}, {0, 0}, {300, 300});
-        item->bgImg = eng::Ref<eng::Image>(uistyle::AddImage(bg, uistyle::kGreen, "panel_inner"));
-        item->itemBtn = eng::Ref<eng::Button>(entry->AddComponent<eng::Button>());
-        eng::Object* icon = uistyle::Place(entry, "Icon", {0.5f, 0.55f}, {0, 0}, {200, 200});
-        item->icon = eng::Ref<eng::Image>(uistyle::AddImage(icon, eng::Color::White(), ""));
-        eng::Object* mark = uistyle::Place(entry, "Mark", {1, 1}, {-30, -30}, {60, 60});
-        item->markImg = eng::Ref<eng::Image>(uistyle::AddImage(mark, uistyle::kGreen, "icon_check"));
-        mark->SetActive(false);
-        item->countTxt = eng::Ref<eng::Text>(
-            uistyle::Label(entry, "Count", "", {0.5f, 0}, {0, 30}, {280, 60}, 48, uistyle::kInk));
-        banner->userBoxItems.push_back(eng::Ref<UserBoxItem>(item));
-    }
-}
-}  // namespace
-
 std::vector<BaseUI*> BuildStandInDialogs(eng::Object* layer) {
     std::vector<BaseUI*> out;
     // Full dialogs: opening one closes the others.
@@ -143,7 +118,6 @@ std::vector<BaseUI*> BuildStandInDialogs(eng::Object* layer) {
     out.push_back(BuildStandInDialog<MysticStoreDialog>(layer, Type::MysticStore));
     // Dialogs that open over whatever is shown.
     out.push_back(BuildStandInDialog<MissingRewardDialog>(layer, Type::LostReward));
-    out.push_back(BuildStandInDialog<UserBoxBanner>(layer, Type::UserBoxBanner));
     out.push_back(BuildStandInDialog<PlaceFreeBoxDialog>(layer, Type::FreeBox));
     out.push_back(BuildStandInDialog<PopupSpeedUpDialog>(layer, Type::PopupSpeedUp));
     out.push_back(BuildStandInDialog<OfflineEarning>(layer, Type::OfflineEarning));
@@ -159,7 +133,6 @@ std::vector<BaseUI*> BuildStandInDialogs(eng::Object* layer) {
             store->targetGo = eng::Ref<eng::Object>(picture(d));
             store->octopusCoinBtn = eng::Ref<eng::Button>(d->transform()->Find("Panel/Body/OkBtn")->gameObject()->GetComponent<eng::Button>());
         }
-        if (auto* boxes = dynamic_cast<UserBoxBanner*>(d)) AddUserBoxItems(boxes);
         if (auto* monster = dynamic_cast<SeaMonsterDialog*>(d))
             monster->bulletIcon = eng::Ref<eng::Image>(picture(d)->GetComponent<eng::Image>());
     }

@@ -3,6 +3,7 @@
 // open and close by its type: a titled panel that says the feature is coming. Each class keeps the
 // arguments it was last shown with. A feature's own work replaces its class here, and with it the
 // panel.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "engine/ui/Image.h"
 #include "data/state/BaseActivityDialog.h"
 #include "framework/ui/BaseUI.h"
-#include "harbour/ui/UserBoxBanner.h"
 
 template <class Base>
 class StandInDialog : public Base {
@@ -41,7 +41,25 @@ public:
     eng::Ref<eng::Button> octopusCoinBtn;
 };
 class OfflineEarning : public StandInDialog<BaseUI> {};
-class PlaceFreeBoxDialog : public StandInDialog<BaseUI> {};
+class PlaceFreeBoxDialog : public StandInDialog<BaseUI> {
+public:
+    // Told true when the dialog shows an x4 box's offer and false when that dialog is hidden (the
+    // box manager holds the x4 countdown meanwhile).
+    static inline std::function<void(bool shown)> onX4OfferShown;
+    void ShowDialog(const DialogArgs& args) override {
+        StandInDialog::ShowDialog(args);
+        showsX4_ = args.Get<GameData::E_GoodsType>(1, GameData::E_GoodsType{}) == GameData::E_GoodsType::AdBoxX4;
+        if (showsX4_ && onX4OfferShown) onX4OfferShown(true);
+    }
+    void OnDisable() override {
+        StandInDialog::OnDisable();
+        if (showsX4_ && onX4OfferShown) onX4OfferShown(false);
+        showsX4_ = false;
+    }
+
+private:
+    bool showsX4_ = false;
+};
 class PopRewardDialog : public StandInDialog<BaseUI> {};
 class PopupSpeedUpDialog : public StandInDialog<BaseUI> {};
 class QuestPanel : public StandInDialog<BaseUI> {

@@ -10,6 +10,7 @@
 #include "framework/ui/DialogStandIns.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/ProgressionStandIns.h"
+#include "harbour/ui/UserBoxBanner.h"
 #include "services/AdsManager.h"
 #include "services/PopupRateDialog.h"
 #include "services/RateKit.h"

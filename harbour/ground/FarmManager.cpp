@@ -2,23 +2,52 @@
 
 #include <algorithm>
 
-#include "data/config/GameData.h"
+#include "data/config/GameTables.h"
+#include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Random.h"
-#include "framework/ui/UIManager.h"
+#include "framework/core/PoolManager.h"
+#include "framework/ui/SoundController.h"
+#include "framework/util/TransformExtension.h"
+#include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
+#include "harbour/ground/HarbourLinks.h"
+#include "harbour/input/SpriteClickDetector.h"
+
+using eng::BigNumber;
+using eng::Vec3;
+using GoodsType = GameData::E_GoodsType;
 
 namespace {
-bool DialogShown() {
-    UIManager* ui = UIManager::Instance();
-    return ui && ui->IsDialogShowed();
+
+void PlaySound(SoundController::E_Sound sound, float volume) {
+    if (SoundController* s = SoundController::Instance()) s->Play(sound, volume);
 }
+
+std::shared_ptr<C_Goods> GoodsRow(int goodsId) {
+    GoodsManager* goods = GoodsManager::Instance();
+    return goods ? goods->GetCfgGoodsById(goodsId) : nullptr;
+}
+
+std::string FishIcon(int fishId) {
+    auto fish = GameTables::Main().GetCfgFishByFishId(fishId);
+    return fish ? fish->icon() : std::string();
+}
+
+size_t StoredDropCount() {
+    GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
+    return save ? save->saveFarmStuff.farmStuffList.size() : 0;
+}
+
 }  // namespace
 
 // ---- DropItem ------------------------------------------------------------------------------------
@@ -26,39 +55,114 @@ bool DialogShown() {
 void DropItem::InitData(const RewardStuffPtr& stuff) {
     stuffDataList.clear();
     if (stuff) stuffDataList.push_back(stuff);
+    SetLook();
 }
 
-void DropItem::OnDestroy() {
-    if (counted_) --liveCount;
-    counted_ = false;
+void DropItem::SetLook() {
+    if (stuffDataList.empty() || !stuffDataList.front()) return;
+    const User_RewardStuff& first = *stuffDataList.front();
+    auto row = GoodsRow(first.goodsId);
+    if (!row) return;
+    float scale = 0;
+    switch (row->type()) {
+        case GoodsType::Fragment:
+        case GoodsType::Rubybox:
+        case GoodsType::Key:
+        case GoodsType::Treasuremap:
+        case GoodsType::DriftBottle:
+        case GoodsType::PointsRewards:
+        case GoodsType::TreasureMergeIcon:
+        case GoodsType::OctopusArm:
+            scale = 0.5f;
+            IconPath = row->icon_small();
+            break;
+        case GoodsType::Coin:
+        case GoodsType::OctopusCoin:
+            scale = 0.8f;
+            IconPath = row->icon_small();
+            break;
+        case GoodsType::Fish:
+            scale = 0.45f;
+            IconPath = FishIcon(first.fishId);
+            break;
+        default:
+            // Not expected on the ground: the object keeps the look of its previous use.
+            return;
+    }
+    if (eng::SpriteRenderer* icon = dropIcon.get()) {
+        icon->SetSprite(Utility::AssetRelate::LoadSprite(IconPath));
+        icon->transform()->SetLocalScale({scale, scale, 1});
+    }
+}
+
+void DropItem::ReleaseCollider2d() {
+    if (SpriteClickDetector* detector = SpriteClickDetector::Instance())
+        detector->ReleaseCollectedSprites(collider2D.get());
+}
+
+void DropItem::ReducGoCount() {
+    if (stuffDataList.empty()) return;
+    RewardStuffPtr first = stuffDataList.front();
+    stuffDataList.erase(stuffDataList.begin());
+    if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) save->RemoveFarmStuff(first);
+    if (stuffDataList.empty())
+        if (FarmManager* farm = FarmManager::Instance()) farm->RemoveAFramStuffGo(this);
 }
 
 void DropItem::GatherAllStuff() {
-    GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     FarmManager* farm = FarmManager::Instance();
-    GoodsManager* goods = GoodsManager::Instance();
-    FxManager* fx = FxManager::Instance();
-    if (!save || !farm) return;
-    SaveBatchScope batch;
-    const eng::Vec3 at = transform()->position();
-    while (!stuffDataList.empty() && !DialogShown()) {
-        RewardStuffPtr stuff = stuffDataList.front();
-        auto row = goods && stuff ? goods->GetCfgGoodsById(stuff->goodsId) : nullptr;
-        if (stuff && row) {
-            if (row->type() == GameData::E_GoodsType::Coin) {
-                if (fx)
-                    fx->FxGetCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(stuff->count.ToDouble()), at,
-                                      FxManager::E_FXType::Fly);
-            } else if (row->type() == GameData::E_GoodsType::Fish) {
-                farm->AccumulateDepotFish(*stuff);
-            } else if (fx) {
-                fx->FxGetGoods(row, eng::BigNumber(stuff->count.ToDouble()), at, FxManager::E_FXType::Fly);
-            }
-        }
-        stuffDataList.erase(stuffDataList.begin());
-        save->RemoveFarmStuff(stuff);
+    if (!farm) return;
+    {
+        SaveBatchScope batch;
+        while (!stuffDataList.empty() && !HarbourLinks::IsDialogShowed()) GatherStuff(stuffDataList.front());
+        // Inside a swipe the fish wait for its end, so the depot gets one total per kind per swipe.
+        SpriteClickDetector* detector = SpriteClickDetector::Instance();
+        if (!detector || !detector->InSwipe()) farm->FlushDepotFishTotals();
     }
-    if (stuffDataList.empty()) farm->RemoveAFramStuffGo(this);
+    farm->SetFishCount();
+}
+
+void DropItem::GatherStuff(const RewardStuffPtr& stuff) {
+    if (HarbourLinks::IsDialogShowed()) return;
+    auto row = stuff ? GoodsRow(stuff->goodsId) : nullptr;
+    FxManager* fx = FxManager::Instance();
+    const Vec3 at = transform()->position();
+    if (stuff && row) {
+        const BigNumber amount(stuff->count.ToDouble());
+        if (row->type() == GoodsType::Coin) {
+            const size_t stored = StoredDropCount();
+            const int icons = stored < 101 ? 3 : (stored < 201 ? 2 : 1);
+            const std::string coinIcon = FxManager::CurrencyIcon(CfgGameData::E_Currency::Coin);
+            eng::Transform* counter = HarbourLinks::FindTarget("MainGoldIcon");
+            eng::Ref<eng::Transform> counterRef(counter);
+            // The coins are the player's the moment the drop is gone from the stored list: crediting
+            // them only when the icons land would lose them to a kill or a scene change in flight.
+            CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, amount);
+            auto arrive = [counterRef] {
+                if (eng::Transform* t = counterRef.get()) TransformExtension::PunchScale(t, false);
+                PlaySound(SoundController::E_Sound::GetCoins, 1);
+            };
+            if (fx && fx->isActiveAndEnabled()) {
+                fx->FxTextJump(coinIcon, at, amount, {0.65f, 0.65f}, true);
+                const Vec3 burst{at.x + eng::Random::Range(-1.0f, 1.0f), at.y + eng::Random::Range(0.0f, 1.0f), 0};
+                // The top of the view stands in for a counter that is not up.
+                const Vec3 end = counter ? counter->position() : Vec3{burst.x, burst.y + 6, 0};
+                fx->MoreIconFlyTo(coinIcon, burst, end, icons, arrive);
+            } else {
+                arrive();
+            }
+        } else if (row->type() == GoodsType::Fish) {
+            if (FarmManager* farm = FarmManager::Instance()) farm->AccumulateDepotFish(*stuff);
+            if (fx)
+                if (eng::Transform* depot = HarbourLinks::FindTarget("depotBtn"))
+                    fx->FxGatherFish(FishIcon(stuff->fishId), amount, at, depot->position(),
+                                     FxManager::E_FXType::Fly);
+        } else if (fx) {
+            fx->FxGetGoods(row, amount, at, FxManager::E_FXType::Fly);
+        }
+    }
+    ReducGoCount();
+    PlaySound(SoundController::E_Sound::CollectItem, 0.75f);
 }
 
 // ---- FarmManager ---------------------------------------------------------------------------------
@@ -70,8 +174,10 @@ void FarmManager::InitData() {
 }
 
 void FarmManager::ClearFarm() {
-    for (auto& ref : farmFishGoList)
-        if (DropItem* d = ref.get()) eng::Destroy(d->gameObject());
+    // A copy: each removal edits the list.
+    const std::vector<eng::Ref<DropItem>> all = farmFishGoList;
+    for (const auto& ref : all)
+        if (DropItem* d = ref.get()) RemoveAFramStuffGo(d);
     farmFishGoList.clear();
 }
 
@@ -82,15 +188,27 @@ eng::Routine FarmManager::SpawnAllFarmStuffGo() {
     // producer, so walking the live list would show, and let the player collect, them twice.
     const RewardStuffList snapshot = save->saveFarmStuff.farmStuffList;
     for (size_t i = 0; i < snapshot.size(); ++i) {
-        CheckAndSpawnFarmStuffGo(snapshot[i], false);
+        CheckAndSpawnFarmStuffGo(snapshot[i], nullptr, false);
         if (i % 10 == 0 && i + 1 < snapshot.size()) co_await eng::NextFrame();
     }
     if (GameSaveAndLoadManager* s = GameSaveAndLoadManager::Instance()) s->SaveFarmStuff();
     SetFishCount();
 }
 
-eng::Vec3 FarmManager::RandomPoint() const {
-    eng::Vec2 lo = areaMin, hi = areaMax;
+void FarmManager::GroundBounds(eng::Vec2& lo, eng::Vec2& hi) const {
+    if (const eng::BoxCollider2D* area = farmPlace.get()) {
+        const eng::Bounds2D b = area->bounds();
+        lo = b.min;
+        hi = b.max;
+        return;
+    }
+    lo = areaMin;
+    hi = areaMax;
+}
+
+eng::Vec3 FarmManager::GetRandomPositionWithinCollider() const {
+    eng::Vec2 lo, hi;
+    GroundBounds(lo, hi);
     if (farmFishGoList.size() < 20) {
         lo.x += 0.8f;
         hi.x -= 0.8f;
@@ -100,39 +218,81 @@ eng::Vec3 FarmManager::RandomPoint() const {
     return {eng::Random::Range(lo.x, hi.x), eng::Random::Range(lo.y, hi.y), 0};
 }
 
-void FarmManager::CheckAndSpawnFarmStuffGo(const RewardStuffPtr& stuff, bool /*immediate*/) {
+void FarmManager::CheckAndSpawnFarmStuffGo(const RewardStuffPtr& stuff, eng::Transform* start, bool immediate) {
     if (!stuff) return;
-    if (static_cast<int>(farmFishGoList.size()) >= FramDropItemMaxCount) {
-        DropItem* best = nullptr;
-        for (auto& ref : farmFishGoList) {
-            DropItem* d = ref.get();
-            if (!d || d->stuffDataList.empty() || d->stuffDataList.front()->fishId != stuff->fishId) continue;
-            if (!best || d->stuffDataList.size() < best->stuffDataList.size()) best = d;
-        }
-        if (best) {
-            best->AddGoCount(stuff);
-            return;
-        }
+    if (static_cast<int>(farmFishGoList.size()) < FramDropItemMaxCount)
+        SpawnFarmStuffGo(stuff, start, immediate);
+    else
+        AddDropItem(stuff, start);
+}
+
+void FarmManager::AddDropItem(const RewardStuffPtr& stuff, eng::Transform* start) {
+    DropItem* best = nullptr;
+    for (auto& ref : farmFishGoList) {
+        DropItem* d = ref.get();
+        if (!d || d->stuffDataList.empty() || d->stuffDataList.front()->fishId != stuff->fishId) continue;
+        if (!best || d->stuffDataList.size() < best->stuffDataList.size()) best = d;
     }
-    eng::Object* o = eng::Object::Create("DropItem", gameObject());
-    o->SetTag("FishItem");
-    o->SetLayer(eng::Layers::NameToLayer("DropItem"));
-    o->transform()->SetPosition(RandomPoint());
-    auto* c = o->AddComponent<eng::CircleCollider2D>();
-    c->SetRadius(0.2f);
-    c->SetIsTrigger(true);
-    auto* item = o->AddComponent<DropItem>();
-    item->collider2D = eng::Ref<eng::CircleCollider2D>(c);
-    item->counted_ = true;
-    ++DropItem::liveCount;
+    if (!best) {
+        SpawnFarmStuffGo(stuff, start, true);
+        return;
+    }
+    if (start)
+        if (FxManager* fx = FxManager::Instance()) {
+            std::string icon;
+            if (stuff->goodsId == 99)
+                icon = FishIcon(stuff->fishId);
+            else if (auto row = GoodsRow(stuff->goodsId))
+                icon = row->icon();
+            fx->FxOneIconFlyTo(icon, start->position(), best->transform()->position(), 0.5f, nullptr);
+        }
+    best->AddGoCount(stuff);
+}
+
+void FarmManager::SpawnFarmStuffGo(const RewardStuffPtr& stuff, eng::Transform* start, bool immediate) {
+    eng::Object* o = PoolExtension::GetPool(PoolEnums::PoolId::Drop_Stuff, true);
+    if (!o) return;
+    DropItem* item = o->GetComponent<DropItem>();
+    if (!item) {
+        PoolExtension::SetPool(PoolEnums::PoolId::Drop_Stuff, o);
+        return;
+    }
     item->InitData(stuff);
-    farmFishGoList.push_back(eng::Ref<DropItem>(item));
+    eng::Transform* t = o->transform();
+    const Vec3 point = GetRandomPositionWithinCollider();
+    if (!start) {
+        t->SetPosition(point);
+        TransformExtension::PunchScale(t, false);
+    } else {
+        t->SetPosition(start->position());
+        eng::Tweens::Complete(t);
+        eng::Tweens::Move(t, point, 0.5f).SetEase(dropCurve).SetDelay(eng::Random::Range(0.0f, 0.25f));
+        PlaySound(SoundController::E_Sound::FlyTo, 0.5f);
+    }
+    if (immediate)
+        if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) save->SaveFarmStuff();
+    farmFishGoList.emplace_back(item);
+    if (immediate) SetFishCount();
 }
 
 void FarmManager::RemoveAFramStuffGo(DropItem* item) {
     if (!item) return;
+    if (eng::SpriteRenderer* icon = item->dropIcon.get()) {
+        icon->SetSortingLayerName("Ground");
+        icon->SetSortingOrder(1);
+    }
+    eng::Tweens::Kill(item->transform());
+    TransformExtension::SetPools(item->transform(), PoolEnums::PoolId::Drop_Stuff);
     std::erase_if(farmFishGoList, [item](const eng::Ref<DropItem>& r) { return r.get() == item || !r.get(); });
-    eng::Destroy(item->gameObject());
+    item->ReleaseCollider2d();
+}
+
+void FarmManager::SetFishCount() {
+    eng::Text* text = FishCountText.get();
+    GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
+    if (!text || !save) return;
+    text->SetText(ToStringWithComma(BigNumber(static_cast<double>(save->saveFarmStuff.farmStuffList.size())), false) +
+                  "/" + std::to_string(save->GetFarmCapacity()));
 }
 
 void FarmManager::AccumulateDepotFish(const User_RewardStuff& stuff) {
@@ -150,39 +310,122 @@ void FarmManager::FlushDepotFishTotals() {
     pendingFishTotals_.clear();
 }
 
-void FarmManager::EndSwipe() {
-    if (!swipeActive_) return;
-    swipeActive_ = false;
-    touched_.clear();
-    FlushDepotFishTotals();
-    if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) save->EndBatchSave();
-    SetFishCount();
+eng::Camera* FarmManager::Camera() {
+    if (!mainCamera) mainCamera = eng::Ref<eng::Camera>(eng::Camera::main());
+    return mainCamera.get();
+}
+
+void FarmManager::HideMouse() {
+    if (eng::Object* paw = mouse.get()) PoolExtension::SetPool(PoolEnums::PoolId::Farm_cat_foot, paw);
+    mouse.reset();
+}
+
+void FarmManager::UpdateMouse() {
+    if (!eng::Input::GetMouseButton(0)) {
+        HideMouse();
+        return;
+    }
+    eng::Camera* camera = Camera();
+    if (!camera) return;
+    const eng::Vec2 screen = eng::Input::mousePosition();
+    const Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    eng::Vec2 lo, hi;
+    GroundBounds(lo, hi);
+    const eng::Bounds2D ground{lo, hi};
+    if (!ground.Contains({world.x, world.y})) {
+        HideMouse();
+        return;
+    }
+    if (!mouse) mouse = eng::Ref<eng::Object>(PoolExtension::GetPool(PoolEnums::PoolId::Farm_cat_foot, true));
+    if (eng::Object* paw = mouse.get()) {
+        eng::Transform* t = paw->transform();
+        t->SetPosition({world.x, world.y + 0.5f, t->position().z});
+    }
+}
+
+void FarmManager::FarmStuffJump() {
+    timeJumping -= eng::Time::deltaTime();
+    if (timeJumping > 0) return;
+    int k = 5;
+    for (auto& ref : farmFishGoList) {
+        if (k == 0) break;
+        DropItem* d = ref.get();
+        if (!d || eng::Random::Range(0, 10) < 8) continue;
+        eng::Transform* t = d->transform();
+        eng::Tweens::Complete(t);
+        eng::Tweens::PunchRotation(t, {0, 0, 90}, 0.5f, 20, 0.5f).SetDelay(0.25f * static_cast<float>(k));
+        --k;
+    }
+    timeJumping = kJumpInterval;
 }
 
 void FarmManager::Update() {
-    const bool held = eng::Input::GetMouseButton(0) || eng::Input::GetMouseButtonDown(0);
-    if (!held || DialogShown()) {
-        EndSwipe();
+    if (HarbourLinks::IsDialogShowed()) {
+        HideMouse();
         return;
     }
-    const eng::Vec3 w = eng::Camera::MainScreenToWorld(eng::Input::mousePosition());
-    const eng::Vec2 p{w.x, w.y};
-    std::vector<DropItem*> hits;
-    // A finger is wider than a point: everything within half a unit of it is touched.
-    static const int mask = eng::Layers::GetMask("DropItem");
-    for (eng::Collider2D* c : eng::Physics2D::OverlapCircle(p, 0.5f, mask))
-        if (c && c->gameObject()->tag() == "FishItem")
-            if (auto* d = c->gameObject()->GetComponent<DropItem>()) hits.push_back(d);
-    for (DropItem* d : hits) {
-        if (std::find(touched_.begin(), touched_.end(), d) != touched_.end()) continue;
-        if (!swipeActive_) {
-            // The whole swipe is one save batch: the ground list is written once when it ends.
-            swipeActive_ = true;
-            if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) save->BeginBatchSave();
-        }
-        touched_.push_back(d);
-        d->GatherAllStuff();
-    }
+    UpdateMouse();
+    FarmStuffJump();
 }
 
-void FarmManager::OnDisable() { EndSwipe(); }
+void FarmManager::OnDisable() { HideMouse(); }
+
+// ---- scene data ----------------------------------------------------------------------------------
+
+namespace {
+constexpr float kDropIconSize = 0.8f;  // the look's scale makes it 0.36 (fish) to 0.64 (coins)
+const eng::Vec2 kGroundCentre{0, 0.15f};
+const eng::Vec2 kGroundSize{4.4f, 4.1f};
+
+eng::SpriteRenderer* AddGroundSprite(eng::Object* o, const std::string& path, int order, eng::Vec2 size) {
+    auto* r = o->AddComponent<eng::SpriteRenderer>();
+    if (!path.empty()) r->SetSprite(Utility::AssetRelate::LoadSprite(path));
+    r->SetSortingLayerName("Ground");
+    r->SetSortingOrder(order);
+    r->SetSize(size);
+    return r;
+}
+}  // namespace
+
+eng::Object* FarmManager::BuildDropTemplate() {
+    eng::Object* o = eng::Object::CreateTemplate("DropItem");
+    o->SetTag("FishItem");
+    o->SetLayer(eng::Layers::NameToLayer("DropItem"));
+    auto* c = o->AddComponent<eng::CircleCollider2D>();
+    c->SetRadius(0.2f);
+    c->SetIsTrigger(true);
+    auto* item = o->AddComponent<DropItem>();
+    item->collider2D = eng::Ref<eng::Collider2D>(c);
+    eng::Object* shadow = eng::Object::Create("Shadow", o);
+    shadow->transform()->SetLocalPosition({0, -0.14f, 0});
+    AddGroundSprite(shadow, "Sprites/UI/drop_shadow", 0, {0.45f, 0.16f});
+    eng::Object* icon = eng::Object::Create("DropIcon", o);
+    item->dropIcon = eng::Ref<eng::SpriteRenderer>(AddGroundSprite(icon, "", 1, {kDropIconSize, kDropIconSize}));
+    return o;
+}
+
+eng::Object* FarmManager::BuildPawTemplate() {
+    eng::Object* o = eng::Object::CreateTemplate("FarmMouse");
+    o->AddComponent<FarmMouse>();
+    AddGroundSprite(o, "Sprites/UI/farm_paw", 40, {0.55f, 0.55f});
+    return o;
+}
+
+FarmManager* FarmManager::BuildGround() {
+    eng::Object* o = eng::Object::Create("FarmManager");
+    auto* farm = o->AddComponent<FarmManager>();
+    eng::Object* place = eng::Object::Create("FarmPlace", o);
+    place->transform()->SetPosition({kGroundCentre.x, kGroundCentre.y, 0});
+    auto* area = place->AddComponent<eng::BoxCollider2D>();
+    area->SetSize(kGroundSize);
+    area->SetIsTrigger(true);
+    // Only its bounds are read: it takes part in no query or contact.
+    area->SetEnabled(false);
+    farm->farmPlace = eng::Ref<eng::BoxCollider2D>(area);
+    eng::Object* counter = eng::Object::Create("FishCountText", o);
+    counter->transform()->SetPosition({kGroundCentre.x, kGroundCentre.y + kGroundSize.y * 0.5f + 0.2f, 0});
+    auto* text = counter->AddComponent<eng::Text>();
+    text->SetFontSize(30);
+    farm->FishCountText = eng::Ref<eng::Text>(text);
+    return farm;
+}

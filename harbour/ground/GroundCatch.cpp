@@ -126,7 +126,8 @@ std::optional<RewardStuffList> GroundManager::CreateOfflineDropStuffList(double 
     int baitDraws = 0;
     if (bait) {
         auto held = goods->GetUserGoodsById(bait->gid());
-        baitDraws = held ? static_cast<int>(held->count.ToDouble()) / n : 0;
+        // Truncated to a whole count first; a hoard beyond any int still fits.
+        baitDraws = held ? static_cast<int>(std::clamp(held->count.ToDouble(), 0.0, 1e9)) / n : 0;
     }
     RewardStuffList list;
     for (const auto& ship : sailing) {

@@ -7,6 +7,7 @@
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
+#include "data/state/StateOutlets.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -58,6 +59,8 @@ void GroundManager::InitData() {
             g->CheckOfflineDropStuff(static_cast<int>(std::clamp(away, 0.0, 1e9)));
     };
     UpdateSeaMonster();
+    // Level-ups during start-up came before any berth was here: free what they unlocked now.
+    StateOutlets::ReleasePendingBerths();
 }
 
 void GroundManager::ButtonBuyNewPlane(int id, bool useRuby) {

@@ -1,19 +1,23 @@
 #include "harbour/ships/ParkingManager.h"
-#include "harbour/ships/PlaneBoxManager.h"
 
-#include "data/state/StateOutlets.h"
-
+#include <algorithm>
 #include <cmath>
 
 #include "data/config/GameTables.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
+#include "data/state/StateOutlets.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "framework/ui/SoundController.h"
 #include "framework/ui/ToastManager.h"
+#include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneBoxManager.h"
 #include "harbour/ships/PlaneGo.h"
+#include "harbour/ships/RunSlotManager.h"
 
 using E_PlaceState = ParkingEnums::E_PlaceState;
 
@@ -308,5 +312,176 @@ std::shared_ptr<C_Player> ParkingManager::GetC_PlayerByMaxPlace(int id) {
 }
 
 void ParkingManager::OnDisable() {
+    // A routine cut short by the teardown must not leave the harbour locked.
+    autoRoutine_.Stop();
+    IsAllPlaneMoving = false;
     if (GameSaveAndLoadManager::HasInstance()) Save();
+}
+
+// ---- automatic routines ----------------------------------------------------------------------------
+
+namespace {
+
+// A ship an automatic routine may take: shown, with its record, and not waiting out a hand merge.
+bool Available(const PlaneGo* ship) {
+    return ship && ship->planeObject && ship->gameObject()->activeSelf() && !ship->IsMergeLocked();
+}
+
+void PlaySound(SoundController::E_Sound s) {
+    if (SoundController* c = SoundController::Instance()) c->Play(s, 1);
+}
+
+}  // namespace
+
+bool ParkingManager::GetAllPlaneState() {
+    if (!autoStarted_) IsAllPlaneMoving = false;
+    return IsAllPlaneMoving;
+}
+
+void ParkingManager::AutoMoving() {
+    // The routine itself refuses while another runs; keep the handle of the one that works.
+    eng::RoutineHandle h = StartCoroutine(AutoLaunchRoutine());
+    if (h.IsRunning()) autoRoutine_ = h;
+    autoStarted_ = true;
+}
+
+void ParkingManager::AutoMerge() {
+    PlaySound(SoundController::E_Sound::Goal);
+    // Every press merges again once the last routine has ended.
+    if (IsAllPlaneMoving) return;
+    eng::RoutineHandle h = StartCoroutine(AutoMergeRoutine());
+    if (h.IsRunning()) autoRoutine_ = h;
+    autoStarted_ = true;
+}
+
+bool ParkingManager::IsAllPlaneFlying() const {
+    SaveParkingObject* rec = Record();
+    if (!rec) return true;
+    for (const auto& plane : rec->listParkingPlanes) {
+        if (!plane) continue;
+        ParkingPlaceGo* place = GetParkingPlaceGoById(plane->parkingIndex);
+        PlaneGo* ship = place ? place->GetPlaneGo() : nullptr;
+        if (ship && ship->planeObject == plane && !plane->flying) return false;
+    }
+    return true;
+}
+
+eng::Routine ParkingManager::AutoLaunchRoutine() {
+    RunSlotManager* slots = RunSlotManager::Instance();
+    if (IsAllPlaneMoving || !slots || slots->IsFull()) co_return;
+    IsAllPlaneMoving = true;
+    std::vector<ParkingPlanePtr> order;
+    if (SaveParkingObject* rec = Record()) {
+        for (const auto& plane : rec->listParkingPlanes) {
+            if (!plane) continue;
+            if (plane->parkingIndex == -1 || plane->id < 1 || plane->id > GameConfig::TopCarLevel) {
+                plane->parkingIndex = -1;  // purged with the next load
+                continue;
+            }
+            order.push_back(plane);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ParkingPlanePtr& a, const ParkingPlanePtr& b) { return a->id > b->id; });
+    for (const ParkingPlanePtr& plane : order) {
+        slots = RunSlotManager::Instance();
+        if (!slots || slots->IsFull()) break;
+        ParkingPlaceGo* place = GetParkingPlaceGoById(plane->parkingIndex);
+        PlaneGo* ship = place ? place->GetPlaneGo() : nullptr;
+        if (!ship) break;
+        if (plane->flying || ship->planeObject != plane || !Available(ship)) continue;
+        auto row =
+            PlayerManager::Instance() ? PlayerManager::Instance()->GetShopPlaneById(plane->id) : nullptr;
+        if (FxManager* fx = FxManager::Instance(); fx && row)
+            fx->FxOneIconFlyTo(row->icon(), ship->transform()->position(), slots->StartPoint(),
+                               AutoLaunchIconSeconds, nullptr);
+        eng::Ref<PlaneGo> shipRef(ship);
+        co_await eng::WaitForSeconds(AutoLaunchIconSeconds);
+        // The wait may have changed the harbour: launch only what still stands idle, within the slots.
+        ship = shipRef.get();
+        slots = RunSlotManager::Instance();
+        if (!slots || slots->IsFull()) break;
+        if (!ship || ship->planeObject != plane || plane->flying || !Available(ship)) continue;
+        ship->StartFly();
+        PlaySound(SoundController::E_Sound::FlyTo);
+    }
+    IsAllPlaneMoving = false;
+}
+
+std::vector<ParkingManager::AutoPair> ParkingManager::FindAutoMergePairs() {
+    merged = false;
+    itemsToRemove.clear();
+    const std::vector<ParkingPlaceGo*> places = GetNotEmptyPlaceList();
+    std::vector<AutoPair> pairs;
+    auto taken = [this](int k) {
+        return std::find(itemsToRemove.begin(), itemsToRemove.end(), k) != itemsToRemove.end();
+    };
+    // Only shown ships with their records pair; boxes, hidden partners of a hand merge and top
+    // levels stay out.
+    auto shipOn = [&places](int k) -> PlaneGo* {
+        PlaneGo* ship = places[static_cast<size_t>(k)]->GetPlaneGo();
+        return Available(ship) && PlaneGo::CanMergeLevel(ship->planeObject->id) ? ship : nullptr;
+    };
+    const int n = static_cast<int>(places.size());
+    for (int i = n - 1; i >= 0; --i) {
+        if (taken(i)) continue;
+        PlaneGo* held = shipOn(i);
+        if (!held) continue;
+        for (int j = n - 1; j >= 0; --j) {
+            if (j == i || taken(j)) continue;
+            PlaneGo* target = shipOn(j);
+            if (!target || target->planeObject->id != held->planeObject->id) continue;
+            pairs.push_back({eng::Ref<ParkingPlaceGo>(places[static_cast<size_t>(i)]),
+                             eng::Ref<ParkingPlaceGo>(places[static_cast<size_t>(j)]),
+                             eng::Ref<PlaneGo>(held), eng::Ref<PlaneGo>(target), held->planeObject->id});
+            itemsToRemove.push_back(i);
+            itemsToRemove.push_back(j);
+            merged = true;
+            break;
+        }
+    }
+    return pairs;
+}
+
+eng::Routine ParkingManager::AutoMergeRoutine() {
+    if (IsAllPlaneMoving) co_return;
+    IsAllPlaneMoving = true;
+    do {
+        const std::vector<AutoPair> pairs = FindAutoMergePairs();
+        for (const AutoPair& pair : pairs) {
+            PlaneGo* held = pair.holdShip.get();
+            PlaneGo* target = pair.targetShip.get();
+            if (!held || !target || !pair.hold || !pair.target) continue;
+            eng::Tween move =
+                eng::Tweens::Move(held->transform(), target->transform()->position(), AutoMergeMoveSeconds);
+            // Polled rather than awaited through a capturing condition: the move may also end by
+            // being killed or losing its ship, and either way the pair goes on.
+            while (move.IsActive()) co_await eng::NextFrame();
+            ParkingPlaceGo* holdPlace = pair.hold.get();
+            ParkingPlaceGo* targetPlace = pair.target.get();
+            if (holdPlace && targetPlace) MergeItem(targetPlace, holdPlace);
+            co_await eng::WaitForSeconds(AutoMergeRestSeconds);
+            co_await eng::NextFrame();
+        }
+    } while (merged);
+    IsAllPlaneMoving = false;
+}
+
+void ParkingManager::MergeItem(ParkingPlaceGo* targetPlace, ParkingPlaceGo* holdPlace) {
+    if (!targetPlace || !holdPlace || targetPlace == holdPlace) return;
+    PlaneGo* target = targetPlace->GetPlaneGo();
+    PlaneGo* held = holdPlace->GetPlaneGo();
+    if (!Available(target)) return;
+    const int level = target->planeObject->id;
+    if (!Available(held) || held->planeObject->id != level || !PlaneGo::CanMergeLevel(level)) {
+        // Nothing to merge: the held ship goes home (it may have glided onto its partner).
+        if (held && held->gameObject()->activeSelf())
+            held->transform()->SetPosition(holdPlace->HoldPosition());
+        return;
+    }
+    targetPlace->HidePlaneGo();
+    // Ships at sea come home first, as for a merge by hand: their copies drop what they carry.
+    if (held->IsAtSea()) held->BackToParkingPlace();
+    if (target->IsAtSea()) target->BackToParkingPlace();
+    PlaneGo::CompleteMerge(level, targetPlace, holdPlace);
 }

@@ -10,9 +10,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "framework/core/Singleton.h"
 
 class ParkingPlaceGo;
+class PlaneGo;
 class C_Player;
 
 class ParkingManager : public Singleton<ParkingManager> {
@@ -20,6 +22,12 @@ class ParkingManager : public Singleton<ParkingManager> {
     using E_PlaceState = ParkingEnums::E_PlaceState;
 
     static constexpr float NearestPlaceRadius = 0.5f;
+    // Automatic routines: an auto-launched ship's icon flies to the run slots for this long before
+    // the ship sails; an auto-merged ship glides onto its partner for this long; each auto-merge
+    // then rests a little before the next pair.
+    static constexpr float AutoLaunchIconSeconds = 0.1f;
+    static constexpr float AutoMergeMoveSeconds = 0.1f;
+    static constexpr float AutoMergeRestSeconds = 0.15f;
 
     // Scene data.
     eng::Ref<eng::Object> parkingPlaceTemplate;
@@ -28,6 +36,10 @@ class ParkingManager : public Singleton<ParkingManager> {
     std::vector<eng::Ref<ParkingPlaceGo>> parkingPlaceGoList;
     // Set while an automatic launch or merge routine moves the ships.
     bool IsAllPlaneMoving = false;
+    // The current auto-merge pass: indexes (into the pass's berth list) already paired, and
+    // whether any pair was found.
+    std::vector<int> itemsToRemove;
+    bool merged = false;
 
     // ---- start-up and growth ----
     void InitData();
@@ -53,8 +65,23 @@ class ParkingManager : public Singleton<ParkingManager> {
     ParkingPlaceGo* GetPlaceByPlaneId(int id) const;
     std::shared_ptr<C_Player> GetProgressPlace() const;
     static std::shared_ptr<C_Player> GetC_PlayerByMaxPlace(int id);
-    // True while an automatic routine runs (drags and drops wait).
-    bool GetAllPlaneState() const { return IsAllPlaneMoving; }
+    // True while an automatic routine runs (drags and drops wait). Before the first automatic
+    // start nothing can run, so a stray flag is cleared.
+    bool GetAllPlaneState();
+
+    // ---- automatic routines ----
+    // Auto-launch: parked ships sail out, highest level first, until every run slot is taken.
+    // Refuses (in the routine) while another automatic routine runs.
+    void AutoMoving();
+    // Auto-merge: plays "Goal" and, when no automatic routine runs, pairs equal ships pass after
+    // pass until no pair is left. Works on every press, not only the first of a harbour load.
+    void AutoMerge();
+    // Every stored ship is at sea (also with no ships); a record whose berth shows no ship is
+    // skipped.
+    bool IsAllPlaneFlying() const;
+    // Merges the ship on `holdPlace` into the equal ship on `targetPlace` at once; anything else
+    // (no ship, different or top levels) leaves both ships where they stand.
+    void MergeItem(ParkingPlaceGo* targetPlace, ParkingPlaceGo* holdPlace);
 
     // The berth's local position under the manager.
     static eng::Vec3 PlaceLocalPosition(int id);
@@ -64,6 +91,18 @@ class ParkingManager : public Singleton<ParkingManager> {
     void OnDisable() override;
 
   private:
+    eng::Routine AutoLaunchRoutine();
+    eng::Routine AutoMergeRoutine();
+    // One auto-merge pass over the berths holding ships: the pairs (held, target) it will merge.
+    struct AutoPair {
+        eng::Ref<ParkingPlaceGo> hold, target;
+        eng::Ref<PlaneGo> holdShip, targetShip;
+        int level = 0;
+    };
+    std::vector<AutoPair> FindAutoMergePairs();
+    eng::RoutineHandle autoRoutine_;
+    bool autoStarted_ = false;
+
     void CheckParkingPlaneData();
     void CheckParkingBoxData();
     static SaveParkingObject* Record();

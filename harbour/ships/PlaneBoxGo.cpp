@@ -1,11 +1,11 @@
 #include "harbour/ships/PlaneBoxGo.h"
 
-#include <algorithm>
 #include <string>
 
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "framework/core/PoolManager.h"
@@ -28,9 +28,15 @@ PlaneBox::PlaneBox(const PlaneBox& o)
       TimeLabel(o.TimeLabel),
       lightMask(o.lightMask),
       LightImage(o.LightImage),
-      x4AdBoxTimeText(o.x4AdBoxTimeText) {}
+      x4AdBoxTimeText(o.x4AdBoxTimeText),
+      sortingGroup(o.sortingGroup) {}
 
 GoodsType PlaneBox::Kind() const { return goodsData ? goodsData->type() : GoodsType::PlaneBox; }
+
+bool PlaneBox::IsOfferBox() const {
+    const GoodsType kind = Kind();
+    return kind == GoodsType::AdBoxX4 || kind == GoodsType::AdBoxX10;
+}
 
 void PlaneBox::InitData(const ParkingBoxPtr& box, ParkingPlaceGo* place) {
     if (spriteRenderer) {
@@ -39,7 +45,6 @@ void PlaneBox::InitData(const ParkingBoxPtr& box, ParkingPlaceGo* place) {
         t->SetLocalEulerAngles({0, 0, 0});
         t->SetLocalScale({1, 1, 1});
     }
-    transform()->SetLocalScale({1, 1, 1});
     parkingPlace = eng::Ref<ParkingPlaceGo>(place);
     boxObject = box;
     goodsData.reset();
@@ -47,15 +52,15 @@ void PlaneBox::InitData(const ParkingBoxPtr& box, ParkingPlaceGo* place) {
         if (GoodsManager* goods = GoodsManager::Instance()) goodsData = goods->GetCfgGoodsById(box->GoodsId);
     if (TimeLabel) TimeLabel->SetActive(false);
     opened = false;
-    openDelay_ = -1;
-    finishDelay_ = -1;
-    x4Remain_ = -1;
     switch (Kind()) {
+        case GoodsType::PlaneBox:
+            StartOpen(ShipBoxOpenDelay);
+            if (lightMask) lightMask->SetActive(false);
+            break;
         case GoodsType::AdBoxX4:
             if (TimeLabel) TimeLabel->SetActive(true);
-            x4Remain_ = X4Countdown;
-            x4Tick_ = 0;
-            X4Step();
+            countdownRoutine.Stop();
+            countdownRoutine = StartCoroutine(X4Countdown_(X4Countdown));
             if (lightMask) lightMask->SetActive(true);
             PlaneBoxManager::SetBonusBoxShowTimes();
             break;
@@ -63,8 +68,6 @@ void PlaneBox::InitData(const ParkingBoxPtr& box, ParkingPlaceGo* place) {
             if (lightMask) lightMask->SetActive(true);
             break;
         default:
-            StartOpen(ShipBoxOpenDelay);
-            if (lightMask) lightMask->SetActive(false);
             break;
     }
     if (spriteRenderer && goodsData)
@@ -73,67 +76,88 @@ void PlaneBox::InitData(const ParkingBoxPtr& box, ParkingPlaceGo* place) {
 }
 
 void PlaneBox::StartShake() {
-    // The idle wobble and the shine's sweep are looks only; the shine starts from its left edge.
+    shakeSeq.Kill();
     if (LightImage) {
         eng::Vec3 p = LightImage->transform()->position();
-        p.x = -0.672f;
+        p.x = ShineStartWorldX;
         LightImage->transform()->SetPosition(p);
     }
+    // A pause, a wobble of the picture, and on offer boxes the shine sweeping across; over and over.
+    const bool offer = IsOfferBox();
+    eng::Transform* picture = spriteRenderer ? spriteRenderer->transform() : transform();
+    eng::Sequence seq = eng::Tweens::CreateSequence();
+    seq.AppendInterval(1);
+    seq.Append(eng::Tweens::PunchRotation(picture, {0, 0, offer ? 10.0f : 12.0f}, 1.5f, 10, 1));
+    if (offer && LightImage) seq.Append(eng::Tweens::LocalMoveX(LightImage->transform(), ShineEndLocalX, 2.5f));
+    seq.SetLoops(-1).SetTarget(this);
+    shakeSeq = seq;
 }
 
-void PlaneBox::StartOpen(float delay) { openDelay_ = std::max(0.0f, delay); }
+void PlaneBox::SetSortingOrder(int order) {
+    if (sortingGroup) sortingGroup->SetSortingOrder(order);
+    else if (spriteRenderer) spriteRenderer->SetSortingOrder(order);
+}
+
+void PlaneBox::StartOpen(float delay) {
+    openRoutine.Stop();
+    openRoutine = StartCoroutine(OpenBox(delay));
+}
 
 void PlaneBox::OnTap() {
     if (HarbourLinks::IsDialogShowed() || opened) return;
     StartOpen(0);
-    // A tap opens at once, not a frame later.
-    openDelay_ = -1;
-    RunOpen();
 }
 
-void PlaneBox::OnWorldPointerUp(eng::Vec3 /*world*/) { OnTap(); }
+void PlaneBox::OnWorldPointerDown(eng::Vec3 /*world*/) { pressed_ = true; }
 
-void PlaneBox::RunOpen() {
+void PlaneBox::OnWorldPointerUp(eng::Vec3 world) {
+    if (!pressed_) return;
+    pressed_ = false;
+    // Released on the box only: a press that slides off does not open it.
+    auto* area = GetComponent<eng::Collider2D>();
+    if (area && area->isActiveAndEnabled() && !area->OverlapPoint({world.x, world.y})) return;
+    OnTap();
+}
+
+eng::Routine PlaneBox::OpenBox(float delay) {
+    // No wait at all for a tap, so the box starts opening in the frame it was tapped.
+    if (delay > 0) co_await eng::WaitForSeconds(delay);
     const GoodsType kind = Kind();
-    if (kind == GoodsType::AdBoxX4 || kind == GoodsType::AdBoxX10) {
+    if (IsOfferBox()) {
         if (UIManager* ui = UIManager::Instance()) ui->ShowFreeBoxDialog(boxObject, kind);
     } else if (kind == GoodsType::PlaneBox) {
         opened = true;
-        transform()->SetLocalScale({1.5f, 1, 1});
-        finishDelay_ = 0.25f;
-        return;  // the ship appears once the stretch has shown
+        eng::Tweens::Complete(transform());
+        eng::Tweens::ScaleX(transform(), 1.5f, 0.5f).SetEase(eng::Ease::OutExpo);
+        co_await eng::WaitForSeconds(0.25f);
+        LeaveShip();
     }
     opened = false;
     if (VibrateController* v = VibrateController::Instance()) v->MediumImpact();
 }
 
-void PlaneBox::FinishShipBox() {
-    finishDelay_ = -1;
+void PlaneBox::LeaveShip() {
     ParkingPlaceGo* place = parkingPlace.get();
-    ParkingBoxPtr box = boxObject;
-    const eng::Vec3 at = transform()->position();
-    if (place && box) {
-        if (GroundManager* ground = GroundManager::Instance()) {
-            // Out of the box list first, so the berth no longer counts the box as it takes the ship.
-            if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) {
-                auto& list = save->userParkingSaveObj.listParkingBoxes;
-                list.erase(std::remove(list.begin(), list.end(), box), list.end());
-            }
-            transform()->SetLocalScale({1, 1, 1});
-            transform()->SetLocalEulerAngles({0, 0, 0});
-            boxObject.reset();
-            TransformExtension::SetPools(transform(), PoolEnums::PoolId::Plane_gift_box);
-            if (ParkingPlanePtr plane = ground->CreatePlaneData(box->planeId, place->GetPlaceIndex()))
-                ground->SpawnAPlaneGo(plane, place, true);
-            if (FxManager* fx = FxManager::Instance())
-                fx->FxGetCurrency(CfgGameData::E_Currency::Exp, eng::BigNumber(box->planeId * 20.0), at,
-                                  FxManager::E_FXType::Fly);
-            if (SoundController* s = SoundController::Instance()) s->Play(SoundController::E_Sound::BottleClick, 1);
-            InstanceFxTapBox(at);
-        }
+    const ParkingBoxPtr box = boxObject;
+    if (!place || !box) return;
+    const eng::Vec3 boxAt = transform()->position();
+    const eng::Vec3 berthAt = place->transform()->position();
+    if (GroundManager* ground = GroundManager::Instance())
+        if (ParkingPlanePtr plane = ground->CreatePlaneData(box->planeId, place->GetPlaceIndex()))
+            ground->SpawnAPlaneGo(plane, place, true);
+    if (FxManager* fx = FxManager::Instance())
+        fx->FxGetCurrency(CfgGameData::E_Currency::Exp, eng::BigNumber(box->planeId * 20.0), berthAt,
+                          FxManager::E_FXType::Fly);
+    if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) {
+        auto& list = save->userParkingSaveObj.listParkingBoxes;
+        std::erase(list, box);
     }
-    opened = false;
-    if (VibrateController* v = VibrateController::Instance()) v->MediumImpact();
+    if (SoundController* s = SoundController::Instance()) s->Play(SoundController::E_Sound::BottleClick, 1);
+    boxObject.reset();
+    transform()->SetLocalScale({1, 1, 1});
+    transform()->SetLocalEulerAngles({0, 0, 0});
+    TransformExtension::SetPools(transform(), PoolEnums::PoolId::Plane_gift_box);
+    InstanceFxTapBox(boxAt);
 }
 
 void PlaneBox::InstanceFxTapBox(eng::Vec3 position) {
@@ -143,45 +167,36 @@ void PlaneBox::InstanceFxTapBox(eng::Vec3 position) {
     if (!fx) return;
     fx->transform()->SetPosition(position);
     fx->SetActive(true);
+    // A pooled burst plays again on every use, not only on its first.
+    if (auto* burst = fx->GetComponent<eng::ParticleEmitter>()) burst->Play();
 }
 
-void PlaneBox::X4Step() {
-    if (x4Remain_ > 0) {
-        if (!PlaneBoxManager::Instance() || !PlaneBoxManager::Instance()->IsX4DialogOpened) {
-            if (x4AdBoxTimeText) x4AdBoxTimeText->SetText(std::to_string(x4Remain_) + "s");
-            --x4Remain_;
+eng::Routine PlaneBox::X4Countdown_(int from) {
+    int remaining = from;
+    while (remaining > 0) {
+        // The offer on screen holds the count, so the box stands 15 s plus the time it was shown.
+        PlaneBoxManager* boxes = PlaneBoxManager::Instance();
+        if (!boxes || !boxes->IsX4DialogOpened) {
+            if (x4AdBoxTimeText) x4AdBoxTimeText->SetText(std::to_string(remaining) + "s");
+            --remaining;
         }
-        x4Tick_ = 1;
-        return;
+        co_await eng::WaitForSeconds(1);
     }
-    x4Remain_ = -1;
     if (ParkingPlaceGo* place = parkingPlace.get()) place->SetIsEmpty();
 }
 
-void PlaneBox::Update() {
-    const float dt = eng::Time::deltaTime();
-    if (finishDelay_ >= 0) {
-        finishDelay_ -= dt;
-        if (finishDelay_ <= 0) FinishShipBox();
-        return;
-    }
-    if (openDelay_ >= 0) {
-        openDelay_ -= dt;
-        if (openDelay_ <= 0) {
-            openDelay_ = -1;
-            RunOpen();
-        }
-    }
-    if (x4Remain_ >= 0) {
-        x4Tick_ -= dt;
-        if (x4Tick_ <= 0) X4Step();
-    }
+void PlaneBox::StopAll() {
+    openRoutine.Stop();
+    countdownRoutine.Stop();
+    shakeSeq.Kill();
+    eng::Tweens::Kill(transform());
+    if (spriteRenderer) eng::Tweens::Kill(spriteRenderer->transform());
+    if (LightImage) eng::Tweens::Kill(LightImage->transform());
+    opened = false;
+    pressed_ = false;
 }
 
 void PlaneBox::OnDisable() {
     // Back in the pool: nothing pending carries over to the next use.
-    opened = false;
-    openDelay_ = -1;
-    finishDelay_ = -1;
-    x4Remain_ = -1;
+    StopAll();
 }

@@ -9,6 +9,7 @@
 #include "data/state/GoodsManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/util/PathFollower.h"
 #include "engine/util/Random.h"
@@ -29,6 +30,14 @@ PlaneFlyGo* PlaneFlyGo::Launch(PlaneGo* owner, long long trip, eng::Vec3 positio
     c->SetRadius(0.2f);
     c->SetIsTrigger(true);
     o->AddComponent<eng::PathFollower>();
+    // The ship as the player sees it sailing: its own art, over the sea and the catch.
+    if (owner && owner->planeImage && owner->planeImage->sprite()) {
+        auto* hull = eng::Object::Create("Hull", o)->AddComponent<eng::SpriteRenderer>();
+        hull->SetSprite(owner->planeImage->sprite());
+        hull->SetSortingLayerName("Ground");
+        hull->SetSortingOrder(8);
+        hull->SetSize({1.0f, 0.75f});
+    }
     auto* fly = o->AddComponent<PlaneFlyGo>();
     fly->carGroup = eng::Ref<eng::Object>(o);
     fly->plane = eng::Ref<PlaneGo>(owner);

@@ -186,10 +186,7 @@ void PlaneGo::Drop() {
         }
         transform()->SetPosition(target->HoldPosition());
         const int level = planeObject->id;
-        const int rows = static_cast<int>(GameTables::Main().GetCfgPlaneList().size());
-        // A next level that no ship record could hold is refused as a merge: the two swap.
-        const bool canMerge =
-            other->planeObject->id == level && level < rows && GroundManager::IsStorableLevel(level + 1);
+        const bool canMerge = other->planeObject->id == level && CanMergeLevel(level);
         if (canMerge) {
             if (IsAtSea()) BackToParkingPlace();
             if (other->IsAtSea()) other->BackToParkingPlace();
@@ -283,11 +280,23 @@ eng::Routine PlaneGo::MergeNewPlane(int id, float delay, eng::Ref<ParkingPlaceGo
     if (partner) partner->mergeLocked_ = false;
     mergePartner_.reset();
     mergeLocked_ = false;
+    CompleteMerge(id, target, own);  // this ship goes back to its pool; the rest still runs
+}
+
+bool PlaneGo::CanMergeLevel(int level) {
+    const int rows = static_cast<int>(GameTables::Main().GetCfgPlaneList().size());
+    // A next level that no ship record could hold is refused as a merge.
+    return level < rows && GroundManager::IsStorableLevel(level + 1);
+}
+
+PlaneGo* PlaneGo::CompleteMerge(int id, ParkingPlaceGo* target, ParkingPlaceGo* own) {
+    GroundManager* ground = GroundManager::Instance();
+    if (!target || !own || !ground) return nullptr;
     target->SetIsEmpty();
-    own->SetIsEmpty();  // this ship goes back to its pool; the rest of this step still runs
+    own->SetIsEmpty();
     ParkingPlanePtr record = ground->CreatePlaneData(id + 1, target->GetPlaceIndex());
     PlaneGo* made = record ? ground->SpawnAPlaneGo(record, target, true) : nullptr;
-    if (made) InstanceFxExplodeTrap(target->HoldPosition());
+    if (made) made->InstanceFxExplodeTrap(target->HoldPosition());
     if (PlayerManager* player = PlayerManager::Instance()) {
         if (player->GetUnlockedPlaneId() < id + 1) {
             player->SetUnlockedPlaneId(id + 1);
@@ -306,6 +315,7 @@ eng::Routine PlaneGo::MergeNewPlane(int id, float delay, eng::Ref<ParkingPlaceGo
     HarbourLinks::CheckSimpleExchangeRequests();
     // The merged ship goes to storage in the same write window as its experience.
     if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) save->SaveParkingPlace();
+    return made;
 }
 
 void PlaneGo::DismantlePlane() {

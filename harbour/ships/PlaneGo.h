@@ -45,6 +45,13 @@ class PlaneGo : public eng::Cloneable<PlaneGo>, public eng::IWorldPointerHandler
     void InitData(const ParkingPlanePtr& pObject, ParkingPlaceGo* parkPlace, bool MergeDone);
     void MoveToPlace(ParkingPlaceGo* newPlace);
     eng::Routine MergeNewPlane(int id, float delay, eng::Ref<ParkingPlaceGo> targetPlace);
+    // What a merge of two level-`id` ships leaves, without its wait: both berths are cleared and
+    // the next level stands on `target`, with its experience, counts and first-of-level dialog.
+    // Returns the new ship (none when it could not be made).
+    static PlaneGo* CompleteMerge(int id, ParkingPlaceGo* target, ParkingPlaceGo* own);
+    // Two ships of this level merge (below the top ship type, into a level a record can hold);
+    // otherwise they swap.
+    static bool CanMergeLevel(int level);
     void DismantlePlane();
     void ResetColor();
     void ResetAnim() { PlayAnim("Idle"); }

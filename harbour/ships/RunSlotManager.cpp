@@ -18,3 +18,7 @@ int RunSlotManager::GetSlotCount() const {
 }
 
 void RunSlotManager::UpdateRunSlot() { runningCount = GetRunningCount(); }
+
+eng::Vec3 RunSlotManager::StartPoint() const {
+    return startPos ? startPos->transform()->position() : transform()->position();
+}

@@ -3,6 +3,9 @@
 // counted from the berths (ships whose record says they are at sea), not from sailing copies, so a
 // slot frees at the start of a return. The markers and the sailing itself come with the sailing
 // ships.
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "framework/core/Singleton.h"
 
 class RunSlotManager : public Singleton<RunSlotManager> {
@@ -16,4 +19,8 @@ class RunSlotManager : public Singleton<RunSlotManager> {
     int GetSlotCount() const;
     bool IsFull() const { return GetRunningCount() >= GetSlotCount(); }
     int runningCount = 0;
+    // Where the slots stand (scene data): automatic launches fly their icons here.
+    eng::Ref<eng::Object> startPos;
+    // The start point's world position; the manager's own without one.
+    eng::Vec3 StartPoint() const;
 };

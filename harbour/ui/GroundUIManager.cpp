@@ -1,5 +1,7 @@
 #include "harbour/ui/GroundUIManager.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "data/state/AccessData.h"
@@ -9,11 +11,14 @@
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/ProgressionStandIns.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
@@ -45,39 +50,146 @@ GiftBoxPtr ChosenStock() {
     GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     return save ? save->GetCurrentBox() : nullptr;
 }
+
+// ---- the bar's layout: reference pixels from the bar's lower left corner ----
+
+using eng::Vec2;
+using namespace uistyle;
+
+// A round bar button: its picture with its name riding on the lower edge.
+eng::Button* BarButton(eng::Object* bar, const std::string& name, Vec2 pos, const std::string& sprite,
+                       const char* labelKey) {
+    constexpr float kSize = 124;
+    eng::Button* b = MakeButton(bar, name, {0, 0}, pos, {kSize, kSize}, kSea, sprite, "");
+    Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, 4}, {kSize + 12, 40}, 30, kWhite,
+          eng::TextAnchor::MiddleCenter, true);
+    return b;
+}
+
+// A buy button: the picture of what it buys in the upper part, the currency sign and the price
+// below. The picture sits in a holder that scales its native size to the button.
+struct BuyParts {
+    eng::Button* button = nullptr;
+    eng::Image* picture = nullptr;
+    eng::Image* sign = nullptr;
+    eng::Text* price = nullptr;
+};
+BuyParts BuyButton(eng::Object* bar, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
+                   eng::Color fallback, float pictureScale, const std::string& signSprite) {
+    BuyParts p;
+    p.button = MakeButton(bar, name, {0, 0}, pos, size, fallback, sprite, "");
+    eng::Object* o = p.button->gameObject();
+    eng::Object* holder = Place(o, "IconHolder", {0.5f, 0.5f}, {0, size.y * 0.13f}, {0, 0});
+    holder->transform()->SetLocalScale({pictureScale, pictureScale, 1});
+    eng::Object* icon = Place(holder, "Icon", {0.5f, 0.5f}, {0, 0}, {120, 90});
+    p.picture = AddImage(icon, kWhite);
+    p.picture->SetRaycastTarget(false);
+    const float rowY = -size.y * 0.5f + 34;
+    eng::Object* sign = Place(o, "CurrencyIcon", {0.5f, 0.5f}, {-size.x * 0.5f + 44, rowY}, {56, 56});
+    p.sign = AddImage(sign, kGold, signSprite, kIconAtlas);
+    p.sign->SetRaycastTarget(false);
+    const float left = -size.x * 0.5f + 74;
+    const float right = size.x * 0.5f - 16;
+    p.price = Label(o, "Price", "", {0.5f, 0.5f}, {(left + right) * 0.5f, rowY}, {right - left, 52}, 44, kWhite,
+                    eng::TextAnchor::MiddleCenter, true);
+    p.price->SetText("0");
+    return p;
+}
 }  // namespace
+
+BottomBarView* BottomBarView::Build(eng::Object* canvas) {
+    eng::Object* bar = eng::CreateUIObject("BottomBar", canvas);
+    eng::RectTransform* rt = eng::RectOf(bar);
+    rt->SetAnchors({0, 0}, {1, 0});
+    rt->SetPivot({0.5f, 0});
+    rt->SetSizeDelta({0, kHeight});
+    rt->SetAnchoredPosition({0, 0});
+    auto* view = bar->AddComponent<BottomBarView>();
+    BottomBarParts& p = view->parts;
+
+    // The plank behind the buttons leaves the dock's right corner free for the dismantle bin, a
+    // harbour object that ships are dragged onto. It takes no touches, so swipes and drags that
+    // pass over it still reach the harbour.
+    eng::Object* back = Place(bar, "Background", {0, 0}, {470, kHeight * 0.5f}, {980, kHeight});
+    AddImage(back, kNavy, "bottom_bar_bg")->SetRaycastTarget(false);
+
+    p.shopBtn = BarButton(bar, "shopBtn", {70, 96}, "btn_shop", LocKey("Shop"));
+    p.speedX2Btn = BarButton(bar, "speedX2Btn", {202, 96}, "btn_booster", LocKey("Booster"));
+
+    BuyParts coin = BuyButton(bar, "buyBtn", {387, 98}, {230, 176}, "btn_buy", kGreen, 1.0f, "icon_coin_small");
+    p.buyBtn = coin.button;
+    p.buyBtnIcon = coin.picture;
+    p.currencyIcon = coin.sign;
+    p.buyBtnPrice = coin.price;
+    p.coinIcon = UISprite("icon_coin_small", kIconAtlas);
+    p.adIcon = UISprite("icon_ad_small", kIconAtlas);
+
+    BuyParts ruby = BuyButton(bar, "gemBuyBtn", {597, 92}, {172, 156}, "btn_buy_ruby", kRed, 0.95f,
+                              "icon_ruby_small");
+    p.gemBuyBtn = ruby.button;
+    p.gemBuyBtnIcon = ruby.picture;
+    p.gemCurrencyIcon = ruby.sign;
+    p.gemBuyBtnPrice = ruby.price;
+
+    p.depotBtn = BarButton(bar, "depotBtn", {757, 96}, "btn_depot", LocKey("Depot"));
+    p.autoMerge = BarButton(bar, "autoMerge", {887, 96}, "btn_auto_merge", LocKey("Merge"));
+
+    // The arrow bobs over the buy button while it points at it.
+    eng::Object* arrow = Place(bar, "buyBtnArrow", {0, 0}, {387, kHeight + 40}, {88, 88});
+    AddImage(arrow, kGold, "buy_arrow")->SetRaycastTarget(false);
+    eng::Tweens::LocalMoveY(arrow->transform(), 18, 0.45f)
+        .SetRelative()
+        .SetEase(eng::Ease::InOutSine)
+        .SetLoops(-1, eng::LoopType::Yoyo);
+    arrow->SetActive(false);
+    p.buyBtnArrow = arrow;
+    return view;
+}
+
+void GroundUIManager::Attach(const BottomBarView& view) {
+    if (!buyBtn) static_cast<BottomBarParts&>(*this) = view.parts;
+}
+
+void GroundUIManager::Awake() {
+    Singleton<GroundUIManager>::Awake();
+    if (Instance() != this) return;
+    if (BottomBarView* view = eng::Object::FindObjectOfType<BottomBarView>()) Attach(*view);
+}
 
 void GroundUIManager::Bind(bool on) {
     struct Entry {
         eng::Ref<eng::Button>* btn;
-        void (GroundUIManager::*fn)();
+        std::function<void()> action;
     };
-    auto shop = [] {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowPlaneShopDialog();
+    const Entry entries[] = {
+        {&buyBtn, [this] { CoinBuyPlane(); }},
+        {&gemBuyBtn, [this] { RubyBuyPlane(); }},
+        {&shopBtn,
+         [] {
+             if (UIManager* ui = UIManager::Instance()) ui->ShowPlaneShopDialog();
+         }},
+        {&speedX2Btn,
+         [] {
+             if (UIManager* ui = UIManager::Instance()) ui->ShowBoosterDialog();
+         }},
+        {&depotBtn,
+         [] {
+             if (UIManager* ui = UIManager::Instance()) ui->ShowDepotDialog();
+         }},
+        {&autoMovingBtn,
+         [] {
+             if (ParkingManager* grid = ParkingManager::Instance()) grid->AutoMoving();
+         }},
+        {&autoMerge,
+         [] {
+             if (ParkingManager* grid = ParkingManager::Instance()) grid->AutoMerge();
+         }},
     };
-    auto booster = [] {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowBoosterDialog();
-    };
-    auto depot = [] {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowDepotDialog();
-    };
-    eng::Ref<eng::Button>* buttons[5] = {&buyBtn, &gemBuyBtn, &shopBtn, &speedX2Btn, &depotBtn};
-    for (int i = 0; i < 5; ++i) {
-        eng::Button* b = buttons[i]->get();
-        if (!b) {
-            clickIds_[i] = -1;
-            continue;
-        }
-        if (clickIds_[i] >= 0) b->onClick.RemoveListener(clickIds_[i]);
+    for (size_t i = 0; i < std::size(entries) && i < std::size(clickIds_); ++i) {
+        eng::Button* b = entries[i].btn->get();
+        if (b && clickIds_[i] >= 0) b->onClick.RemoveListener(clickIds_[i]);
         clickIds_[i] = -1;
-        if (!on) continue;
-        switch (i) {
-            case 0: clickIds_[i] = b->onClick.AddListener([this] { CoinBuyPlane(); }); break;
-            case 1: clickIds_[i] = b->onClick.AddListener([this] { RubyBuyPlane(); }); break;
-            case 2: clickIds_[i] = b->onClick.AddListener(shop); break;
-            case 3: clickIds_[i] = b->onClick.AddListener(booster); break;
-            default: clickIds_[i] = b->onClick.AddListener(depot); break;
-        }
+        if (b && on) clickIds_[i] = b->onClick.AddListener(entries[i].action);
     }
 }
 
@@ -95,6 +207,9 @@ void GroundUIManager::OnEnable() {
         ActionManagerExtension::RemoveActionEvent(this, id, h);
         ActionManagerExtension::RegisterActionEvent(this, id, h);
     }
+    // The wallet's start-up events go out before the harbour is loaded: the labels fill here.
+    UpdateCoinButtonInfo();
+    UpdateRubyButtonInfo();
 }
 
 void GroundUIManager::OnDisable() {
@@ -142,8 +257,13 @@ void GroundUIManager::CoinBuyPlane() {
         } else if (ParkingManager* grid = ParkingManager::Instance(); grid && grid->GetEmptyPlace()) {
             if (AdsManager* ads = AdsManager::Instance()) ads->ShowBuyPlaneVideo();
         }
-        if (!AccessData::IsGuideDone())
+        if (!AccessData::IsGuideDone()) {
+            // The buy step of the tutorial counts the presses; the tutorial looks again once the
+            // purchase has landed.
+            const auto step = TalkGameData::E_TalkGroup::GuideBuy;
+            AccessData::SetGuideStep(step, AccessData::GetGuideStep(step) + 1);
             if (GuideManager* guide = GuideManager::Instance()) guide->UpdateAfter(0.5f);
+        }
     }
     if (buyBtnArrow) buyBtnArrow->SetActive(false);
 }
@@ -203,12 +323,10 @@ void GroundUIManager::UpdateRubyButtonInfo() {
 }
 
 void GroundUIManager::ShowDeleteBinBtn(bool show) {
-    // The slide is a look; the bin stands at its end position.
     if (!deleteBinBtn) return;
     eng::Transform* t = deleteBinBtn->transform();
-    eng::Vec3 p = t->localPosition();
-    p.x = show ? 330.0f : 440.0f;
-    t->SetLocalPosition(p);
+    eng::Tweens::Kill(t);
+    eng::Tweens::LocalMoveX(t, show ? 330.0f : 440.0f, 0.5f);
 }
 
 void GroundUIManager::Update() {

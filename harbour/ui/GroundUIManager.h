@@ -2,6 +2,8 @@
 // The harbour's bottom bar: the buy button places stocked gift boxes while the chosen stock holds
 // some, else buys the current coin ship for coins, else offers it for a rewarded ad; the ruby
 // button buys the current ruby ship. Labels follow the wallet, the stock and the prices.
+#include <memory>
+
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/core/ActionEventDispatcher.h"
@@ -14,10 +16,8 @@ class Text;
 class Sprite;
 }  // namespace eng
 
-class GroundUIManager : public Singleton<GroundUIManager> {
-  public:
-    static constexpr float checkInterval = 3.0f;
-
+// The bar's widgets: its buttons, labels, pictures and signs.
+struct BottomBarParts {
     eng::Ref<eng::Button> buyBtn;
     eng::Ref<eng::Text> buyBtnPrice;
     eng::Ref<eng::Image> buyBtnIcon;
@@ -35,6 +35,25 @@ class GroundUIManager : public Singleton<GroundUIManager> {
     eng::Ref<eng::Button> autoMovingBtn;
     eng::Ref<eng::Button> autoMerge;
     eng::Ref<eng::Button> deleteBinBtn;
+};
+
+// The bottom bar as built on the main screen's canvas, under the berths. The bar's manager lives
+// with the harbour and takes these parts when it wakes, so a harbour that is loaded again finds
+// the same bar.
+class BottomBarView : public eng::Cloneable<BottomBarView> {
+  public:
+    BottomBarParts parts;
+
+    // Builds the bar along the bottom of `canvas` (a 1080 x 1920 reference canvas).
+    static BottomBarView* Build(eng::Object* canvas);
+    // Height of the bar in reference pixels: it stays below the lowest row of berths.
+    static constexpr float kHeight = 196;
+};
+
+class GroundUIManager : public Singleton<GroundUIManager>, public BottomBarParts {
+  public:
+    static constexpr float checkInterval = 3.0f;
+
 
     void CoinBuyPlane();
     void RubyBuyPlane();
@@ -43,6 +62,10 @@ class GroundUIManager : public Singleton<GroundUIManager> {
     void SpawnAdPlane();
     void ShowDeleteBinBtn(bool show);
 
+    // Takes the widgets of a built bar, unless the scene has given the bar its own.
+    void Attach(const BottomBarView& view);
+
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

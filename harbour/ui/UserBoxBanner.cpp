@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIStyle.h"
+#include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 
 UserBoxItem::UserBoxItem(const UserBoxItem& o)
@@ -59,7 +61,9 @@ void UserBoxBanner::InitData() {
     const GiftBoxPtr stocks[2] = {save->userGroundSaveObj.normalUserBox, save->userGroundSaveObj.rareUserBox};
     for (size_t i = 0; i < 2 && i < userBoxItems.size(); ++i) {
         UserBoxItem* item = userBoxItems[i].get();
-        if (!item || !stocks[i]) continue;
+        if (!item) continue;
+        item->SetMark(false);
+        if (!stocks[i]) continue;
         auto row = goods ? goods->GetCfgGoodsById(stocks[i]->GoodsId) : nullptr;
         item->InitData(this, row, ToStringWithComma(eng::BigNumber(stocks[i]->count), false), 1.0f, false, false);
     }
@@ -81,4 +85,48 @@ void UserBoxBanner::OnClickItem(int goodsId) {
         Mark(goodsId == GameConfig::RareGiftBoxId ? 1 : 0);
     }
     ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::SwitchUserBox, ActionArgs{goodsId});
+}
+
+UserBoxBanner* BuildUserBoxBanner(eng::Object* layer) {
+    using namespace uistyle;
+    DialogFrame f = MakeDialogFrame(layer, "UserBoxBanner", {880, 980}, LocKey("Gift Boxes"));
+    f.root->SetActive(false);
+    auto* dialog = f.root->AddComponent<UserBoxBanner>();
+    dialog->dialogType = GameData::E_Activity::UserBoxBanner;
+    dialog->closeBtn = f.close;
+    dialog->bgCloseBtn = f.background;
+
+    eng::Object* items = Place(f.body, "Items", {0.5f, 1}, {0, -290}, {800, 460});
+    dialog->itemParent = eng::Ref<eng::Object>(items);
+    const char* captions[2] = {LocKey("Gift Box"), LocKey("Rare Gift Box")};
+    for (int i = 0; i < 2; ++i) {
+        eng::Object* entry = Place(items, "UserBoxItem" + std::to_string(i), {0.25f + 0.5f * static_cast<float>(i), 0.5f},
+                                   {0, 0}, {370, 460});
+        AddImage(entry, kCream, "list_item_bg");
+        auto* item = entry->AddComponent<UserBoxItem>();
+        item->itemBtn = eng::Ref<eng::Button>(entry->AddComponent<eng::Button>());
+        eng::Object* bg = Place(entry, "Bg", {0.5f, 0.55f}, {0, 0}, {260, 260});
+        item->bgImg = eng::Ref<eng::Image>(AddImage(bg, kSky, "panel_inner"));
+        // The picture shows at its own size; its holder enlarges it to fill the entry.
+        eng::Object* holder = Place(entry, "IconHolder", {0.5f, 0.55f}, {0, 0}, {100, 100});
+        holder->transform()->SetLocalScale({2.2f, 2.2f, 1});
+        eng::Object* icon = Place(holder, "Icon", {0.5f, 0.5f}, {0, 0}, {100, 100});
+        item->icon = eng::Ref<eng::Image>(AddImage(icon, eng::Color::White(), ""));
+        Label(entry, "Name", captions[i], {0.5f, 1}, {0, -50}, {300, 60}, 36, kInk);
+        item->countTxt = eng::Ref<eng::Text>(Label(entry, "Count", "", {0.5f, 0}, {0, 55}, {340, 70}, 52, kInk));
+        // The mark of the chosen kind sits on the entry's corner.
+        eng::Object* mark = Place(entry, "Mark", {1, 1}, {-8, -8}, {76, 76});
+        item->markImg = eng::Ref<eng::Image>(AddImage(mark, kGreen, "icon_check"));
+        mark->SetActive(false);
+        dialog->userBoxItems.emplace_back(item);
+    }
+
+    // OK closes the dialog as its close button does.
+    eng::Button* ok = MakeButton(f.body, "BaseBtn", {0.5f, 0}, {0, 110}, {420, 140}, kGreen, "btn_green", LocKey("OK"));
+    dialog->baseBtn = eng::Ref<eng::Button>(ok);
+    eng::Ref<eng::Button> close(f.close);
+    ok->onClick.AddPersistentListener([close] {
+        if (eng::Button* c = close.get()) c->Click();
+    });
+    return dialog;
 }

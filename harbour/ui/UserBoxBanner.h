@@ -56,3 +56,7 @@ class UserBoxBanner : public BaseUI {
   private:
     void Mark(int index);
 };
+
+// Builds the box-stock dialog, hidden, under the dialog layer: the two stock entries side by side
+// (common, rare), each with its picture, count and mark, and an OK button that closes it.
+UserBoxBanner* BuildUserBoxBanner(eng::Object* layer);

@@ -1,6 +1,6 @@
-// Gift boxes on the real harbour: the three box timers across player levels, a ship box opening by
-// itself after 9 seconds (a dialog does not hold it) or at once on a tap, and stock boxes placed
-// from the player's chosen stock.
+// Gift boxes on the real harbour: the three box timers across player levels, the x10 box of a
+// level-up, a ship box opening by itself after 9 seconds (a dialog does not hold it) or at once on
+// a tap, the x4 countdown held by its offer, and stock boxes placed from the chosen stock.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +8,11 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/core/PoolComponent.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/PoolRegister.h"
 #include "framework/ui/UIManager.h"
@@ -24,7 +28,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/util/Utility.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -113,7 +116,16 @@ TEST_F(HarbourBoxes, AShipBoxOpensAfterNineSecondsUnderADialogAndAtOnceOnATap) {
         auto rec = boxes->CreateBoxObject(GameConfig::CommonGiftBoxId, level, berth);
         return boxes->SpawnABoxGo(rec, Berth(berth), 0);
     };
-    ASSERT_NE(place(0, 2), nullptr);
+    PlaneBox* dropping = place(0, 2);
+    ASSERT_NE(dropping, nullptr);
+    // It drops in from above the berth, drawn over its neighbours until it stands.
+    const eng::Vec3 hold = Berth(0)->HoldPosition();
+    EXPECT_NEAR(dropping->transform()->position().y, hold.y + 1, 1e-4);
+    EXPECT_EQ(dropping->sortingGroup->sortingOrder(), 10);
+    game::drive::Wait(0.3);
+    EXPECT_NEAR(dropping->transform()->position().y, hold.y, 1e-4);
+    EXPECT_EQ(dropping->sortingGroup->sortingOrder(), 2);
+    EXPECT_TRUE(dropping->IsShaking());
     const float exp0 = PlayerManager::Instance()->GetTotalExp();
     UIManager::Instance()->ShowSettingDialog();
     ASSERT_TRUE(UIManager::Instance()->IsDialogShowed());
@@ -121,7 +133,7 @@ TEST_F(HarbourBoxes, AShipBoxOpensAfterNineSecondsUnderADialogAndAtOnceOnATap) {
     BoxOn(0)->OnTap();
     game::drive::Wait(0.5);
     ASSERT_NE(BoxOn(0), nullptr);
-    game::drive::Wait(8.0);
+    game::drive::Wait(7.8);
     EXPECT_NE(BoxOn(0), nullptr);
     game::drive::Wait(1.0);
     EXPECT_EQ(BoxOn(0), nullptr);
@@ -134,13 +146,46 @@ TEST_F(HarbourBoxes, AShipBoxOpensAfterNineSecondsUnderADialogAndAtOnceOnATap) {
 
     ASSERT_NE(place(1, 5), nullptr);
     game::drive::Wait(3);
-    BoxOn(1)->OnTap();
+    const float exp1 = PlayerManager::Instance()->GetTotalExp();
+    game::drive::Tap(eng::Camera::MainWorldToScreen(BoxOn(1)->transform()->position()));
+    ASSERT_NE(BoxOn(1), nullptr);
     EXPECT_TRUE(BoxOn(1)->IsOpening());
     BoxOn(1)->OnTap();  // ignored while opening
     game::drive::Wait(0.4);
     EXPECT_EQ(BoxOn(1), nullptr);
     ASSERT_NE(Berth(1)->GetPlaneGo(), nullptr);
     EXPECT_EQ(Berth(1)->GetPlaneGo()->planeObject->id, 5);
+    // The tap burst plays where the box stood.
+    bool burst = false;
+    for (auto* fx : eng::Object::FindObjectsOfType<PoolComponent>())
+        burst = burst || (fx->poolID == PoolEnums::PoolId::Fx_TapBox && fx->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(burst);
+    game::drive::Wait(1.0);
+    EXPECT_FLOAT_EQ(PlayerManager::Instance()->GetTotalExp() - exp1, 100);
+    ExpectRecordsMatchBoxes(4);
+}
+
+TEST_F(HarbourBoxes, ALevelUpFromEightBringsAnX10Box) {
+    auto* player = PlayerManager::Instance();
+    auto levelUpFrom = [&](int level) {
+        player->SetPlayerLevel(level);
+        PlayerLevel::Instance()->UpdateProgress(static_cast<int>(player->GetCurrentC_PlayerInfo()->exp()) + 1);
+        ASSERT_EQ(player->GetPlayerLevel(), level + 1);
+        UIManager::Instance()->CloseAllDialog();
+    };
+    ClearBerths();
+    TimersAgo(0);  // no timer is due: whatever comes, the level-up brought it
+    levelUpFrom(6);
+    EXPECT_EQ(RecordsByGoods()[GameConfig::X10GiftBoxId], 0);
+    levelUpFrom(7);
+    EXPECT_EQ(RecordsByGoods()[GameConfig::X10GiftBoxId], 1);
+    ExpectRecordsMatchBoxes(4);
+
+    // One standing already: no second box, the x10 interval starts again.
+    PlaneBoxManager::SetADGiftBoxTime("x10", Utility::TimeRelate::GetCurrentTimeInSeconds() - 500);
+    levelUpFrom(8);
+    EXPECT_EQ(RecordsByGoods()[GameConfig::X10GiftBoxId], 1);
+    EXPECT_NEAR(PlaneBoxManager::GetADGiftBoxTime("x10"), Utility::TimeRelate::GetCurrentTimeInSeconds(), 1.0);
 }
 
 TEST_F(HarbourBoxes, StockBoxesFillFreeBerthsUntilTheStockIsUsed) {
@@ -176,6 +221,30 @@ TEST_F(HarbourBoxes, NoRecordStandsWithoutItsBoxObject) {
     PlaneBoxManager::Instance()->SpawnUserBox();
     EXPECT_TRUE(BoxRecords().empty());
     EXPECT_EQ(save->userGroundSaveObj.rareUserBox->count, 2);
+
+    // A record made first and then denied its box gives the berth up and leaves the list.
+    auto* boxes = PlaneBoxManager::Instance();
+    PlayerManager::Instance()->SetPlayerLevel(3);
+    auto rec = boxes->CreateBoxObject(GameConfig::CommonGiftBoxId, 2, 0);
+    EXPECT_EQ(boxes->SpawnABoxGo(rec, Berth(0), 0), nullptr);
+    EXPECT_EQ(rec->parkingIndex, -1);
+    game::drive::Wait(1.2);
+    EXPECT_TRUE(BoxRecords().empty());
+}
+
+TEST_F(HarbourBoxes, ABoxShownOverAnotherKeepsItsRecord) {
+    PlayerManager::Instance()->SetPlayerLevel(3);
+    ClearBerths();
+    auto* boxes = PlaneBoxManager::Instance();
+    auto first = boxes->CreateBoxObject(GameConfig::X10GiftBoxId, -1, 0);
+    ASSERT_NE(boxes->SpawnABoxGo(first, Berth(0), 0), nullptr);
+    // Clearing the berth for the new box takes the old one and its record, not the new record.
+    auto second = boxes->CreateBoxObject(GameConfig::CommonGiftBoxId, 3, 0);
+    ASSERT_NE(boxes->SpawnABoxGo(second, Berth(0), 0), nullptr);
+    ASSERT_EQ(BoxRecords().size(), 1u);
+    EXPECT_EQ(BoxRecords().front(), second);
+    EXPECT_EQ(BoxOn(0)->boxObject, second);
+    ExpectRecordsMatchBoxes(4);
 }
 
 // The bar with its buy button's label, currency sign and picture attached.
@@ -278,6 +347,19 @@ TEST_F(HarbourBoxes, TheBoxStockDialogChoosesWhatTheBuyButtonPlaces) {
     dialog->OnClickItem(GameConfig::X4GiftBoxId);
     EXPECT_EQ(ground.currentBox, GameConfig::RareGiftBoxId);
     EXPECT_TRUE(rare->IsMarked());
+
+    // Closed, the buy button places the chosen rare boxes; the dialog then lists what is left.
+    UIManager::Instance()->CloseAllDialog();
+    ClearBerths();
+    const size_t free = ParkingManager::Instance()->GetEmptyPlaceList().size();
+    ASSERT_GT(free, 0u);
+    p.buy->Click();
+    EXPECT_EQ(static_cast<size_t>(RecordsByGoods()[GameConfig::RareGiftBoxId]), free);
+    ExpectRecordsMatchBoxes(4);
+    EXPECT_EQ(ground.rareUserBox->count, 1250 - static_cast<int>(free));
+    UIManager::Instance()->ShowUserBoxBannerDialog();
+    EXPECT_EQ(rare->countTxt->text(), ToStringWithComma(eng::BigNumber(1250.0 - static_cast<double>(free)), false));
+    EXPECT_TRUE(rare->IsMarked());
 }
 
 TEST_F(HarbourBoxes, TheX4CountdownHoldsWhileItsOfferIsShown) {
@@ -289,10 +371,14 @@ TEST_F(HarbourBoxes, TheX4CountdownHoldsWhileItsOfferIsShown) {
     ASSERT_NE(boxes->SpawnABoxGo(rec, Berth(0), 0), nullptr);
     EXPECT_NE(PlaneBoxManager::GetBonusBoxShowTimes() <= 0, shows <= 0);  // the offer panel flips
     game::drive::Wait(5);
-    boxes->IsX4DialogOpened = true;
+    // Its tap opens the free-box offer, which holds the countdown while it shows.
+    BoxOn(0)->OnTap();
+    EXPECT_TRUE(UIManager::Instance()->IsDialogShowed());
+    EXPECT_TRUE(boxes->IsX4DialogOpened);
     game::drive::Wait(20);
     ASSERT_NE(BoxOn(0), nullptr);
-    boxes->IsX4DialogOpened = false;
+    UIManager::Instance()->CloseAllDialog();
+    EXPECT_FALSE(boxes->IsX4DialogOpened);
     game::drive::Wait(9);
     EXPECT_NE(BoxOn(0), nullptr);
     game::drive::Wait(2.5);

@@ -99,10 +99,12 @@ TEST_F(Lifecycle, AShortAbsenceMayBringAnInterstitialFromLevelSix) {
 TEST_F(Lifecycle, OfflineCatchWaitsForTheHarbourAndDropsOnce) {
     bool loaded = false;
     std::vector<double> drops;
+    // A cold start: the return comes before the harbour has set its hooks.
+    Away(100);
+    for (int i = 0; i < 10; ++i) Frame(0.02);
     AppController::isGroundLoaded = [&] { return loaded; };
     AppController::checkOfflineDropStuff = [&](double away) { drops.push_back(away); };
-    Away(100);
-    for (int i = 0; i < 30; ++i) Frame(0.02);
+    for (int i = 0; i < 20; ++i) Frame(0.02);
     EXPECT_TRUE(drops.empty());
     loaded = true;
     for (int i = 0; i < 10; ++i) Frame(0.02);
@@ -110,6 +112,20 @@ TEST_F(Lifecycle, OfflineCatchWaitsForTheHarbourAndDropsOnce) {
     EXPECT_NEAR(drops[0], 100, 1);
     for (int i = 0; i < 30; ++i) Frame(0.02);
     EXPECT_EQ(drops.size(), 1u);
+}
+
+TEST_F(Lifecycle, ASecondReturnBeforeTheHarbourIsInLeavesOneCatchOfTheLastAbsence) {
+    bool loaded = false;
+    std::vector<double> drops;
+    AppController::isGroundLoaded = [&] { return loaded; };
+    AppController::checkOfflineDropStuff = [&](double away) { drops.push_back(away); };
+    Away(5000);
+    Frame(0.02);
+    Away(40);
+    loaded = true;
+    for (int i = 0; i < 10; ++i) Frame(0.02);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_NEAR(drops[0], 40, 1);
 }
 
 TEST_F(Lifecycle, PauseAndQuitStampTheLeavingTime) {

@@ -1,6 +1,7 @@
 // Offscreen frames through the SDL backend: no display needed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -122,6 +123,37 @@ TEST_F(OffscreenTest, FrameShowsSpriteSlicedAndFilledImagesAndEveryLanguage) {
     ASSERT_TRUE(sdl::SaveOffscreenPNG(*raw, png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     if (!keep) std::filesystem::remove(png);
+}
+
+TEST_F(OffscreenTest, SlicedImagesAtFractionalPlacesShowNoSeams) {
+    Object* canvas = CreateUIObject("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    // Borders, edges and sizes off the pixel grid, where the slices of a frame meet mid-pixel.
+    std::vector<Object*> frames;
+    for (int i = 0; i < 6; ++i) {
+        Object* o = CreateUIObject("Frame" + std::to_string(i), canvas);
+        RectOf(o)->SetSizeDelta({300.7f + 13.3f * static_cast<float>(i), 120.9f + 7.7f * static_cast<float>(i)});
+        RectOf(o)->SetAnchoredPosition({-200.35f + 400 * static_cast<float>(i % 2), 650.55f - 300.3f * static_cast<float>(i / 2)});
+        auto* im = o->AddComponent<Image>();
+        im->SetSprite(Sprites::Get("Sprites/AtlasUI", "panel"));
+        im->SetType(Image::Type::Sliced);
+        frames.push_back(o);
+    }
+    Engine::Step(1.0 / 60);
+    Render::DrawFrame();
+    for (Object* o : frames) {
+        ClipRect r = ScreenRectOf(o);
+        // Every row and every column through the frame's middle is lit from edge to edge (the
+        // outline's antialiased corner pixels aside).
+        int cx = static_cast<int>((r.x0 + r.x1) / 2), cy = static_cast<int>((r.y0 + r.y1) / 2);
+        for (int y = static_cast<int>(std::ceil(r.y0)) + 1; y < static_cast<int>(r.y1) - 1; ++y)
+            EXPECT_EQ(Lit(static_cast<float>(cx), static_cast<float>(y), static_cast<float>(cx + 1), static_cast<float>(y + 1)), 1)
+                << o->name() << " row " << y;
+        for (int x = static_cast<int>(std::ceil(r.x0)) + 1; x < static_cast<int>(r.x1) - 1; ++x)
+            EXPECT_EQ(Lit(static_cast<float>(x), static_cast<float>(cy), static_cast<float>(x + 1), static_cast<float>(cy + 1)), 1)
+                << o->name() << " column " << x;
+    }
 }
 
 TEST_F(OffscreenTest, ChineseAndJapaneseComeFromTheCjkFallback) {

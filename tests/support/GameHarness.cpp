@@ -15,6 +15,10 @@ void GameHarness::Start() {
 
 bool GameHarness::StartToHarbour() {
     Start();
+    return WaitForHarbour();
+}
+
+bool GameHarness::WaitForHarbour() {
     for (int i = 0; i < 60 * 20; ++i) {
         game::drive::Frames(1);
         LoadingManager* l = LoadingManager::Instance();

@@ -18,6 +18,9 @@ class GameHarness {
     void Start();
     // Runs until the harbour scene is loaded and the loading screen has gone (fails after 20 s).
     bool StartToHarbour();
+    // After Start: runs frames until the harbour is playable as above (for tests that look at the
+    // loading screen first).
+    bool WaitForHarbour();
     void Stop();
     // Stops and starts again from the same store, the wall clock moved on by `away` seconds.
     bool Restart(double away = 0);

@@ -212,10 +212,15 @@ void SdlRenderBackend::Render(const DrawList& frame) {
     SDL_Rect all{0, 0, width_, height_};
     SDL_RenderFillRect(renderer_, &all);
 
+    // Vertices go to whole pixels: the software renderer draws an axis-aligned quad as a copy to a
+    // rectangle whose origin and size it truncates separately, so neighbouring quads that meet
+    // mid-pixel (the slices of a frame) would leave a row or column of background between them.
     verts_.resize(frame.vertices.size());
     for (size_t i = 0; i < frame.vertices.size(); ++i) {
         const Vertex& v = frame.vertices[i];
-        verts_[i] = {{v.pos.x, v.pos.y}, {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}, {v.uv.x, v.uv.y}};
+        verts_[i] = {{std::round(v.pos.x), std::round(v.pos.y)},
+                     {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                     {v.uv.x, v.uv.y}};
     }
     int clip = -2;
     for (const DrawCommand& cmd : frame.commands) {
