@@ -90,9 +90,10 @@ std::shared_ptr<const eng::CatmullRomPath> GroundManager::GetRoute() {
         at("FishingPlace3", {1.4f, 1.6f, 0}),
         at("FishingPlace2", {1.6f, -0.4f, 0}),
         finish,
-        {finish.x, finish.y - 1.4f, 0},
-        {0, finish.y - 2.2f, 0},
-        {start.x, start.y - 1.4f, 0},
+        {finish.x + 0.6f, finish.y - 1.2f, 0},
+        {finish.x * 0.5f, finish.y - 2.3f, 0},
+        {start.x * 0.5f, start.y - 2.3f, 0},
+        {start.x - 0.6f, start.y - 1.2f, 0},
     };
     route_ = std::make_shared<eng::CatmullRomPath>(std::move(pts), true);
     return route_;

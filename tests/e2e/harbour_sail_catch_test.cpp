@@ -60,7 +60,8 @@ TEST_F(HarbourSail, ALaunchedShipSailsLapsAndItsCatchLandsOnTheGround) {
     auto* follower = fly->gameObject()->GetComponent<eng::PathFollower>();
     ASSERT_NE(follower, nullptr);
     ASSERT_GT(follower->speed(), 0.f);
-    EXPECT_GT(follower->pathLength(), 15.f);
+    // Offline passes are counted as 20 / speed seconds: a lap at sea must be about that long.
+    EXPECT_NEAR(follower->pathLength(), GroundManager::RouteSecondsAtSpeed1, 1.0f);
     EXPECT_EQ(RunSlotManager::Instance()->GetRunningCount(), 1);
 
     // Three laps and a bit: every finish line puts the lap's catch on the ground, and the first
