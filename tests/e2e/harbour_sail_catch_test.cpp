@@ -132,6 +132,36 @@ TEST_F(HarbourSail, AnOldCopyLeavesAShipOnANewTripAlone) {
     EXPECT_FALSE(ship->planeFly->returning);
 }
 
+TEST_F(HarbourSail, AFullGroundRefusesEveryMoreCatchAtSeaAndOnAReturn) {
+    auto* save = GameSaveAndLoadManager::Instance();
+    const int capacity = save->GetFarmCapacity();
+    ASSERT_GT(capacity, 0);
+    {
+        SaveBatchScope batch;
+        for (int i = 0; i < capacity; ++i) save->AddFarmStuff(std::make_shared<User_RewardStuff>(0, 1, 1));
+    }
+    ASSERT_EQ(static_cast<int>(Drops()), capacity);
+    ASSERT_TRUE(GroundManager::IsGroundFull());
+    save->AddFarmStuff(std::make_shared<User_RewardStuff>(0, 1, 1));
+    EXPECT_EQ(static_cast<int>(Drops()), capacity) << "the store took a record beyond the ground's capacity";
+
+    PlaneGo* ship = Put(0, 1);
+    Launch(ship);
+    ASSERT_TRUE(ship->IsAtSea());
+    auto* follower = ship->planeFly->gameObject()->GetComponent<eng::PathFollower>();
+    game::drive::Wait(2.2 * follower->pathLength() / follower->speed());
+    EXPECT_GE(follower->laps(), 2);
+    EXPECT_EQ(static_cast<int>(Drops()), capacity);
+    EXPECT_TRUE(ship->planeFly->gatherStuffList.empty()) << "a fishing place caught onto a full ground";
+
+    game::drive::Pause();
+    game::drive::Resume(43200);
+    game::drive::Wait(1.0);
+    EXPECT_EQ(static_cast<int>(Drops()), capacity);
+    ASSERT_TRUE(h.Restart());
+    EXPECT_EQ(static_cast<int>(Drops()), capacity);
+}
+
 }  // namespace
 
 namespace {
