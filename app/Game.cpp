@@ -91,6 +91,10 @@ bool Boot(const BootOptions& options) {
 void Frame(double seconds) { eng::Engine::Step(seconds); }
 
 void Shutdown() {
+    // However the run ends (the window closed, the headless frames done, a script's last step),
+    // the quit path runs once: everything still waiting in the write window is written and
+    // committed before the scenes go.
+    eng::Engine::Quit();
     eng::Engine::Shutdown();
     eng::Stores::Close();
     if (g_clock) {

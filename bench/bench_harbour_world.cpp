@@ -68,6 +68,7 @@ void SendEverySlotToSea() {
 
 bool BuildFullHarbour() {
     PlayerManager::Instance()->SetPlayerLevel(kLevel);
+    RunSlotManager::Instance()->InitData();  // the run slots a harbour of that level loads with
     AccessData::SetActionTime(GameData::E_Activity::Booster,
                               Utility::TimeRelate::GetCurrentTimeInSeconds() + kBoosterSeconds);
     bench::FillEighteenBerths();

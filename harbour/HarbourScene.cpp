@@ -232,6 +232,7 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     Object* slotsObj = Object::Create("RunSlotManager");
     auto* slots = slotsObj->AddComponent<RunSlotManager>();
     slots->startPos = Ref<Object>(Child("RunSlotStart", slotsObj, {-2.2f, -1.9f, 0}));
+    slots->slotTemplate = Ref<Object>(RunSlotManager::BuildSlotTemplate());
 
     // The berth grid; berths appear under it as they are stored.
     Object* gridObj = Object::Create("ParkingManager");
@@ -271,4 +272,6 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     GroundItemGo::Build(octopus);
     octopus->SetActive(false);
     ground->octopusGo = Ref<Object>(octopus);
+    ground->octopusSprite = Utility::AssetRelate::LoadSprite("Sprites/Map/fishing_place_octopus");
+    ground->normalSprite = Utility::AssetRelate::LoadSprite("Sprites/Map/fishing_place");
 }

@@ -36,6 +36,9 @@ struct StateOutlets {
     // PlaneBoxManager.SpawnX10PlaceADGiftBox: a level-up to 8 or more places an x10 gift box. The
     // harbour's box manager sets it when it starts.
     static inline std::function<void()> SpawnX10GiftBox;
+    // RunSlotManager: a level that grants one more run slot adds its marker. The harbour's run
+    // slots set it when they start; without a harbour the markers are made when it loads.
+    static inline std::function<void()> GrowRunSlots;
 
     static void Toast(const std::string& key);
     static void FishToast(const std::string& text, const std::string& icon);
@@ -62,5 +65,6 @@ struct StateOutlets {
         ReleaseLockedBerths = nullptr;
         pendingBerthReleases = 0;
         SpawnX10GiftBox = nullptr;
+        GrowRunSlots = nullptr;
     }
 };

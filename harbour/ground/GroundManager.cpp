@@ -5,16 +5,20 @@
 #include "data/config/GameTables.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
+#include "data/state/FuncOpenManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "data/state/StateOutlets.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/AppController.h"
 #include "framework/ui/ToastManager.h"
+#include "framework/ui/UIManager.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/HarbourLinks.h"
@@ -57,6 +61,10 @@ void GroundManager::InitData() {
     AppController::checkOfflineDropStuff = [](double away) {
         if (GroundManager* g = GroundManager::Instance())
             g->CheckOfflineDropStuff(static_cast<int>(std::clamp(away, 0.0, 1e9)));
+    };
+    // The calendar refreshes the marker when the monster's event opens or closes.
+    FuncOpenOutlets::updateSeaMonster = [] {
+        if (GroundManager* g = GroundManager::Instance()) g->UpdateSeaMonster();
     };
     UpdateSeaMonster();
     // Level-ups during start-up came before any berth was here: free what they unlocked now.
@@ -191,10 +199,24 @@ float GroundManager::GetTotalBuyPlane() { return eng::Stores::Secure().GetFloat(
 
 void GroundManager::SetTotalBuyPlane(float value) { eng::Stores::Secure().SetFloat(TotalBuyPlaneKey, value); }
 
-// The sea monster comes with its event; until then there is no saved monster and nothing changes.
-void GroundManager::UpdateSeaMonster() {}
+void GroundManager::UpdateSeaMonster() {
+    SeaMonsterManager* monster = SeaMonsterManager::Instance();
+    if (!monster || !monster->saveUser_Monster.monsterState) return;
+    const bool available = IsMonsterAvailable();
+    if (FishingPlace* place = fishingPlace1.get())
+        if (auto* look = place->gameObject()->GetComponent<eng::SpriteRenderer>())
+            look->SetSprite(available ? octopusSprite : normalSprite);
+    if (eng::Object* marker = octopusGo.get()) marker->SetActive(available);
+    if (!available)
+        if (UIManager* ui = UIManager::Instance()) ui->CloseDialogByType(GameData::E_Activity::Monster);
+}
 
-bool GroundManager::IsMonsterAvailable() const { return false; }
+bool GroundManager::IsMonsterAvailable() const {
+    SeaMonsterManager* monster = SeaMonsterManager::Instance();
+    if (!monster || !monster->saveUser_Monster.monsterState) return false;
+    return monster->saveUser_Monster.monsterState->mState != SeaMonsterManager::E_MonsterState::Dead &&
+           SeaMonsterManager::IsInActTime();
+}
 
 void GroundManager::OnDisable() {
     if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) save->SaveGrounds();

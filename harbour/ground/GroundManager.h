@@ -13,6 +13,7 @@
 
 namespace eng {
 class CatmullRomPath;
+class Sprite;
 }
 class C_Fish;
 
@@ -35,6 +36,8 @@ class GroundManager : public Singleton<GroundManager> {
     eng::Ref<eng::Object> path;
     eng::Ref<FishingPlace> fishingPlace1, fishingPlace2, fishingPlace3, fishingPlace4;
     eng::Ref<eng::Object> octopusGo;
+    // The look of fishing place 1 with and without the sea monster.
+    std::shared_ptr<eng::Sprite> octopusSprite, normalSprite;
     bool IsGroundLoaded = false;
 
     void InitData();
@@ -51,7 +54,10 @@ class GroundManager : public Singleton<GroundManager> {
     bool CheckUpgradePlane(int id, eng::Vec3 pos);
     static float GetTotalBuyPlane();
     static void SetTotalBuyPlane(float value);
+    // Shows the sea monster on fishing place 1 while it is available; otherwise restores the
+    // place, hides the marker and closes the monster's dialog. Nothing without a stored monster.
     void UpdateSeaMonster();
+    // A stored monster that is not dead, inside its event window.
     bool IsMonsterAvailable() const;
 
     static bool IsStorableLevel(int id);

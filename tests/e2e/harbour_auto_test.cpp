@@ -36,6 +36,7 @@ class HarbourAuto : public ::testing::Test {
         grid = ParkingManager::Instance();
         // Level 10: three run slots. All eighteen berths usable and empty.
         PlayerManager::Instance()->SetPlayerLevel(10);
+        RunSlotManager::Instance()->InitData();  // the markers a level-10 harbour loads with
         auto& list = GameSaveAndLoadManager::Instance()->userParkingSaveObj.ParkingPlaceList;
         for (auto& p : list) p->state = E_PlaceState::Normal;
         while (list.size() < GameConfig::MaxParkingPlaceCount)

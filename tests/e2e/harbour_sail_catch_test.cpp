@@ -4,6 +4,8 @@
 
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/Neighbours.h"
+#include "data/state/PlayerManager.h"
 #include "engine/util/PathFollower.h"
 #include "framework/ui/UIManager.h"
 #include "harbour/ground/FarmManager.h"
@@ -111,6 +113,44 @@ TEST_F(HarbourSail, AFullSetOfRunSlotsRefusesOneMoreLaunch) {
     EXPECT_FALSE(ships.back()->IsAtSea());
     EXPECT_EQ(ships.back()->planeFly.get(), nullptr);
     EXPECT_EQ(RunSlotManager::Instance()->GetRunningCount(), slots);
+}
+
+TEST_F(HarbourSail, TheRunSlotMarkersLightWithShipsAtSeaAndGrowWithTheLevel) {
+    auto* slots = RunSlotManager::Instance();
+    auto lit = [slots] {
+        int n = 0;
+        for (auto& r : slots->listSlot) n += r.get() && r->lit() ? 1 : 0;
+        return n;
+    };
+    // A new player has one slot; level 5 grants the second one.
+    ASSERT_EQ(PlayerManager::Instance()->GetPlayerLevel(), 1);
+    ASSERT_EQ(slots->listSlot.size(), 1u);
+    EXPECT_EQ(lit(), 0);
+    PlaneGo* first = Put(0, 1);
+    Launch(first);
+    EXPECT_EQ(lit(), 1);
+    EXPECT_TRUE(slots->IsFull());
+
+    for (int level = 1; level < 5; ++level) PlayerLevel::Instance()->LevelUp();
+    if (UIManager* ui = UIManager::Instance()) ui->CloseAllDialog();
+    ASSERT_EQ(slots->listSlot.size(), 2u);
+    EXPECT_FALSE(slots->IsFull());
+    // A column 0.2 apart, centred on the start line.
+    EXPECT_NEAR(slots->listSlot[0]->transform()->localPosition().y, -0.1f, 1e-5f);
+    EXPECT_NEAR(slots->listSlot[1]->transform()->localPosition().y, 0.1f, 1e-5f);
+    PlaneGo* second = Put(1, 1);
+    Launch(second);
+    EXPECT_EQ(lit(), 2);
+    EXPECT_TRUE(slots->IsFull());
+
+    // A recall frees its slot at once; a restart keeps the level's markers.
+    second->transform()->SetPosition(Berth(1)->HoldPosition());
+    second->Drop();
+    game::drive::Frames(1);
+    EXPECT_EQ(lit(), 1);
+    ASSERT_TRUE(h.Restart());
+    EXPECT_EQ(PlayerManager::Instance()->GetPlayerLevel(), 5);
+    EXPECT_EQ(RunSlotManager::Instance()->listSlot.size(), 2u);
 }
 
 TEST_F(HarbourSail, AnOldCopyLeavesAShipOnANewTripAlone) {
