@@ -15,7 +15,10 @@ public:
         ++updateRequests;
         lastUpdateDelay = seconds;
     }
+    // Hides the tutorial's pointing hands (buy, merge, launch, recall).
+    void HideGuides() { ++hideRequests; }
     int updateRequests = 0;
+    int hideRequests = 0;
     float lastUpdateDelay = -1;
 };
 

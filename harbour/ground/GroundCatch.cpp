@@ -5,6 +5,7 @@
 #include "data/config/GameTables.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
+#include "data/state/PlayerManager.h"
 #include "harbour/ground/FarmManager.h"
 #include "engine/util/PathFollower.h"
 #include "engine/util/Random.h"
@@ -140,6 +141,41 @@ std::optional<RewardStuffList> GroundManager::CreateOfflineDropStuffList(double 
             if (!stuff) continue;
             if (bait && i < baitDraws) stuff->count = stuff->count * static_cast<double>(goods->GetFishingRateByBait());
             list.push_back(stuff);
+        }
+    }
+    return list;
+}
+
+std::vector<ParkingPlanePtr> GroundManager::GetAviableParkingPlaneList() const {
+    std::vector<ParkingPlanePtr> ships;
+    if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance())
+        for (const auto& p : save->userParkingSaveObj.listParkingPlanes)
+            if (p && p->parkingIndex >= 0) ships.push_back(p);
+    std::stable_sort(ships.begin(), ships.end(),
+                     [](const ParkingPlanePtr& a, const ParkingPlanePtr& b) { return a->id > b->id; });
+    auto row = PlayerManager::CurrentPlayerRow();
+    const size_t slots = row ? static_cast<size_t>(std::max(row->slots(), 0)) : 0;
+    if (ships.size() > slots) ships.resize(slots);
+    return ships;
+}
+
+RewardStuffList GroundManager::GetRubyBuyRewardList(double seconds) {
+    RewardStuffList list;
+    for (const auto& ship : GetAviableParkingPlaneList()) {
+        auto row = GetCfgPlaneLevel(ship->id);
+        if (!row || !(row->speed() > 0.f)) continue;
+        const float passSeconds = RouteSecondsAtSpeed1 / row->speed();
+        const double factor = seconds / static_cast<double>(passSeconds) / 10.0;
+        for (int i = 0; i < 10; ++i) {
+            RewardStuffPtr stuff = GetRndFishAndGold(ship->id);
+            if (!stuff) break;
+            stuff->count = stuff->count * factor;
+            auto same = std::find_if(list.begin(), list.end(),
+                                     [&](const RewardStuffPtr& e) { return e->fishId == stuff->fishId; });
+            if (same != list.end())
+                (*same)->count = (*same)->count + stuff->count;
+            else
+                list.push_back(stuff);
         }
     }
     return list;

@@ -90,6 +90,15 @@ class GroundManager : public Singleton<GroundManager> {
     static int OfflinePassCount(double seconds, float speed, int share);
     static constexpr float RouteSecondsAtSpeed1 = 20.f;
 
+    // ---- fishing-time reward list ----
+    // The ship records, parked and sailing, highest level first; no more of them than the
+    // player's level has run slots.
+    std::vector<ParkingPlanePtr> GetAviableParkingPlaneList() const;
+    // What those ships would catch in `seconds` of fishing, granted by some rewards: up to ten
+    // draws a ship (its first empty draw ends its draws), each scaled by seconds / pass time / 10,
+    // gathered into one entry per fish id (coins into one).
+    RewardStuffList GetRubyBuyRewardList(double seconds);
+
   private:
     eng::Routine SpawnOfflineFarmStuffGo(RewardStuffList list);
     std::shared_ptr<const eng::CatmullRomPath> route_;

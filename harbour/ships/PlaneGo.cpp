@@ -192,7 +192,7 @@ void PlaneGo::Drop() {
             if (other->IsAtSea()) other->BackToParkingPlace();
             if (!AccessData::IsGuideDone()) {
                 AccessData::SetGuideStep(TalkGameData::E_TalkGroup::GuideMerge, 1);
-                if (GuideManager* guide = GuideManager::Instance()) guide->UpdateAfter(0.5f);
+                GuideStepDone(0.5f);
             }
             PlayAnim("Merge");
             LockForMerge(other);
@@ -350,6 +350,10 @@ void PlaneGo::StartFlyInSecond(float time) {
 
 void PlaneGo::StartFly() {
     if (!planeObject || mergeLocked_) return;
+    if (!AccessData::IsGuideDone()) {
+        AccessData::SetGuideStep(TalkGameData::E_TalkGroup::GuideRunned, 1);
+        GuideStepDone(3.0f);
+    }
     if (PlaneFlyGo* old = planeFly.get(); old && !old->returning)
         old->BackToParkingPlace(transform()->position());
     if (ParkingPlaceGo* own = parkingPlace.get()) transform()->SetPosition(own->HoldPosition());
@@ -373,6 +377,19 @@ void PlaneGo::BackToParkingPlace() {
 void PlaneGo::OnCompleteReturn() {
     ResetColor();
     PlayAnim("MergeDone");
+    if (!AccessData::IsGuideDone()) {
+        // A ship brought back home is the tutorial's last step.
+        AccessData::SetGuideStep(TalkGameData::E_TalkGroup::GuideReturned, 1);
+        AccessData::SetGuideStep(TalkGameData::E_TalkGroup::GuideDown, 1);
+        GuideStepDone(0.5f);
+    }
+}
+
+void PlaneGo::GuideStepDone(float refreshAfter) {
+    if (GuideManager* guide = GuideManager::Instance()) {
+        guide->HideGuides();
+        guide->UpdateAfter(refreshAfter);
+    }
 }
 
 void PlaneGo::InstanceFxExplodeTrap(Vec3 position) {

@@ -65,6 +65,8 @@ class PlaneGo : public eng::Cloneable<PlaneGo>, public eng::IWorldPointerHandler
     // yet relaunched comes back too.
     void BackToParkingPlace();
     void OnCompleteReturn();
+    // The tutorial moved on: its hands hide and it looks again after `refreshAfter` seconds.
+    static void GuideStepDone(float refreshAfter);
     bool IsAtSea() const { return planeObject && planeObject->flying; }
     // The trip of the current (or last) launch; 0 before any launch of this ship record.
     long long CurrentTrip() const { return tripId_; }

@@ -262,7 +262,10 @@ void GroundUIManager::CoinBuyPlane() {
             // purchase has landed.
             const auto step = TalkGameData::E_TalkGroup::GuideBuy;
             AccessData::SetGuideStep(step, AccessData::GetGuideStep(step) + 1);
-            if (GuideManager* guide = GuideManager::Instance()) guide->UpdateAfter(0.5f);
+            if (GuideManager* guide = GuideManager::Instance()) {
+                if (AccessData::GetGuideStep(step) > 1) guide->HideGuides();
+                guide->UpdateAfter(0.5f);
+            }
         }
     }
     if (buyBtnArrow) buyBtnArrow->SetActive(false);

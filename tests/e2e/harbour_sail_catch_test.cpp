@@ -2,11 +2,16 @@
 // landing in the stored ground drops, the recall and the copy that owns its trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/state/CurrencyManager.h"
+#include "data/state/AccessData.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/util/PathFollower.h"
+#include "engine/util/Random.h"
+#include "framework/ui/ProgressionStandIns.h"
 #include "framework/ui/UIManager.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
@@ -151,6 +156,65 @@ TEST_F(HarbourSail, TheRunSlotMarkersLightWithShipsAtSeaAndGrowWithTheLevel) {
     ASSERT_TRUE(h.Restart());
     EXPECT_EQ(PlayerManager::Instance()->GetPlayerLevel(), 5);
     EXPECT_EQ(RunSlotManager::Instance()->listSlot.size(), 2u);
+}
+
+TEST_F(HarbourSail, TheFishingTimeListDrawsForTheBestShipsOnlyAndScalesWithTheTime) {
+    GroundManager* ground = GroundManager::Instance();
+    auto draw = [ground](double seconds) {
+        eng::Random::Seed(7);
+        return ground->GetRubyBuyRewardList(seconds);
+    };
+    auto total = [](const RewardStuffList& list, int fishId) {
+        double sum = 0;
+        for (const auto& e : list)
+            if (e->fishId == fishId) sum += e->count.ToDouble();
+        return sum;
+    };
+    EXPECT_TRUE(draw(120).empty()) << "no ships, no catch";
+
+    // A level-1 player has one run slot: only the higher of two ships fishes.
+    Put(1, 6);
+    const RewardStuffList best = draw(120);
+    ASSERT_FALSE(best.empty());
+    Put(0, 2);
+    const RewardStuffList both = draw(120);
+    ASSERT_EQ(both.size(), best.size());
+    for (const auto& e : best) EXPECT_DOUBLE_EQ(total(both, e->fishId), e->count.ToDouble());
+
+    // One entry per fish kind (coins in one), and twice the time is twice the catch.
+    std::vector<int> ids;
+    for (const auto& e : both) ids.push_back(e->fishId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    const RewardStuffList twice = draw(240);
+    for (const auto& e : both) EXPECT_NEAR(total(twice, e->fishId), 2 * e->count.ToDouble(), 1e-9 * e->count.ToDouble());
+}
+
+TEST_F(HarbourSail, TheFirstLaunchAndTheFirstReturnFinishTheTutorial) {
+    using G = TalkGameData::E_TalkGroup;
+    ASSERT_FALSE(AccessData::IsGuideDone());
+    GuideManager* guide = GuideManager::Instance();
+    ASSERT_NE(guide, nullptr);
+    const int hidden = guide->hideRequests;
+    PlaneGo* ship = Put(0, 1);
+    Launch(ship);
+    EXPECT_EQ(AccessData::GetGuideStep(G::GuideRunned), 1);
+    EXPECT_EQ(guide->hideRequests, hidden + 1);
+    EXPECT_FLOAT_EQ(guide->lastUpdateDelay, 3.0f);
+    EXPECT_FALSE(AccessData::IsGuideDone());
+
+    ship->transform()->SetPosition(Berth(0)->HoldPosition());
+    ship->Drop();
+    game::drive::Frames(1);
+    EXPECT_EQ(AccessData::GetGuideStep(G::GuideReturned), 1);
+    EXPECT_TRUE(AccessData::IsGuideDone());
+    EXPECT_FLOAT_EQ(guide->lastUpdateDelay, 0.5f);
+    // Done is done: a later launch leaves the tutorial alone.
+    const int after = guide->hideRequests;
+    Launch(ship);
+    EXPECT_EQ(guide->hideRequests, after);
+    ASSERT_TRUE(h.Restart());
+    EXPECT_TRUE(AccessData::IsGuideDone());
 }
 
 TEST_F(HarbourSail, AnOldCopyLeavesAShipOnANewTripAlone) {
