@@ -36,14 +36,14 @@ void KeepDamaged(const std::string& key, const std::string& text, std::string_vi
 // finite number, or a magnitude that is not a whole number, makes the text unreadable here.
 bool ParseStored(const std::string& text, eng::json::Json& out, std::string& error);
 
-// Reads the record stored under `key` into `out` (replacing it) when the text parses. A damaged
-// text is kept (KeepDamaged) and `out` is left as it was; `error` then holds the reader's message.
 // Logs that a record starts afresh because nothing readable is stored under its key (a new
 // player, or a value the encrypted store could not open, which the store reports by hash only).
 void NoteAbsent(const std::string& key, std::string_view recordName);
 
-template <class T>
-ReadResult Read(const std::string& key, std::string_view recordName, T& out, std::string& error) {
+// The shared road of Read and Overlay: `apply(json, error)` takes the parsed text into the record
+// and says whether it could.
+template <class Apply>
+ReadResult ReadWith(const std::string& key, std::string_view recordName, std::string& error, Apply apply) {
     auto stored = ReadText(key);
     if (!stored) {
         NoteAbsent(key, recordName);
@@ -52,32 +52,31 @@ ReadResult Read(const std::string& key, std::string_view recordName, T& out, std
     eng::json::Json j;
     if (!stored->isText) {
         error = "the stored value is not a text";
-    } else if (ParseStored(stored->text, j, error)) {
-        if (auto parsed = eng::json::FromJson<T>(j, &error)) {
-            out = std::move(*parsed);
-            return ReadResult::Loaded;
-        }
+    } else if (ParseStored(stored->text, j, error) && apply(j, error)) {
+        return ReadResult::Loaded;
     }
     KeepDamaged(key, stored->text, recordName);
     return ReadResult::Damaged;
 }
 
+// Reads the record stored under `key` into `out` (replacing it) when the text parses. A damaged
+// text is kept (KeepDamaged) and `out` is left as it was; `error` then holds the reader's message.
+template <class T>
+ReadResult Read(const std::string& key, std::string_view recordName, T& out, std::string& error) {
+    return ReadWith(key, recordName, error, [&out](const eng::json::Json& j, std::string& err) {
+        auto parsed = eng::json::FromJson<T>(j, &err);
+        if (!parsed) return false;
+        out = std::move(*parsed);
+        return true;
+    });
+}
+
 // As Read, but lays the stored members over `target`: members the text lacks keep their values.
 template <class T>
 ReadResult Overlay(const std::string& key, std::string_view recordName, T& target, std::string& error) {
-    auto stored = ReadText(key);
-    if (!stored) {
-        NoteAbsent(key, recordName);
-        return ReadResult::Absent;
-    }
-    eng::json::Json j;
-    if (!stored->isText) {
-        error = "the stored value is not a text";
-    } else if (ParseStored(stored->text, j, error)) {
-        if (eng::json::OverlayJson(j, target, &error)) return ReadResult::Loaded;
-    }
-    KeepDamaged(key, stored->text, recordName);
-    return ReadResult::Damaged;
+    return ReadWith(key, recordName, error, [&target](const eng::json::Json& j, std::string& err) {
+        return eng::json::OverlayJson(j, target, &err);
+    });
 }
 
 // Stores `text` under `key` (in the store's cache; the store commits it with its next save).
