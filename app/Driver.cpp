@@ -128,21 +128,40 @@ bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
             pts.push_back(v);
         }
         switch (st.kind) {
-            case K::Wait: Wait(st.seconds); break;
-            case K::Tap: Tap(pts[0]); break;
-            case K::Drag: Drag(pts[0], pts[1], st.seconds); break;
-            case K::Swipe: Swipe(pts, st.seconds); break;
-            case K::Pause: Pause(); break;
-            case K::Resume: Resume(st.seconds); break;
-            case K::Back: Back(); break;
-            case K::Quit: eng::Engine::Quit(); break;
+            case K::Wait:
+                Wait(st.seconds);
+                break;
+            case K::Tap:
+                Tap(pts[0]);
+                break;
+            case K::Drag:
+                Drag(pts[0], pts[1], st.seconds);
+                break;
+            case K::Swipe:
+                Swipe(pts, st.seconds);
+                break;
+            case K::Pause:
+                Pause();
+                break;
+            case K::Resume:
+                Resume(st.seconds);
+                break;
+            case K::Back:
+                Back();
+                break;
+            case K::Quit:
+                eng::Engine::Quit();
+                break;
             case K::Screenshot:
                 if (!game::Screenshot(st.text)) {
-                    error = "line " + std::to_string(st.line) + ": the screenshot '" + st.text + "' could not be written";
+                    error = "line " + std::to_string(st.line) + ": the screenshot '" + st.text +
+                            "' could not be written";
                     return false;
                 }
                 break;
-            case K::Print: std::printf("%s\n", JsonOfStored(st.text).c_str()); break;
+            case K::Print:
+                std::printf("%s\n", JsonOfStored(st.text).c_str());
+                break;
         }
     }
     return true;

@@ -8,8 +8,8 @@
 namespace game {
 
 struct BootOptions {
-    std::string dataDir;               // empty: the user's data folder
-    std::optional<long long> clock;    // fixed start of the wall clock (UTC seconds); it then follows frames
+    std::string dataDir;             // empty: the user's data folder
+    std::optional<long long> clock;  // fixed start of the wall clock (UTC seconds); it then follows frames
     bool echoLog = true;
 };
 

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
         game::drive::Frames(frames);
         if (status == 0 && !options->screenshot.empty() && !game::Screenshot(options->screenshot)) status = 1;
     } else {
-        if (!steps.empty()) std::fprintf(stderr, "harbour: scripts run with --headless; ignoring %s\n", options->script.c_str());
+        if (!steps.empty())
+            std::fprintf(stderr, "harbour: scripts run with --headless; ignoring %s\n",
+                         options->script.c_str());
         eng::sdl::WindowOptions window;
         if (options->frames >= 0) window.maxFrames = options->frames;
         status = eng::sdl::RunWindow(window);

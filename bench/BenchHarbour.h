@@ -8,9 +8,9 @@
 
 #include "app/Game.h"
 #include "data/state/CurrencyManager.h"
+#include "data/state/GameSaveAndLoadManager.h"
 #include "engine/core/Scene.h"
 #include "framework/core/SceneLoading.h"
-#include "data/state/GameSaveAndLoadManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
@@ -78,8 +78,8 @@ inline void FillEighteenBerths() {
     auto& list = GameSaveAndLoadManager::Instance()->userParkingSaveObj.ParkingPlaceList;
     for (auto& p : list) p->state = ParkingEnums::E_PlaceState::Normal;
     while (list.size() < 18) {
-        auto entry =
-            ParkingManager::CreateNewParkPlaceObject(static_cast<int>(list.size()), ParkingEnums::E_PlaceState::Normal);
+        auto entry = ParkingManager::CreateNewParkPlaceObject(static_cast<int>(list.size()),
+                                                              ParkingEnums::E_PlaceState::Normal);
         list.push_back(entry);
         grid->SpawnNewParkPlaceGo(entry);
     }

@@ -10,7 +10,7 @@ using namespace eng;
 
 namespace {
 class Spinner : public Component {
-public:
+  public:
     void Update() override {
         Vec3 e = transform()->localEulerAngles();
         e.z += 90.f * Time::deltaTime();

@@ -82,7 +82,8 @@ BENCHMARK(BM_Format100000LargeNumbersShort)->Unit(benchmark::kMillisecond);
 
 void BM_Format100000PlainValuesShort(benchmark::State& state) {
     std::vector<double> values;
-    for (int i = 0; i < 100000; ++i) values.push_back((i * 7919 % 999000 + 1) * static_cast<double>(1ll << (i % 50)));
+    for (int i = 0; i < 100000; ++i)
+        values.push_back((i * 7919 % 999000 + 1) * static_cast<double>(1ll << (i % 50)));
     for (auto _ : state) {
         size_t chars = 0;
         for (double v : values) chars += Utility::ValueFormatRelate::ValueToString(v, true).size();

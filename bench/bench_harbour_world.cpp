@@ -45,9 +45,10 @@ void FillTheGround() {
     const size_t capacity = static_cast<size_t>(save->GetFarmCapacity());
     SaveBatchScope batch;
     for (size_t k = 0; StoredDrops() < capacity; ++k) {
-        auto stuff = k % 5 == 0 || fish.empty()
-                         ? std::make_shared<User_RewardStuff>(0, 1, eng::BigNumber(100))
-                         : std::make_shared<User_RewardStuff>(fish[k % fish.size()]->id(), 99, eng::BigNumber(3));
+        auto stuff =
+            k % 5 == 0 || fish.empty()
+                ? std::make_shared<User_RewardStuff>(0, 1, eng::BigNumber(100))
+                : std::make_shared<User_RewardStuff>(fish[k % fish.size()]->id(), 99, eng::BigNumber(3));
         save->AddFarmStuff(stuff);
         farm->CheckAndSpawnFarmStuffGo(stuff, true);
     }
@@ -163,7 +164,8 @@ void BM_ReturnAfterTwelveHours(benchmark::State& state) {
         while (eng::Time::frameCount() - lastGrowthFrame < 30 && eng::Time::frameCount() - firstFrame < 600) {
             const auto frameStart = Clock::now();
             game::Frame();
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+            worst =
+                std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
             if (StoredDrops() != seen) {
                 seen = StoredDrops();
                 lastGrowth = Clock::now();

@@ -26,7 +26,7 @@ namespace {
 // A started game whose records hold a full harbour: 600 drops, 18 berths with a ship each, four
 // customers, a full depot and an inbox of 50 packets of 5 rewards.
 class FullHarbour {
-public:
+  public:
     FullHarbour() {
         char pattern[] = "/tmp/harbour-bench-XXXXXX";
         dir_ = mkdtemp(pattern);
@@ -59,7 +59,7 @@ public:
 
     GameSaveAndLoadManager* saves = nullptr;
 
-private:
+  private:
     void Fill() {
         auto& drops = saves->saveFarmStuff.farmStuffList;
         for (int i = 0; i < 600; ++i)
@@ -69,7 +69,8 @@ private:
         for (int i = 0; i < 18; ++i) {
             parking.ParkingPlaceList.push_back(std::make_shared<User_ParkingPlaceObject>(
                 User_ParkingPlaceObject{i, ParkingEnums::E_PlaceState::Normal}));
-            parking.listParkingPlanes.push_back(std::make_shared<User_ParkingPlane>(User_ParkingPlane{1 + i, i % 2 == 0, i}));
+            parking.listParkingPlanes.push_back(
+                std::make_shared<User_ParkingPlane>(User_ParkingPlane{1 + i, i % 2 == 0, i}));
         }
         for (int c = 0; c < 4; ++c) {
             auto consumer = std::make_shared<User_Consumer>();
@@ -89,7 +90,9 @@ private:
             entry->actType = GameData::E_Activity::SeasonPass;
             entry->name = "SeasonPass";
             entry->time = "2025-06-15 15:06:40";
-            for (int r = 0; r < 5; ++r) entry->rewardStuffList->push_back(std::make_shared<User_RewardStuff>(0, 10 + r, BigNumber(r + 1)));
+            for (int r = 0; r < 5; ++r)
+                entry->rewardStuffList->push_back(
+                    std::make_shared<User_RewardStuff>(0, 10 + r, BigNumber(r + 1)));
             saves->saveLostRewardData.lostRewardStuffList.push_back(entry);
         }
         for (int i = 1; i <= 51; ++i) saves->GetCoinPrice(i);

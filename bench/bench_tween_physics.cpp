@@ -26,12 +26,19 @@ void BM_Frame500Tweens(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) {
         Transform* t = Object::Create("t")->transform();
         switch (i % 3) {
-            case 0: Tweens::Move(t, {5, 5, 0}, 1.5f).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: Tweens::Scale(t, 1.3f, 0.8f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
+            case 0:
+                Tweens::Move(t, {5, 5, 0}, 1.5f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                Tweens::Scale(t, 1.3f, 0.8f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+                break;
             default: {
                 Sequence s = Tweens::CreateSequence();
-                s.Append(Tweens::LocalMoveY(t, 1, 0.5f)).Join(Tweens::PunchScale(t, {0.2f, 0.2f, 0}, 0.5f))
-                    .AppendInterval(0.2f).SetLoops(-1, LoopType::Restart).SetTarget(t);
+                s.Append(Tweens::LocalMoveY(t, 1, 0.5f))
+                    .Join(Tweens::PunchScale(t, {0.2f, 0.2f, 0}, 0.5f))
+                    .AppendInterval(0.2f)
+                    .SetLoops(-1, LoopType::Restart)
+                    .SetTarget(t);
             }
         }
     }
@@ -89,7 +96,8 @@ void BM_OverlapCircle600(benchmark::State& state) {
         total += static_cast<size_t>(Physics2D::OverlapCircle({x(rng), y(rng)}, radius, hits, mask));
         benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["hits/query"] = benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
+    state.counters["hits/query"] =
+        benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
     Engine::Reset();
 }
 BENCHMARK(BM_OverlapCircle600)->Arg(5)->Arg(15)->Arg(80);

@@ -16,17 +16,17 @@
 #include "framework/core/PoolComponent.h"
 #include "framework/core/PoolRegister.h"
 #include "framework/util/Utility.h"
-#include "harbour/ground/FxManager.h"
 #include "harbour/ground/FarmManager.h"
+#include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/input/HarbourInput.h"
 #include "harbour/ships/ParkingManager.h"
-#include "harbour/ships/PlaneBoxManager.h"
-#include "harbour/ui/GroundItemGo.h"
-#include "harbour/ui/GroundUIManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneBoxManager.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "harbour/ui/GroundItemGo.h"
+#include "harbour/ui/GroundUIManager.h"
 
 using eng::Object;
 using eng::Ref;
@@ -69,8 +69,8 @@ Object* BuildPlaneTemplate() {
     auto* go = plane->AddComponent<PlaneGo>();
     plane->AddComponent<eng::BoxCollider2D>()->SetSize({0.7f, 0.7f});
     Object* image = Child("PlaneImage", plane);
-    go->planeImage =
-        Ref<eng::SpriteRenderer>(AddSprite(image, "Sprites/Ships/ship_01", "Ground", 4, {0.8f, 0.6f}));  // the art's 4:3
+    go->planeImage = Ref<eng::SpriteRenderer>(
+        AddSprite(image, "Sprites/Ships/ship_01", "Ground", 4, {0.8f, 0.6f}));  // the art's 4:3
     Object* left = Child("ItemLeft", image, {-0.2f, 0, 0});
     go->itemLeft = Ref<eng::SpriteRenderer>(AddSprite(left, "Sprites/Ships/ship_01", "Ground", 5, {0, 0}));
     left->SetActive(false);
@@ -215,14 +215,18 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
         {PoolEnums::PoolId::Fx_Explode,
          Ref<Object>(BuildBurstTemplate("FxExplode", PoolEnums::PoolId::Fx_Explode, 0.6f)), 2, true});
     // The ground's drops and the paw over it.
-    reg->poolData.push_back({PoolEnums::PoolId::Drop_Stuff, Ref<Object>(FarmManager::BuildDropTemplate()), 100, true});
-    reg->poolData.push_back({PoolEnums::PoolId::Farm_cat_foot, Ref<Object>(FarmManager::BuildPawTemplate()), 1, true});
+    reg->poolData.push_back(
+        {PoolEnums::PoolId::Drop_Stuff, Ref<Object>(FarmManager::BuildDropTemplate()), 100, true});
+    reg->poolData.push_back(
+        {PoolEnums::PoolId::Farm_cat_foot, Ref<Object>(FarmManager::BuildPawTemplate()), 1, true});
     FarmManager::BuildGround();
 
     // Gift boxes: their manager stands before the berth grid, which shows the stored boxes.
-    reg->poolData.push_back({PoolEnums::PoolId::Plane_gift_box, Ref<Object>(PlaneBoxManager::BuildBoxTemplate()),
+    reg->poolData.push_back({PoolEnums::PoolId::Plane_gift_box,
+                             Ref<Object>(PlaneBoxManager::BuildBoxTemplate()),
                              GameConfig::MaxParkingPlaceCount, true});
-    reg->poolData.push_back({PoolEnums::PoolId::Fx_TapBox, Ref<Object>(PlaneBoxManager::BuildTapFxTemplate()), 2, true});
+    reg->poolData.push_back(
+        {PoolEnums::PoolId::Fx_TapBox, Ref<Object>(PlaneBoxManager::BuildTapFxTemplate()), 2, true});
     Object::Create("PlaneBoxManager")->AddComponent<PlaneBoxManager>();
     // The bottom bar's logic; its buttons and labels are attached by the main screen's layout.
     Object::Create("GroundUIManager")->AddComponent<GroundUIManager>();

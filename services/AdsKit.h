@@ -4,14 +4,14 @@
 // ad available".
 
 class AdsKit {
-public:
+  public:
     // A rewarded ad is loaded and can be shown now.
     bool IsRewardedReady() const { return false; }
 };
 
 template <class T>
 class AdsKitSingleton {
-public:
+  public:
     // The kit, or null when it does not exist.
     static T* Instance() { return nullptr; }
 };

@@ -6,7 +6,7 @@
 #include "framework/core/Singleton.h"
 
 class AdsManager : public Singleton<AdsManager> {
-public:
+  public:
     // An interstitial ad; the kit applies its own readiness and frequency gates.
     void ShowInterstitial();
     // The banner ad while a full dialog is open.

@@ -5,7 +5,7 @@
 #include "framework/core/Singleton.h"
 
 class NotifyManager : public Singleton<NotifyManager> {
-public:
+  public:
     static constexpr const char* EnabledKey = "notify_enabled";
 
     // The stored switch (encrypted store), on when never set.

@@ -4,7 +4,7 @@
 #include "framework/ui/DialogStandIns.h"
 
 class PopupRateDialog : public StandInDialog<BaseUI> {
-public:
+  public:
     static constexpr const char* ChoiceKey = "save_rate_chioce";
     // True once the player has made a choice in the prompt (encrypted store, false by default).
     static bool GetShowRateLater();

@@ -71,7 +71,8 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
                 if (!ReadPoint(w, i, p)) {
                     // A lone trailing number after two points is the duration of a drag.
                     double s = 0;
-                    if (cmd == "drag" && before + 1 == w.size() && st.points.size() == 2 && ToDouble(w[before], s)) {
+                    if (cmd == "drag" && before + 1 == w.size() && st.points.size() == 2 &&
+                        ToDouble(w[before], s)) {
                         st.seconds = s;
                         i = w.size();
                         break;
@@ -80,8 +81,10 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
                 }
                 st.points.push_back(p);
             }
-            if (st.kind == ScriptStep::Kind::Drag && st.points.size() != 2) return fail("drag needs two points");
-            if (st.kind == ScriptStep::Kind::Swipe && st.points.size() < 2) return fail("swipe needs two points or more");
+            if (st.kind == ScriptStep::Kind::Drag && st.points.size() != 2)
+                return fail("drag needs two points");
+            if (st.kind == ScriptStep::Kind::Swipe && st.points.size() < 2)
+                return fail("swipe needs two points or more");
         } else if (cmd == "pause") {
             st.kind = ScriptStep::Kind::Pause;
             if (w.size() != 1) return fail("pause takes nothing");
@@ -97,11 +100,13 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
             if (w.size() != 1) return fail("quit takes nothing");
         } else if (cmd == "screenshot" || cmd == "print") {
             st.kind = cmd == "screenshot" ? ScriptStep::Kind::Screenshot : ScriptStep::Kind::Print;
-            if (w.size() != 2) return fail(cmd + (cmd == "print" ? " needs one stored key" : " needs one file name"));
+            if (w.size() != 2)
+                return fail(cmd + (cmd == "print" ? " needs one stored key" : " needs one file name"));
             st.text = w[1];
         } else {
-            return fail("unknown step '" + cmd +
-                        "' (expected wait, tap, drag, swipe, pause, resume, back, quit, screenshot or print)");
+            return fail(
+                "unknown step '" + cmd +
+                "' (expected wait, tap, drag, swipe, pause, resume, back, quit, screenshot or print)");
         }
         steps.push_back(std::move(st));
     }

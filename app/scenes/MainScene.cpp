@@ -53,7 +53,7 @@ using Type = GameData::E_Activity;
 
 // The level badge: the player's level and the experience bar of the level.
 class LevelBadgeView : public eng::Component {
-public:
+  public:
     eng::Ref<eng::Text> levelText;
     eng::Ref<eng::Image> expFill;
 
@@ -72,7 +72,7 @@ public:
         if (eng::Image* bar = expFill.get()) bar->SetFillAmount(fill);
     }
 
-private:
+  private:
     int shownLevel_ = -1;
 };
 
@@ -80,10 +80,10 @@ private:
 // resume goes out once everything of the main scene has started, so a return after a restart is
 // treated as a return.
 class ColdStartResume : public eng::Component {
-public:
+  public:
     void Start() override { StartCoroutine(Deliver()); }
 
-private:
+  private:
     eng::Routine Deliver() {
         co_await eng::NextFrame();
         eng::Engine::SetPaused(false);
@@ -183,8 +183,8 @@ Counter CounterPill(Object* parent, const std::string& name, Vec2 pos, float wid
 }
 
 // A toast view template: a canvas group, an optional icon and the text.
-Object* ToastView(const std::string& name, Vec2 size, eng::Color bg, const std::string& bgSprite, bool withIcon,
-                  eng::Color textColor) {
+Object* ToastView(const std::string& name, Vec2 size, eng::Color bg, const std::string& bgSprite,
+                  bool withIcon, eng::Color textColor) {
     Object* t = Object::CreateTemplate(name, std::make_unique<eng::RectTransform>());
     eng::RectOf(t)->SetSizeDelta(size);
     auto* theme = t->AddComponent<ToastTheme>();
@@ -218,9 +218,13 @@ void BuildToasts(Object* canvas) {
     views->SetActive(false);
     auto* reg = views->AddComponent<PoolRegister>();
     reg->poolData = {
-        {PoolEnums::PoolId::Toast_line, ToastView("ToastLine", {920, 130}, {0.06f, 0.16f, 0.28f, 0.92f}, "toast_bg", false, kWhite), 3, true},
-        {PoolEnums::PoolId::Toast_bubble, ToastView("ToastBubble", {640, 150}, kCream, "talk_bubble", false, kInk), 2, true},
-        {PoolEnums::PoolId::Toast_new_fish, ToastView("ToastNewFish", {820, 220}, kCream, "panel_inner", true, kInk), 2, true},
+        {PoolEnums::PoolId::Toast_line,
+         ToastView("ToastLine", {920, 130}, {0.06f, 0.16f, 0.28f, 0.92f}, "toast_bg", false, kWhite), 3,
+         true},
+        {PoolEnums::PoolId::Toast_bubble,
+         ToastView("ToastBubble", {640, 150}, kCream, "talk_bubble", false, kInk), 2, true},
+        {PoolEnums::PoolId::Toast_new_fish,
+         ToastView("ToastNewFish", {820, 220}, kCream, "panel_inner", true, kInk), 2, true},
     };
     views->SetActive(true);
 
@@ -265,11 +269,12 @@ void BuildMainSceneUI(eng::Scene& scene) {
 
     // The level badge (the level in the star's disc) opens the career; below it the experience
     // bar, whose star is where experience flies to.
-    eng::Button* badge = MakeButton(top, "LevelBadge", {0, 1}, {100, -100}, {164, 164}, kGold, "hud_level_bg", "");
+    eng::Button* badge =
+        MakeButton(top, "LevelBadge", {0, 1}, {100, -100}, {164, 164}, kGold, "hud_level_bg", "");
     ui->careerBtn = badge;
     auto* levelView = badge->gameObject()->AddComponent<LevelBadgeView>();
-    levelView->levelText = Label(badge->gameObject(), "Level", "", {0.5f, 0.5f}, {0, -5}, {74, 60}, 50, kWhite,
-                                 eng::TextAnchor::MiddleCenter, true);
+    levelView->levelText = Label(badge->gameObject(), "Level", "", {0.5f, 0.5f}, {0, -5}, {74, 60}, 50,
+                                 kWhite, eng::TextAnchor::MiddleCenter, true);
     Object* barBack = Place(top, "ExpBar", {0, 1}, {112, -216}, {170, 30});
     AddImage(barBack, {0.03f, 0.10f, 0.20f, 0.85f}, "progress_bg");
     Object* barFill = Fill(barBack, "Fill", 4);
@@ -284,12 +289,17 @@ void BuildMainSceneUI(eng::Scene& scene) {
     levelView->expFill = fill;
     // The level widget's manager, on an object of its own (a duplicate singleton removes its whole
     // object); one that is already running is used as it is.
-    if (PlayerLevel* running = PlayerLevel::Instance()) ui->playerLevel = running;
-    else ui->playerLevel = Object::Create("PlayerLevel", badge->gameObject())->AddComponent<PlayerLevel>();
+    if (PlayerLevel* running = PlayerLevel::Instance())
+        ui->playerLevel = running;
+    else
+        ui->playerLevel = Object::Create("PlayerLevel", badge->gameObject())->AddComponent<PlayerLevel>();
 
-    Counter coins = CounterPill(top, "Coins", {390, -80}, 330, "icon_coin", "MainGoldIcon", kGold, CfgGameData::E_Currency::Coin, true);
-    Counter rubies = CounterPill(top, "Rubies", {745, -80}, 300, "icon_ruby", "MainRubyIcon", kRed, CfgGameData::E_Currency::Ruby, true);
-    CounterPill(top, "FishCans", {390, -196}, 330, "icon_fishcan", "FishCanIcon", kSky, CfgGameData::E_Currency::FishingCan, false);
+    Counter coins = CounterPill(top, "Coins", {390, -80}, 330, "icon_coin", "MainGoldIcon", kGold,
+                                CfgGameData::E_Currency::Coin, true);
+    Counter rubies = CounterPill(top, "Rubies", {745, -80}, 300, "icon_ruby", "MainRubyIcon", kRed,
+                                 CfgGameData::E_Currency::Ruby, true);
+    CounterPill(top, "FishCans", {390, -196}, 330, "icon_fishcan", "FishCanIcon", kSky,
+                CfgGameData::E_Currency::FishingCan, false);
     ui->MainGoldIcon = coins.icon->transform();
     ui->MainRubyIcon = rubies.icon->transform();
     ui->coinBtn = coins.plus;
@@ -299,7 +309,8 @@ void BuildMainSceneUI(eng::Scene& scene) {
     Object* heart = Place(heartPill, "HeartIcon", {0.5f, 0.5f}, {0, 0}, {90, 90});
     AddImage(heart, kRed, "heart")->SetRaycastTarget(false);
     ui->HeartIcon = heart->transform();
-    ui->settingBtn = MakeButton(top, "SettingBtn", {1, 1}, {-85, -80}, {130, 130}, kSea, "btn_main_setting", "");
+    ui->settingBtn =
+        MakeButton(top, "SettingBtn", {1, 1}, {-85, -80}, {130, 130}, kSea, "btn_main_setting", "");
 
     // ---- feature buttons down both sides ----
     struct Slot {
@@ -333,8 +344,8 @@ void BuildMainSceneUI(eng::Scene& scene) {
             const Slot& s = slots[i];
             const Vec2 anchor{side == 0 ? 0.f : 1.f, 1};
             const Vec2 pos{side == 0 ? 88.f : -88.f, kFirstY - kStep * static_cast<float>(i)};
-            ui->*s.field = FeatureButton(hud, std::string("Btn") + std::to_string(static_cast<int>(s.type)), anchor,
-                                         pos, {120, 120}, StandInLookOf(s.type).icon, s.label);
+            ui->*s.field = FeatureButton(hud, std::string("Btn") + std::to_string(static_cast<int>(s.type)),
+                                         anchor, pos, {120, 120}, StandInLookOf(s.type).icon, s.label);
             AddFeatureUnlock(scene, (ui->*s.field).get(), s.type);
         }
     }

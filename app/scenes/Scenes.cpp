@@ -18,8 +18,8 @@
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/PoolManager.h"
-#include "framework/core/TimeManager.h"
 #include "framework/core/SceneLoading.h"
+#include "framework/core/TimeManager.h"
 #include "framework/util/LocalizedText.h"
 #include "framework/util/Utility.h"
 #include "harbour/HarbourScene.h"
@@ -69,7 +69,8 @@ void BuildLoading(eng::Scene&) {
     auto* bg = Stretched("Background", screen)->AddComponent<eng::Image>();
     bg->SetColor({0.53f, 0.83f, 0.97f, 1});  // the sky
     // A bright harbour behind the title: the sea below the sky, clouds, a lighthouse and a ship.
-    auto picture = [&](const std::string& name, const std::string& sprite, eng::Vec2 anchorMin, eng::Vec2 anchorMax) {
+    auto picture = [&](const std::string& name, const std::string& sprite, eng::Vec2 anchorMin,
+                       eng::Vec2 anchorMax) {
         Object* o = eng::CreateUIObject(name, screen);
         eng::RectOf(o)->SetAnchors(anchorMin, anchorMax);
         eng::RectOf(o)->SetOffsetMin({0, 0});

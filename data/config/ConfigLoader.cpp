@@ -29,13 +29,20 @@ std::string Shown(const json& j) {
 
 const char* KindOf(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "an array";
-        case json::value_t::string: return "a text";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::number_float: return "a fraction";
-        default: return "a number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::number_float:
+            return "a fraction";
+        default:
+            return "a number";
     }
 }
 
@@ -181,7 +188,7 @@ struct RowReader {
         }
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void operator()(const char* name, E& v) {
         std::string key;
         const json* j = Field(name, key);
@@ -189,7 +196,8 @@ struct RowReader {
         int raw = 0;
         if (!j->is_number_integer()) return Bad(key, "an enumeration value (" + EnumRange<E>() + ")", *j);
         if (!ReadInt(key, *j, raw)) return;
-        if (!EnumName(static_cast<E>(raw))) return Bad(key, "an enumeration value (" + EnumRange<E>() + ")", *j);
+        if (!EnumName(static_cast<E>(raw)))
+            return Bad(key, "an enumeration value (" + EnumRange<E>() + ")", *j);
         v = static_cast<E>(raw);
     }
     template <class T>
@@ -322,7 +330,8 @@ bool CheckPair(const Place& place, int rowId, const char* a, const std::vector<i
     return true;
 }
 
-bool ParseRoot(std::string_view fileName, std::string_view text, json& root, std::vector<std::string>& errors) {
+bool ParseRoot(std::string_view fileName, std::string_view text, json& root,
+               std::vector<std::string>& errors) {
     root = json::parse(text.begin(), text.end(), nullptr, false);
     std::string file(fileName);
     if (root.is_discarded()) {
@@ -396,12 +405,15 @@ bool ReadCfgGameData(std::string_view fileName, std::string_view jsonText, CfgGa
         CFGGAMEDATA_ROWS(HARBOUR_READ_ROWS)
         place.table = "_C_PlaneItems";
         for (const auto& p : set.C_PlaneItems) {
-            ok = CheckPair(place, p->id(), "common_box_rand_lv", p->common_box_rand_lv(), "common_box_rand_weight",
-                           p->common_box_rand_weight(), true) && ok;
+            ok = CheckPair(place, p->id(), "common_box_rand_lv", p->common_box_rand_lv(),
+                           "common_box_rand_weight", p->common_box_rand_weight(), true) &&
+                 ok;
             ok = CheckPair(place, p->id(), "rare_box_rand_lv", p->rare_box_rand_lv(), "rare_box_rand_weight",
-                           p->rare_box_rand_weight(), true) && ok;
+                           p->rare_box_rand_weight(), true) &&
+                 ok;
             ok = CheckPair(place, p->id(), "fish_group", p->fish_group(), "fish_group_weight",
-                           p->fish_group_weight(), true) && ok;
+                           p->fish_group_weight(), true) &&
+                 ok;
         }
         place.table = "_C_ConsumerItems";
         for (const auto& c : set.C_ConsumerItems)

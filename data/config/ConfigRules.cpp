@@ -46,7 +46,8 @@ std::map<int, std::shared_ptr<Row>> ById(const RowList<Row>& rows) {
 
 bool PlainInteger(const std::string& text) {
     if (text.empty()) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 void CheckPlayers(Rules& r, const CfgGameData& cfg) {
@@ -54,7 +55,8 @@ void CheckPlayers(Rules& r, const CfgGameData& cfg) {
     const std::string t = "_C_PlayerItems";
     auto rows = ById(cfg.C_PlayerItems);
     for (int lv = 1; lv <= 30; ++lv)
-        if (!rows.count(lv)) r.Err(f, t, "", "", "expected a row for player level " + std::to_string(lv) + ", found none");
+        if (!rows.count(lv))
+            r.Err(f, t, "", "", "expected a row for player level " + std::to_string(lv) + ", found none");
     int prevPlaces = -1;
     for (const auto& p : cfg.C_PlayerItems) {
         std::string row = RowId(p->id());
@@ -76,7 +78,8 @@ void CheckPlayers(Rules& r, const CfgGameData& cfg) {
         auto it = std::find_if(cfg.C_PlayerItems.begin(), cfg.C_PlayerItems.end(),
                                [n](const auto& p) { return p->park_place_max() == n; });
         if (it == cfg.C_PlayerItems.end()) {
-            r.Err(f, t, "", "_Park_place_max", "expected a row that prices berth " + std::to_string(n) + ", found none");
+            r.Err(f, t, "", "_Park_place_max",
+                  "expected a row that prices berth " + std::to_string(n) + ", found none");
         } else if (!((*it)->park_need_price() > 0) || (*it)->park_need_time() < 0) {
             r.Err(f, t, RowId((*it)->id()), "_Park_need_price",
                   "expected a positive price and a time of 0 or more for berth " + std::to_string(n));
@@ -90,23 +93,28 @@ void CheckShips(Rules& r, const CfgGameData& cfg) {
     auto ships = ById(cfg.C_PlaneItems);
     std::set<int> groups;
     for (const auto& fish : cfg.C_FishItems)
-        if (fish->rate() > 0 && eng::BigNumber::Parse(fish->price().c_str()).Sign() > 0) groups.insert(fish->group());
+        if (fish->rate() > 0 && eng::BigNumber::Parse(fish->price().c_str()).Sign() > 0)
+            groups.insert(fish->group());
     for (int id = 1; id <= GameConfig::TopCarLevel; ++id)
-        if (!ships.count(id)) r.Err(f, t, "", "", "expected a row for ship " + std::to_string(id) + ", found none");
+        if (!ships.count(id))
+            r.Err(f, t, "", "", "expected a row for ship " + std::to_string(id) + ", found none");
     for (const auto& p : cfg.C_PlaneItems) {
         std::string row = RowId(p->id());
-        if (p->id() < 0 || p->id() > GameConfig::TopCarLevel) r.Err(f, t, row, "_Id", "expected a ship level 0 to 51");
+        if (p->id() < 0 || p->id() > GameConfig::TopCarLevel)
+            r.Err(f, t, row, "_Id", "expected a ship level 0 to 51");
         if (!(p->price_gold_add() > 1.0f && p->price_gold_add() < 2.0f))
             r.Err(f, t, row, "_Price_gold_add", "expected a price factor above 1 and below 2");
         if (p->gold_buy_lv() < 1 || p->gold_buy_lv() > p->id())
             r.Err(f, t, row, "_Gold_buy_lv", "expected a ship level from 1 to the row's own level");
         if (p->ruby_buy_level() < p->gold_buy_lv() || p->ruby_buy_level() > p->id())
-            r.Err(f, t, row, "_Ruby_buy_level", "expected a ship level from _Gold_buy_lv to the row's own level");
+            r.Err(f, t, row, "_Ruby_buy_level",
+                  "expected a ship level from _Gold_buy_lv to the row's own level");
         if (p->price_ruby() < 1) r.Err(f, t, row, "_Price_ruby", "expected a ruby price of at least 1");
         auto levels = [&](const std::vector<int>& v, const char* key) {
             for (int lv : v)
                 if (lv < 1 || lv > std::max(1, p->id()))
-                    r.Err(f, t, row, key, "expected ship levels from 1 to the row's own level, found " + std::to_string(lv));
+                    r.Err(f, t, row, key,
+                          "expected ship levels from 1 to the row's own level, found " + std::to_string(lv));
         };
         levels(p->common_box_rand_lv(), "_Common_box_rand_lv");
         levels(p->rare_box_rand_lv(), "_Rare_box_rand_lv");
@@ -120,22 +128,25 @@ void CheckShips(Rules& r, const CfgGameData& cfg) {
         weights(p->fish_group_weight(), "_Fish_group_weight");
         for (int g : p->fish_group())
             if (!groups.count(g))
-                r.Err(f, t, row, "_Fish_group", "expected fish groups that hold a catchable fish, found " + std::to_string(g));
+                r.Err(f, t, row, "_Fish_group",
+                      "expected fish groups that hold a catchable fish, found " + std::to_string(g));
     }
     const std::string tl = "_C_PlaneLevelItems";
     std::set<std::pair<int, int>> pairs;
     for (const auto& l : cfg.C_PlaneLevelItems) {
         std::string row = RowId(l->id());
         if (!pairs.insert({l->plane_id(), l->level()}).second)
-            r.Err(f, tl, row, "_Level", "expected one row per ship and level, found ship " + std::to_string(l->plane_id()) +
-                                            " level " + std::to_string(l->level()) + " again");
+            r.Err(f, tl, row, "_Level",
+                  "expected one row per ship and level, found ship " + std::to_string(l->plane_id()) +
+                      " level " + std::to_string(l->level()) + " again");
         if (!ships.count(l->plane_id())) r.Err(f, tl, row, "_Plane_id", "expected an id of _C_PlaneItems");
         if (!(l->speed() > 0)) r.Err(f, tl, row, "_Speed", "expected a speed above 0");
     }
     for (const auto& [pl, lv] : pairs)
         if (lv > 1 && !pairs.count({pl, lv - 1}))
-            r.Err(f, tl, "", "_Level", "expected ship " + std::to_string(pl) + " level " + std::to_string(lv - 1) +
-                                           " before level " + std::to_string(lv) + ", found none");
+            r.Err(f, tl, "", "_Level",
+                  "expected ship " + std::to_string(pl) + " level " + std::to_string(lv - 1) +
+                      " before level " + std::to_string(lv) + ", found none");
     for (int id = 1; id <= GameConfig::TopCarLevel; ++id)
         if (!pairs.count({id, 1}))
             r.Err(f, tl, "", "", "expected ship " + std::to_string(id) + " upgrade level 1, found none");
@@ -146,37 +157,48 @@ void CheckEconomyRows(Rules& r, const CfgGameData& cfg) {
     std::set<std::pair<int, int>> tech;
     for (const auto& l : cfg.C_TechLevelItems) {
         if (!tech.insert({static_cast<int>(l->type()), l->level()}).second)
-            r.Err(f, "_C_TechLevelItems", RowId(l->id()), "_Level", "expected one row per tech kind and level");
-        if (l->increase() < 0) r.Err(f, "_C_TechLevelItems", RowId(l->id()), "_Increase", "expected 0 or more");
+            r.Err(f, "_C_TechLevelItems", RowId(l->id()), "_Level",
+                  "expected one row per tech kind and level");
+        if (l->increase() < 0)
+            r.Err(f, "_C_TechLevelItems", RowId(l->id()), "_Increase", "expected 0 or more");
     }
     for (const auto& info : cfg.C_Tech_InfoItems)
         for (int lv = 0; lv <= 20; ++lv)
             if (!tech.count({static_cast<int>(info->type()), lv}))
-                r.Err(f, "_C_TechLevelItems", "", "", "expected tech " + Name(info->type()) + " level " +
-                                                          std::to_string(lv) + ", found none");
+                r.Err(
+                    f, "_C_TechLevelItems", "", "",
+                    "expected tech " + Name(info->type()) + " level " + std::to_string(lv) + ", found none");
     for (const auto& fish : cfg.C_FishItems)
         if (eng::BigNumber::Parse(fish->price().c_str()).Sign() <= 0)
             r.Err(f, "_C_FishItems", RowId(fish->id()), "_Price", "expected a price above 0");
     auto levels = ById(cfg.C_Fish_LevelItems);
     for (int lv = 1; lv <= 10; ++lv)
-        if (!levels.count(lv)) r.Err(f, "_C_Fish_LevelItems", "", "", "expected depot level " + std::to_string(lv) + ", found none");
+        if (!levels.count(lv))
+            r.Err(f, "_C_Fish_LevelItems", "", "",
+                  "expected depot level " + std::to_string(lv) + ", found none");
     for (const auto& l : cfg.C_Fish_LevelItems)
-        if (l->id() != l->level()) r.Err(f, "_C_Fish_LevelItems", RowId(l->id()), "_Level", "expected the row's id");
+        if (l->id() != l->level())
+            r.Err(f, "_C_Fish_LevelItems", RowId(l->id()), "_Level", "expected the row's id");
     int rate = 0;
     for (const auto& c : cfg.C_ConsumerItems) {
         rate += std::max(0, c->rate());
-        if (c->max_kind() < 1) r.Err(f, "_C_ConsumerItems", RowId(c->id()), "_Max_kind", "expected at least 1");
+        if (c->max_kind() < 1)
+            r.Err(f, "_C_ConsumerItems", RowId(c->id()), "_Max_kind", "expected at least 1");
     }
     if (rate <= 0) r.Err(f, "_C_ConsumerItems", "", "_Rate", "expected customers whose weights sum above 0");
     using Cur = CfgGameData::E_Currency;
-    for (Cur c : {Cur::Coin, Cur::Ruby, Cur::Exp, Cur::QuestCup, Cur::FishingCan, Cur::MysticScore, Cur::OctopusCoin}) {
+    for (Cur c : {Cur::Coin, Cur::Ruby, Cur::Exp, Cur::QuestCup, Cur::FishingCan, Cur::MysticScore,
+                  Cur::OctopusCoin}) {
         bool found = std::any_of(cfg.C_CurrencyItems.begin(), cfg.C_CurrencyItems.end(),
                                  [c](const auto& row) { return row->currency_id() == c; });
-        if (!found) r.Err(f, "_C_CurrencyItems", "", "_Currency_id", "expected a row for " + Name(c) + ", found none");
+        if (!found)
+            r.Err(f, "_C_CurrencyItems", "", "_Currency_id",
+                  "expected a row for " + Name(c) + ", found none");
     }
     int expect = 1;
     for (const auto& a : cfg.C_AchievementItems) {
-        if (a->id() != expect) r.Err(f, "_C_AchievementItems", RowId(a->id()), "_Id", "expected id " + std::to_string(expect));
+        if (a->id() != expect)
+            r.Err(f, "_C_AchievementItems", RowId(a->id()), "_Id", "expected id " + std::to_string(expect));
         expect = a->id() + 1;
     }
 }
@@ -225,20 +247,24 @@ void CheckGoods(Rules& r, const CfgGameData& cfg, const GameData& game) {
             r.Err(f, "_C_Fish_BaitItems", RowId(id), "_Gid", "expected a goods id of type FishBait");
         else if (g->second->default_value() < 1 || g->second->default_value() > 5)
             r.Err(f, "_C_GoodsItems", RowId(b->gid()), "_Default_value", "expected a bait grade 1 to 5");
-        if (b->level() < 1 || b->level() > 5) r.Err(f, "_C_Fish_BaitItems", RowId(id), "_Level", "expected 1 to 5");
+        if (b->level() < 1 || b->level() > 5)
+            r.Err(f, "_C_Fish_BaitItems", RowId(id), "_Level", "expected 1 to 5");
     }
     // Ground drops take their look from their goods type; only these types have one.
-    const std::set<GoodsType> groundLook = {GoodsType::Fragment,    GoodsType::Rubybox,       GoodsType::Key,
-                                            GoodsType::Treasuremap, GoodsType::DriftBottle,   GoodsType::PointsRewards,
-                                            GoodsType::TreasureMergeIcon, GoodsType::OctopusArm, GoodsType::Coin,
-                                            GoodsType::OctopusCoin};
+    const std::set<GoodsType> groundLook = {
+        GoodsType::Fragment,          GoodsType::Rubybox,     GoodsType::Key,
+        GoodsType::Treasuremap,       GoodsType::DriftBottle, GoodsType::PointsRewards,
+        GoodsType::TreasureMergeIcon, GoodsType::OctopusArm,  GoodsType::Coin,
+        GoodsType::OctopusCoin};
     int collect = 0, monster = 0;
     for (const auto& d : game.C_DropItems) {
         std::string row = RowId(d->id());
         auto g = goods.find(d->goods_id());
         if (g == goods.end()) {
-            r.Err(f, "_C_DropItems", row, "_Goods_id", "expected an id of _C_GoodsItems, found " + std::to_string(d->goods_id()));
-        } else if ((d->drop_type() == GameData::E_Drop::Collect || d->drop_type() == GameData::E_Drop::Monster) &&
+            r.Err(f, "_C_DropItems", row, "_Goods_id",
+                  "expected an id of _C_GoodsItems, found " + std::to_string(d->goods_id()));
+        } else if ((d->drop_type() == GameData::E_Drop::Collect ||
+                    d->drop_type() == GameData::E_Drop::Monster) &&
                    !groundLook.count(g->second->type())) {
             r.Err(f, "_C_DropItems", row, "_Goods_id",
                   "expected goods that can lie on the ground, found type " + Name(g->second->type()));
@@ -247,11 +273,14 @@ void CheckGoods(Rules& r, const CfgGameData& cfg, const GameData& game) {
         if (d->drop_type() == GameData::E_Drop::Monster) {
             monster += std::max(0, d->drop_rate());
             if (d->drop_max() <= d->drop_min() || d->drop_min() < 0)
-                r.Err(f, "_C_DropItems", row, "_Drop_max", "expected a bound above _Drop_min (which is 0 or more)");
+                r.Err(f, "_C_DropItems", row, "_Drop_max",
+                      "expected a bound above _Drop_min (which is 0 or more)");
         }
     }
-    if (collect <= 0) r.Err(f, "_C_DropItems", "", "_Drop_rate", "expected Collect rows whose weights sum above 0");
-    if (monster <= 0) r.Err(f, "_C_DropItems", "", "_Drop_rate", "expected Monster rows whose weights sum above 0");
+    if (collect <= 0)
+        r.Err(f, "_C_DropItems", "", "_Drop_rate", "expected Collect rows whose weights sum above 0");
+    if (monster <= 0)
+        r.Err(f, "_C_DropItems", "", "_Drop_rate", "expected Monster rows whose weights sum above 0");
     for (const auto& rw : game.C_RewardsItems)
         if (!goods.count(rw->goods_id()))
             r.Err(f, "_C_RewardsItems", RowId(rw->id()), "_Goods_id",
@@ -260,11 +289,16 @@ void CheckGoods(Rules& r, const CfgGameData& cfg, const GameData& game) {
         std::string row = RowId(s->id());
         using S = GameData::E_Source;
         if (s->type() == S::Fish) {
-            if (!fish.count(s->target_id())) r.Err(f, "_C_SourceItems", row, "_Target_id", "expected an id of _C_FishItems, found " + std::to_string(s->target_id()));
+            if (!fish.count(s->target_id()))
+                r.Err(f, "_C_SourceItems", row, "_Target_id",
+                      "expected an id of _C_FishItems, found " + std::to_string(s->target_id()));
         } else if (s->type() == S::Goods || s->type() == S::Coin) {
-            if (!goods.count(s->target_id())) r.Err(f, "_C_SourceItems", row, "_Target_id", "expected an id of _C_GoodsItems, found " + std::to_string(s->target_id()));
+            if (!goods.count(s->target_id()))
+                r.Err(f, "_C_SourceItems", row, "_Target_id",
+                      "expected an id of _C_GoodsItems, found " + std::to_string(s->target_id()));
         } else {
-            r.Err(f, "_C_SourceItems", row, "_Type", "expected Goods, Fish or Coin, found " + Name(s->type()));
+            r.Err(f, "_C_SourceItems", row, "_Type",
+                  "expected Goods, Fish or Coin, found " + Name(s->type()));
         }
         if (s->count() < 1) r.Err(f, "_C_SourceItems", row, "_Count", "expected at least 1");
     }
@@ -275,10 +309,12 @@ void CheckGoods(Rules& r, const CfgGameData& cfg, const GameData& game) {
         auto& orders = c->activity_type() == Activity::Craft ? craftOrders : workshopOrders;
         if (c->activity_type() != Activity::Craft && c->activity_type() != Activity::WorkShop)
             r.Err(f, "_C_CraftItems", row, "_Activity_type", "expected Craft or WorkShop");
-        if (!orders.insert(c->order_id()).second) r.Err(f, "_C_CraftItems", row, "_Order_id", "expected one row per order id");
+        if (!orders.insert(c->order_id()).second)
+            r.Err(f, "_C_CraftItems", row, "_Order_id", "expected one row per order id");
         if (c->craft_time() <= 0) r.Err(f, "_C_CraftItems", row, "_Craft_time", "expected seconds above 0");
         if (c->reward().empty()) r.Err(f, "_C_CraftItems", row, "_Reward", "expected at least one reward");
-        if (c->source().empty()) r.Err(f, "_C_CraftItems", row, "_Source", "expected at least one ingredient");
+        if (c->source().empty())
+            r.Err(f, "_C_CraftItems", row, "_Source", "expected at least one ingredient");
         if (c->activity_type() == Activity::WorkShop && !c->reward().empty() && c->reward()[0]) {
             auto g = goods.find(c->reward()[0]->goods_id());
             if (g != goods.end() && (g->second->default_value() < 1 || g->second->default_value() > 5))
@@ -287,17 +323,20 @@ void CheckGoods(Rules& r, const CfgGameData& cfg, const GameData& game) {
     }
     int next = 0;
     for (int o : craftOrders) {
-        if (o != next) r.Err(f, "_C_CraftItems", "", "_Order_id", "expected Craft order ids 0, 1, 2, ... without gaps");
+        if (o != next)
+            r.Err(f, "_C_CraftItems", "", "_Order_id", "expected Craft order ids 0, 1, 2, ... without gaps");
         next = o + 1;
     }
     int drop = 0;
     for (const auto& c : game.C_RouletteItems) {
-        if (!goods.count(c->goods_id())) r.Err(f, "_C_RouletteItems", RowId(c->id()), "_Goods_id",
+        if (!goods.count(c->goods_id()))
+            r.Err(f, "_C_RouletteItems", RowId(c->id()), "_Goods_id",
                   "expected an id of _C_GoodsItems, found " + std::to_string(c->goods_id()));
         if (c->count() < 1) r.Err(f, "_C_RouletteItems", RowId(c->id()), "_Count", "expected at least 1");
         drop += std::max(0, c->drop_rate());
     }
-    if (drop <= 0) r.Err(f, "_C_RouletteItems", "", "_Drop_rate", "expected lucky-spin cells whose weights sum above 0");
+    if (drop <= 0)
+        r.Err(f, "_C_RouletteItems", "", "_Drop_rate", "expected lucky-spin cells whose weights sum above 0");
 }
 
 void CheckFeatures(Rules& r, const GameData& game) {
@@ -305,21 +344,24 @@ void CheckFeatures(Rules& r, const GameData& game) {
     std::map<Activity, std::shared_ptr<C_FuncDialog>> rows;
     for (const auto& d : game.C_FuncDialogItems) {
         if (!rows.emplace(d->func_type(), d).second)
-            r.Err(f, "_C_FuncDialogItems", RowId(d->id()), "_Func_type", "expected one row per feature, found " +
-                                                                          Name(d->func_type()) + " again");
+            r.Err(f, "_C_FuncDialogItems", RowId(d->id()), "_Func_type",
+                  "expected one row per feature, found " + Name(d->func_type()) + " again");
         if (d->open_level() < 1 && d->open_level() != -1)
-            r.Err(f, "_C_FuncDialogItems", RowId(d->id()), "_Open_level", "expected a player level from 1, or -1");
+            r.Err(f, "_C_FuncDialogItems", RowId(d->id()), "_Open_level",
+                  "expected a player level from 1, or -1");
     }
-    const Activity features[] = {Activity::Craft,          Activity::WorkShop,        Activity::Roulette,
-                                 Activity::Consumer,       Activity::Quest,           Activity::SignIn,
-                                 Activity::Technology,     Activity::Booster,         Activity::DailyTruck,
-                                 Activity::Monster,        Activity::SimpleExchange,  Activity::SeasonPass,
-                                 Activity::PointsRewards,  Activity::PreciousNormal,  Activity::PreciousAdvance,
-                                 Activity::TimePotions,    Activity::Treasure,        Activity::MysticStore};
+    const Activity features[] = {Activity::Craft,         Activity::WorkShop,       Activity::Roulette,
+                                 Activity::Consumer,      Activity::Quest,          Activity::SignIn,
+                                 Activity::Technology,    Activity::Booster,        Activity::DailyTruck,
+                                 Activity::Monster,       Activity::SimpleExchange, Activity::SeasonPass,
+                                 Activity::PointsRewards, Activity::PreciousNormal, Activity::PreciousAdvance,
+                                 Activity::TimePotions,   Activity::Treasure,       Activity::MysticStore};
     for (Activity a : features)
-        if (!rows.count(a)) r.Err(f, "_C_FuncDialogItems", "", "_Func_type", "expected a row for " + Name(a) + ", found none");
-    for (Activity a : {Activity::Treasure, Activity::SeasonPass, Activity::PreciousAdvance, Activity::PreciousNormal,
-                       Activity::Monster}) {
+        if (!rows.count(a))
+            r.Err(f, "_C_FuncDialogItems", "", "_Func_type",
+                  "expected a row for " + Name(a) + ", found none");
+    for (Activity a : {Activity::Treasure, Activity::SeasonPass, Activity::PreciousAdvance,
+                       Activity::PreciousNormal, Activity::Monster}) {
         auto it = rows.find(a);
         if (it == rows.end()) continue;
         const auto& d = it->second;
@@ -334,11 +376,12 @@ void CheckEvents(Rules& r, const GameData& game) {
     const std::string te = "_C_ExchangeItems";
     for (Activity a : {Activity::Quest, Activity::SignIn, Activity::MysticStore}) {
         for (int order = 1; order <= 5; ++order) {
-            auto it = std::find_if(game.C_ExchangeItems.begin(), game.C_ExchangeItems.end(), [&](const auto& e) {
-                return e->order_id() == order && e->activity_type() == a;
-            });
+            auto it = std::find_if(
+                game.C_ExchangeItems.begin(), game.C_ExchangeItems.end(),
+                [&](const auto& e) { return e->order_id() == order && e->activity_type() == a; });
             if (it == game.C_ExchangeItems.end()) {
-                r.Err(f, te, "", "_Order_id", "expected " + Name(a) + " step " + std::to_string(order) + ", found none");
+                r.Err(f, te, "", "_Order_id",
+                      "expected " + Name(a) + " step " + std::to_string(order) + ", found none");
                 continue;
             }
             const auto& e = *it;
@@ -358,7 +401,8 @@ void CheckEvents(Rules& r, const GameData& game) {
         }
         if (e->activity_type() == Activity::SimpleExchange) {
             ++simple;
-            if (e->request().empty()) r.Err(f, te, RowId(e->id()), "_Request", "expected at least one request");
+            if (e->request().empty())
+                r.Err(f, te, RowId(e->id()), "_Request", "expected at least one request");
             for (const auto& q : e->request())
                 if (q && q->type() == GameData::E_Request::PlaneLevel &&
                     (q->param_id() < 1 || q->param_id() > GameConfig::TopCarLevel))
@@ -377,25 +421,32 @@ void CheckEvents(Rules& r, const GameData& game) {
     for (const auto& s : game.C_SignInItems) {
         if (s->day() < 1 || s->day() > 7 || !days.insert(s->day()).second)
             r.Err(f, "_C_SignInItems", RowId(s->id()), "_Day", "expected each weekday 1 to 7 once");
-        if (s->rewards().empty()) r.Err(f, "_C_SignInItems", RowId(s->id()), "_Rewards", "expected at least one reward");
+        if (s->rewards().empty())
+            r.Err(f, "_C_SignInItems", RowId(s->id()), "_Rewards", "expected at least one reward");
     }
     for (int d = 1; d <= 7; ++d)
-        if (!days.count(d)) r.Err(f, "_C_SignInItems", "", "_Day", "expected a row for day " + std::to_string(d) + ", found none");
+        if (!days.count(d))
+            r.Err(f, "_C_SignInItems", "", "_Day",
+                  "expected a row for day " + std::to_string(d) + ", found none");
 
     auto items = ById(game.C_Treasure_ItemItems);
     for (int lv = 1; lv <= 12; ++lv)
         if (!items.count(lv))
-            r.Err(f, "_C_Treasure_ItemItems", "", "", "expected treasure level " + std::to_string(lv) + ", found none");
-    for (GameData::E_Chest c : {GameData::E_Chest::Bronze, GameData::E_Chest::Silver, GameData::E_Chest::Gold}) {
+            r.Err(f, "_C_Treasure_ItemItems", "", "",
+                  "expected treasure level " + std::to_string(lv) + ", found none");
+    for (GameData::E_Chest c :
+         {GameData::E_Chest::Bronze, GameData::E_Chest::Silver, GameData::E_Chest::Gold}) {
         bool found = std::any_of(game.C_Treasure_ChestItems.begin(), game.C_Treasure_ChestItems.end(),
                                  [c](const auto& row) { return row->type() == c; });
-        if (!found) r.Err(f, "_C_Treasure_ChestItems", "", "_Type", "expected a " + Name(c) + " chest, found none");
+        if (!found)
+            r.Err(f, "_C_Treasure_ChestItems", "", "_Type", "expected a " + Name(c) + " chest, found none");
     }
     for (const auto& p : game.C_PreciousItems) {
         std::string row = RowId(p->id());
         Activity a = p->activity_type();
         if (a != Activity::PointsRewards && a != Activity::PreciousNormal && a != Activity::PreciousAdvance)
-            r.Err(f, "_C_PreciousItems", row, "_Activity_type", "expected PointsRewards, PreciousNormal or PreciousAdvance");
+            r.Err(f, "_C_PreciousItems", row, "_Activity_type",
+                  "expected PointsRewards, PreciousNormal or PreciousAdvance");
         if (p->type() != GameData::E_Precious::Precious && p->type() != GameData::E_Precious::AD)
             r.Err(f, "_C_PreciousItems", row, "_Type", "expected Precious or AD");
         if (a == Activity::PointsRewards && p->score() <= 0)
@@ -405,15 +456,18 @@ void CheckEvents(Rules& r, const GameData& game) {
         auto it = std::find_if(game.C_RubyShopItems.begin(), game.C_RubyShopItems.end(),
                                [&](const auto& s) { return s->shop_id() == shop; });
         if (it == game.C_RubyShopItems.end())
-            r.Err(f, "_C_RubyShopItems", "", "_Shop_id", std::string("expected the offer \"") + shop + "\", found none");
+            r.Err(f, "_C_RubyShopItems", "", "_Shop_id",
+                  std::string("expected the offer \"") + shop + "\", found none");
         else if ((*it)->rewards().empty())
             r.Err(f, "_C_RubyShopItems", RowId((*it)->id()), "_Rewards", "expected at least one reward");
     }
-    if (!ById(game.C_MonsterItems).count(1)) r.Err(f, "_C_MonsterItems", "", "", "expected the sea monster 1, found none");
+    if (!ById(game.C_MonsterItems).count(1))
+        r.Err(f, "_C_MonsterItems", "", "", "expected the sea monster 1, found none");
     std::map<GameData::E_Currency, int> offers;
     for (const auto& m : game.C_MysticStoreItems) {
         if (m->rate() > 0) ++offers[m->currency()];
-        if (!(m->count() > 0)) r.Err(f, "_C_MysticStoreItems", RowId(m->id()), "_Count", "expected an amount above 0");
+        if (!(m->count() > 0))
+            r.Err(f, "_C_MysticStoreItems", RowId(m->id()), "_Count", "expected an amount above 0");
         if (m->currency() != GameData::E_Currency::AD && !(m->price() > 0))
             r.Err(f, "_C_MysticStoreItems", RowId(m->id()), "_Price", "expected a price above 0");
     }
@@ -421,20 +475,23 @@ void CheckEvents(Rules& r, const GameData& game) {
     for (auto [c, need] : {std::pair{MC::AD, 1}, std::pair{MC::Ruby, 2}, std::pair{MC::OctopusCoin, 3}})
         if (offers[c] < need)
             r.Err(f, "_C_MysticStoreItems", "", "_Currency",
-                  "expected at least " + std::to_string(need) + " " + Name(c) + " offers with a weight above 0, found " +
-                      std::to_string(offers[c]));
+                  "expected at least " + std::to_string(need) + " " + Name(c) +
+                      " offers with a weight above 0, found " + std::to_string(offers[c]));
 }
 
 void CheckTalks(Rules& r, const GameData& game, const TalkGameData& talk) {
     const char* f = kTalkGameDataFile;
     auto chars = ById(talk.C_CharacterItems);
     for (int id = 1; id <= 6; ++id)
-        if (!chars.count(id)) r.Err(f, "_C_CharacterItems", "", "", "expected character " + std::to_string(id) + ", found none");
+        if (!chars.count(id))
+            r.Err(f, "_C_CharacterItems", "", "",
+                  "expected character " + std::to_string(id) + ", found none");
     using G = TalkGameData::E_TalkGroup;
     std::set<G> types;
     for (const auto& g : talk.C_TalkGroupItems)
         if (!types.insert(g->type()).second)
-            r.Err(f, "_C_TalkGroupItems", RowId(g->id()), "_Type", "expected one talk per trigger, found " + Name(g->type()) + " again");
+            r.Err(f, "_C_TalkGroupItems", RowId(g->id()), "_Type",
+                  "expected one talk per trigger, found " + Name(g->type()) + " again");
     std::set<G> firstLines;
     auto rewards = ById(game.C_RewardsItems);
     for (const auto& line : talk.C_TalkItems) {
@@ -447,24 +504,30 @@ void CheckTalks(Rules& r, const GameData& game, const TalkGameData& talk) {
         std::string piece;
         while (std::getline(ss, piece, ',')) {
             if (!PlainInteger(piece)) {
-                r.Err(f, "_C_TalkItems", RowId(line->id()), "_Rewards", "expected reward ids separated by commas, found \"" + text + "\"");
+                r.Err(f, "_C_TalkItems", RowId(line->id()), "_Rewards",
+                      "expected reward ids separated by commas, found \"" + text + "\"");
                 break;
             }
             if (!rewards.count(std::stoi(piece)))
-                r.Err(f, "_C_TalkItems", RowId(line->id()), "_Rewards", "expected ids of _C_RewardsItems, found " + piece);
+                r.Err(f, "_C_TalkItems", RowId(line->id()), "_Rewards",
+                      "expected ids of _C_RewardsItems, found " + piece);
         }
     }
     for (int v = static_cast<int>(G::OctopusInit); v <= static_cast<int>(G::GuideDown); ++v) {
         G g = static_cast<G>(v);
-        if (!types.count(g)) r.Err(f, "_C_TalkGroupItems", "", "_Type", "expected a talk for " + Name(g) + ", found none");
-        else if (!firstLines.count(g)) r.Err(f, "_C_TalkItems", "", "_Pre_id", "expected a first line of " + Name(g) + ", found none");
+        if (!types.count(g))
+            r.Err(f, "_C_TalkGroupItems", "", "_Type", "expected a talk for " + Name(g) + ", found none");
+        else if (!firstLines.count(g))
+            r.Err(f, "_C_TalkItems", "", "_Pre_id", "expected a first line of " + Name(g) + ", found none");
     }
     auto lines = ById(talk.C_TalkItems);
     auto it = lines.find(kTutorialRewardTalkId);
     if (it == lines.end())
-        r.Err(f, "_C_TalkItems", "", "", "expected the tutorial reward line " + std::to_string(kTutorialRewardTalkId) + ", found none");
+        r.Err(f, "_C_TalkItems", "", "",
+              "expected the tutorial reward line " + std::to_string(kTutorialRewardTalkId) + ", found none");
     else if (ParseTalkRewardIds(it->second->rewards()).empty())
-        r.Err(f, "_C_TalkItems", RowId(kTutorialRewardTalkId), "_Rewards", "expected the tutorial's reward ids");
+        r.Err(f, "_C_TalkItems", RowId(kTutorialRewardTalkId), "_Rewards",
+              "expected the tutorial's reward ids");
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -478,20 +541,26 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 }  // namespace
 
-#define HARBOUR_RESOLVE_ROWS(R) \
-    {                           \
-        RowList<R> rows;        \
+#define HARBOUR_RESOLVE_ROWS(R)  \
+    {                            \
+        RowList<R> rows;         \
         set.Get##R##Items(rows); \
     }
 
 template <class Set>
 void ResolveAll(const Set& set);
 template <>
-void ResolveAll(const CfgGameData& set) { CFGGAMEDATA_ROWS(HARBOUR_RESOLVE_ROWS) }
+void ResolveAll(const CfgGameData& set) {
+    CFGGAMEDATA_ROWS(HARBOUR_RESOLVE_ROWS)
+}
 template <>
-void ResolveAll(const GameData& set) { GAMEDATA_ROWS(HARBOUR_RESOLVE_ROWS) }
+void ResolveAll(const GameData& set) {
+    GAMEDATA_ROWS(HARBOUR_RESOLVE_ROWS)
+}
 template <>
-void ResolveAll(const TalkGameData& set) { TALKGAMEDATA_ROWS(HARBOUR_RESOLVE_ROWS) }
+void ResolveAll(const TalkGameData& set) {
+    TALKGAMEDATA_ROWS(HARBOUR_RESOLVE_ROWS)
+}
 
 void CheckGameRules(const CfgGameData& cfg, const GameData& game, const TalkGameData& talk,
                     std::vector<std::string>& errors) {
@@ -540,4 +609,6 @@ DataCheckResult CheckGameData(const std::string& configDir, const DataCheckOptio
     return result;
 }
 
-DataCheckResult CheckGameData(const std::string& configDir) { return CheckGameData(configDir, DataCheckOptions{}); }
+DataCheckResult CheckGameData(const std::string& configDir) {
+    return CheckGameData(configDir, DataCheckOptions{});
+}

@@ -53,8 +53,9 @@ bool GameTables::LoadAll(const std::string& configDir, std::vector<std::string>*
     std::vector<std::string> problems;
     bool ok = Main().Load(configDir, &problems);
     for (const auto& p : problems) eng::log::Error("[GameData] " + p);
-    if (!ok) eng::log::Error("[GameData] The configuration tables in " + configDir + " have " +
-                             std::to_string(problems.size()) + " problem(s).");
+    if (!ok)
+        eng::log::Error("[GameData] The configuration tables in " + configDir + " have " +
+                        std::to_string(problems.size()) + " problem(s).");
     if (errors) errors->insert(errors->end(), problems.begin(), problems.end());
     return ok;
 }
@@ -64,29 +65,42 @@ RowList<C_FuncDialog> GameTables::GetCfgActivityInfoList() const {
 }
 
 std::shared_ptr<C_FuncDialog> GameTables::GetCfgActivityInfoByType(GameData::E_Activity eType) const {
-    return FirstMatch(GetCfgActivityInfoList(), [&](const C_FuncDialog& r) { return r.func_type() == eType; });
+    return FirstMatch(GetCfgActivityInfoList(),
+                      [&](const C_FuncDialog& r) { return r.func_type() == eType; });
 }
 
-RowList<C_Consumer> GameTables::GetCfgConsumer() const { return NewList(*cfgGameData_, &CfgGameData::GetC_ConsumerItems); }
+RowList<C_Consumer> GameTables::GetCfgConsumer() const {
+    return NewList(*cfgGameData_, &CfgGameData::GetC_ConsumerItems);
+}
 
-RowList<C_Plane> GameTables::GetCfgPlaneList() const { return NewList(*cfgGameData_, &CfgGameData::GetC_PlaneItems); }
+RowList<C_Plane> GameTables::GetCfgPlaneList() const {
+    return NewList(*cfgGameData_, &CfgGameData::GetC_PlaneItems);
+}
 
-RowList<C_Plane> GameTables::GetCfgShopPlaneList() const { return NewList(*cfgGameData_, &CfgGameData::GetC_PlaneItems); }
+RowList<C_Plane> GameTables::GetCfgShopPlaneList() const {
+    return NewList(*cfgGameData_, &CfgGameData::GetC_PlaneItems);
+}
 
 RowList<C_PlaneLevel> GameTables::GetCfgPlaneLevelList() const {
     return NewList(*cfgGameData_, &CfgGameData::GetC_PlaneLevelItems);
 }
 
-std::shared_ptr<C_Fish> GameTables::GetCfgFishByFishId(int fishId) const { return cfgGameData_->GetC_Fish(fishId); }
+std::shared_ptr<C_Fish> GameTables::GetCfgFishByFishId(int fishId) const {
+    return cfgGameData_->GetC_Fish(fishId);
+}
 
-RowList<C_Fish> GameTables::GetCfgFishList() const { return NewList(*cfgGameData_, &CfgGameData::GetC_FishItems); }
+RowList<C_Fish> GameTables::GetCfgFishList() const {
+    return NewList(*cfgGameData_, &CfgGameData::GetC_FishItems);
+}
 
 std::shared_ptr<C_Currency> GameTables::GetCfgCurrency(CfgGameData::E_Currency currency) const {
     return FirstMatch(NewList(*cfgGameData_, &CfgGameData::GetC_CurrencyItems),
                       [&](const C_Currency& r) { return r.currency_id() == currency; });
 }
 
-RowList<C_Player> GameTables::GetCfgPlayerList() const { return NewList(*cfgGameData_, &CfgGameData::GetC_PlayerItems); }
+RowList<C_Player> GameTables::GetCfgPlayerList() const {
+    return NewList(*cfgGameData_, &CfgGameData::GetC_PlayerItems);
+}
 
 RowList<C_Achievement> GameTables::GetCfgAchievement() const {
     return NewList(*cfgGameData_, &CfgGameData::GetC_AchievementItems);
@@ -96,7 +110,8 @@ RowList<C_Tech_Info> GameTables::GetCfgTechInfoList() const {
     return NewList(*cfgGameData_, &CfgGameData::GetC_Tech_InfoItems);
 }
 
-std::shared_ptr<C_TechLevel> GameTables::GetCfgTechLevelByType(CfgGameData::E_TechType e_type, int level) const {
+std::shared_ptr<C_TechLevel> GameTables::GetCfgTechLevelByType(CfgGameData::E_TechType e_type,
+                                                               int level) const {
     return FirstMatch(NewList(*cfgGameData_, &CfgGameData::GetC_TechLevelItems),
                       [&](const C_TechLevel& r) { return r.type() == e_type && r.level() == level; });
 }

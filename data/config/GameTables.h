@@ -13,7 +13,7 @@
 #include "data/config/TalkGameData.h"
 
 class GameTables {
-public:
+  public:
     GameTables();
 
     // The tables of the running game; empty until LoadAll succeeded.
@@ -54,7 +54,7 @@ public:
     std::shared_ptr<C_TechLevel> GetCfgTechLevelByType(CfgGameData::E_TechType e_type, int level) const;
     std::shared_ptr<C_Fish_Level> GetCfgFishLevel(int level) const;
 
-private:
+  private:
     std::shared_ptr<CfgGameData> cfgGameData_;
     std::shared_ptr<GameData> gameData_;
     std::shared_ptr<TalkGameData> talkGameData_;

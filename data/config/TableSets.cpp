@@ -27,7 +27,8 @@ struct Resolver {
         // A new array each time: rows resolved under an older version keep theirs until now.
         std::vector<std::shared_ptr<T>> rows;
         rows.reserve(ref.ids.size());
-        for (int id : ref.ids) rows.push_back(getter ? getter->Get(id, static_cast<const T*>(nullptr)) : nullptr);
+        for (int id : ref.ids)
+            rows.push_back(getter ? getter->Get(id, static_cast<const T*>(nullptr)) : nullptr);
         ref.rows = std::move(rows);
     }
     template <class T>
@@ -45,8 +46,7 @@ inline std::string ValueText(const BigText& v) { return v.text; }
 inline std::string ValueText(const std::vector<int>& v) { return array2string(v); }
 inline std::string ValueText(const eng::Color& v) { return ColorText(v); }
 template <class E>
-    requires std::is_enum_v<E>
-std::string ValueText(E v) {
+requires std::is_enum_v<E> std::string ValueText(E v) {
     if (auto name = EnumName(v)) return std::string(*name);
     return std::to_string(static_cast<int>(v));
 }
@@ -122,14 +122,14 @@ std::string array2string(const std::vector<int>& values) {
     return out;
 }
 
-#define HARBOUR_DEFINE_ROW(R)                                                    \
-    R* R::Init(int version, const TableSet::IDataGetter* getter) {               \
-        if (mVersion == version) return this;                                    \
-        mGetter = getter;                                                        \
-        VisitFields(cfgrow::Resolver<TableSet::IDataGetter>{getter});            \
-        mVersion = version;                                                      \
-        return this;                                                             \
-    }                                                                            \
+#define HARBOUR_DEFINE_ROW(R)                                         \
+    R* R::Init(int version, const TableSet::IDataGetter* getter) {    \
+        if (mVersion == version) return this;                         \
+        mGetter = getter;                                             \
+        VisitFields(cfgrow::Resolver<TableSet::IDataGetter>{getter}); \
+        mVersion = version;                                           \
+        return this;                                                  \
+    }                                                                 \
     std::string R::ToString() const { return cfgrow::RowText(*this); }
 
 #define HARBOUR_BIND_GETTER(R) R##Lookup = [&set](int id) { return set.Get##R(id); };
@@ -137,21 +137,21 @@ std::string array2string(const std::vector<int>& values) {
 #define HARBOUR_DEFINE_SET_ROW_CFG(R) HARBOUR_DEFINE_SET_ROW(CfgGameData, R)
 #define HARBOUR_DEFINE_SET_ROW_GAME(R) HARBOUR_DEFINE_SET_ROW(GameData, R)
 #define HARBOUR_DEFINE_SET_ROW_TALK(R) HARBOUR_DEFINE_SET_ROW(TalkGameData, R)
-#define HARBOUR_DEFINE_SET_ROW(Set, R)                                                \
-    int Set::Get##R##Items(RowList<R>& items) const {                                 \
-        return cfgrow::ListRows(R##Items, items, mVersion, DataGetterObject());       \
-    }                                                                                 \
-    std::shared_ptr<R> Set::Get##R(int id) const {                                    \
-        return cfgrow::FindRow(R##Items, id, mVersion, DataGetterObject());           \
+#define HARBOUR_DEFINE_SET_ROW(Set, R)                                          \
+    int Set::Get##R##Items(RowList<R>& items) const {                           \
+        return cfgrow::ListRows(R##Items, items, mVersion, DataGetterObject()); \
+    }                                                                           \
+    std::shared_ptr<R> Set::Get##R(int id) const {                              \
+        return cfgrow::FindRow(R##Items, id, mVersion, DataGetterObject());     \
     }
 
-#define HARBOUR_DEFINE_SET(Set, ROWS, ROWDEF)                                     \
-    Set::DataGetter::DataGetter(const Set& set) { ROWS(HARBOUR_BIND_GETTER) }     \
-    const Set::IDataGetter& Set::DataGetterObject() const {                       \
+#define HARBOUR_DEFINE_SET(Set, ROWS, ROWDEF)                                            \
+    Set::DataGetter::DataGetter(const Set& set) { ROWS(HARBOUR_BIND_GETTER) }            \
+    const Set::IDataGetter& Set::DataGetterObject() const {                              \
         if (!mDataGetterObject) mDataGetterObject = std::make_unique<DataGetter>(*this); \
-        return *mDataGetterObject;                                                \
-    }                                                                             \
-    ROWS(ROWDEF)                                                                  \
+        return *mDataGetterObject;                                                       \
+    }                                                                                    \
+    ROWS(ROWDEF)                                                                         \
     ROWS(HARBOUR_DEFINE_ROW)
 
 HARBOUR_DEFINE_SET(CfgGameData, CFGGAMEDATA_ROWS, HARBOUR_DEFINE_SET_ROW_CFG)

@@ -28,7 +28,9 @@ double StoredTime(const std::string& key, double fallback) {
 
 }  // namespace
 
-int AccessData::GetGuideStep(TalkGameData::E_TalkGroup guideType) { return Store().GetInt(GuideKey(guideType), 0); }
+int AccessData::GetGuideStep(TalkGameData::E_TalkGroup guideType) {
+    return Store().GetInt(GuideKey(guideType), 0);
+}
 
 void AccessData::SetGuideStep(TalkGameData::E_TalkGroup guideType, int num) {
     Store().SetInt(GuideKey(guideType), num);
@@ -44,7 +46,9 @@ std::shared_ptr<C_TechLevel> AccessData::GetUnlockedTechLevel(CfgGameData::E_Tec
     return GameTables::Main().GetCfgTechLevelByType(type, GetUnlockedTechLevelValue(type));
 }
 
-void AccessData::SetUnlockedTechLevel(CfgGameData::E_TechType type, int level) { Store().SetInt(TechKey(type), level); }
+void AccessData::SetUnlockedTechLevel(CfgGameData::E_TechType type, int level) {
+    Store().SetInt(TechKey(type), level);
+}
 
 double AccessData::GetActionTime(GameData::E_Activity action, double /*time*/) {
     const double stored = StoredTime(TimeKey(action), staterecord::Now());
@@ -56,14 +60,18 @@ double AccessData::GetActionTime(GameData::E_Activity action, double /*time*/) {
     return stored;
 }
 
-void AccessData::SetActionTime(GameData::E_Activity action, double time) { Store().SetDouble(TimeKey(action), time); }
+void AccessData::SetActionTime(GameData::E_Activity action, double time) {
+    Store().SetDouble(TimeKey(action), time);
+}
 
 float AccessData::GetBuffValue(GameData::E_Activity action) {
     float v = Store().GetFloat(BuffKey(action), 1000.f);
     return std::isfinite(v) ? v : 1000.f;
 }
 
-void AccessData::SetBuffValue(GameData::E_Activity action, float value) { Store().SetFloat(BuffKey(action), value); }
+void AccessData::SetBuffValue(GameData::E_Activity action, float value) {
+    Store().SetFloat(BuffKey(action), value);
+}
 
 bool AccessData::IsSpeedX2() {
     const double end = GetActionTime(GameData::E_Activity::Booster);

@@ -14,7 +14,7 @@
 #include "data/config/TalkGameData.h"
 
 class AccessData {
-public:
+  public:
     // The highest tech level: a tech is at its top here even when the table has a row above it,
     // and a stored level beyond it reads as this level.
     static constexpr int TopTechLevel = 20;

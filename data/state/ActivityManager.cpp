@@ -102,7 +102,8 @@ void ActivityManager::CheckActTime(E eType) {
     if (remaining <= 0) {
         if (eType == E::SeasonPass) {
             auto it = ActivityOutlets::events.find(eType);
-            if (it != ActivityOutlets::events.end() && it->second.claimLostRewards) it->second.claimLostRewards();
+            if (it != ActivityOutlets::events.end() && it->second.claimLostRewards)
+                it->second.claimLostRewards();
         }
         SetActivityStartTime(eType);
         SetActivityEndTime(eType);
@@ -164,7 +165,8 @@ void ActivityManager::PostEvent(E actionID, double paramStr) {
     mDebug("[Activity Manager] Post : " + name);
 }
 
-size_t ActivityManager::CountTimeUpdate(const std::string& actionID, const ActivityTimeHandler& action) const {
+size_t ActivityManager::CountTimeUpdate(const std::string& actionID,
+                                        const ActivityTimeHandler& action) const {
     auto it = _PoolEvent.find(actionID);
     if (it == _PoolEvent.end()) return 0;
     return static_cast<size_t>(std::count(it->second.begin(), it->second.end(), action));

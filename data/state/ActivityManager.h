@@ -37,7 +37,7 @@ struct ActivityOutlets {
 };
 
 class ActivityManager : public Singleton<ActivityManager> {
-public:
+  public:
     // The events a round checks, in checking order.
     static const std::vector<GameData::E_Activity>& CalendarActivities();
     // Stored keys of a window: "time_activity_<name>_start" and "..._end".
@@ -93,7 +93,7 @@ public:
     // The last list the register and remove steps worked on.
     std::vector<ActivityTimeHandler> HandleActTime;
 
-private:
+  private:
     eng::Routine RoundRoutine();
 
     eng::RoutineHandle routine_;

@@ -48,8 +48,8 @@ void BaseActivityDialog::DisableAct() {
     if (eng::Button* b = boundClose_.get()) b->onClick.RemoveListener(closeListener_);
     boundClose_.reset();
     if (ActionEventDispatcher::HasInstance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::ActivityEndCloseDialog,
-                                                  ActionHandler::Of(this, &BaseActivityDialog::OnActivityEnd));
+        ActionManagerExtension::RemoveActionEvent(
+            this, ID::ActivityEndCloseDialog, ActionHandler::Of(this, &BaseActivityDialog::OnActivityEnd));
     if (countdownRegistered_) {
         if (ActivityManager* calendar = ActivityManager::Instance())
             calendar->UnRegisterTimeUpdate(countdownName_,
@@ -65,6 +65,5 @@ void BaseActivityDialog::OnActivityEnd(const ActionArgs& args) {
 }
 
 void BaseActivityDialog::UpdateEndTime(double remaining) {
-    if (eng::Text* label = endTimeText.get())
-        label->SetText(ActivityManager::CountdownText(remaining));
+    if (eng::Text* label = endTimeText.get()) label->SetText(ActivityManager::CountdownText(remaining));
 }

@@ -9,7 +9,7 @@ class Text;
 }
 
 class BaseActivityDialog : public BaseUI {
-public:
+  public:
     // Optional: the label of the time left.
     eng::Ref<eng::Text> endTimeText;
 
@@ -28,7 +28,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int closeListener_ = 0;
     eng::Ref<eng::Button> boundClose_;
     // The name the countdown listener stands under (the type may change while shown).

@@ -22,31 +22,46 @@ namespace {
 BigNumber* Balance(Currency currency) {
     auto& w = CurrencyManager::saveUserCurrency;
     switch (currency) {
-        case Currency::Coin: return &w.Coins;
-        case Currency::Ruby: return &w.Ruby;
-        case Currency::FishingCan: return &w.FishCan;
-        case Currency::OctopusCoin: return &w.OctopusCoins;
-        default: return nullptr;
+        case Currency::Coin:
+            return &w.Coins;
+        case Currency::Ruby:
+            return &w.Ruby;
+        case Currency::FishingCan:
+            return &w.FishCan;
+        case Currency::OctopusCoin:
+            return &w.OctopusCoins;
+        default:
+            return nullptr;
     }
 }
 
 StateEvent<>* Changed(Currency currency) {
     switch (currency) {
-        case Currency::Coin: return &CurrencyManager::onCoinChanged;
-        case Currency::Ruby: return &CurrencyManager::onRubyChanged;
-        case Currency::FishingCan: return &CurrencyManager::onFishCanChanged;
-        case Currency::OctopusCoin: return &CurrencyManager::onOctopusCoinChanged;
-        default: return nullptr;
+        case Currency::Coin:
+            return &CurrencyManager::onCoinChanged;
+        case Currency::Ruby:
+            return &CurrencyManager::onRubyChanged;
+        case Currency::FishingCan:
+            return &CurrencyManager::onFishCanChanged;
+        case Currency::OctopusCoin:
+            return &CurrencyManager::onOctopusCoinChanged;
+        default:
+            return nullptr;
     }
 }
 
 StateEvent<const BigNumber&>* Increased(Currency currency) {
     switch (currency) {
-        case Currency::Coin: return &CurrencyManager::onCoinIncreased;
-        case Currency::Ruby: return &CurrencyManager::onRubyIncreased;
-        case Currency::FishingCan: return &CurrencyManager::onFishCanIncreased;
-        case Currency::OctopusCoin: return &CurrencyManager::onOctopusCoinIncreased;
-        default: return nullptr;
+        case Currency::Coin:
+            return &CurrencyManager::onCoinIncreased;
+        case Currency::Ruby:
+            return &CurrencyManager::onRubyIncreased;
+        case Currency::FishingCan:
+            return &CurrencyManager::onFishCanIncreased;
+        case Currency::OctopusCoin:
+            return &CurrencyManager::onOctopusCoinIncreased;
+        default:
+            return nullptr;
     }
 }
 
@@ -72,7 +87,8 @@ void CurrencyManager::Load() {
     if (result == staterecord::ReadResult::Damaged) {
         // The damaged text is kept under its backup key; the defaults replace it at once so that
         // every later start reads a good wallet.
-        eng::log::Error("[Currency] the stored wallet could not be read (" + error + "); it starts from the defaults");
+        eng::log::Error("[Currency] the stored wallet could not be read (" + error +
+                        "); it starts from the defaults");
         Save();
     }
 }
@@ -132,8 +148,11 @@ bool CurrencyManager::SpendCurrency(Currency currency, const BigNumber& tempValu
             Toast(LocKey("Not enough Fish Can!"));
             if (popupShop) StateOutlets::ConsumerDialog();
             break;
-        case Currency::OctopusCoin: Toast(LocKey("Not enough Octopus Coins!")); break;
-        default: break;
+        case Currency::OctopusCoin:
+            Toast(LocKey("Not enough Octopus Coins!"));
+            break;
+        default:
+            break;
     }
     return false;
 }
@@ -141,12 +160,16 @@ bool CurrencyManager::SpendCurrency(Currency currency, const BigNumber& tempValu
 bool CurrencyManager::IsCoinEnough(const BigNumber& value) { return saveUserCurrency.Coins >= value; }
 bool CurrencyManager::IsRunbyEnough(const BigNumber& value) { return saveUserCurrency.Ruby >= value; }
 bool CurrencyManager::IsFishCanEnough(const BigNumber& value) { return saveUserCurrency.FishCan >= value; }
-bool CurrencyManager::IsOctopusCoinsEnough(const BigNumber& value) { return saveUserCurrency.OctopusCoins >= value; }
+bool CurrencyManager::IsOctopusCoinsEnough(const BigNumber& value) {
+    return saveUserCurrency.OctopusCoins >= value;
+}
 
 std::string CurrencyManager::GetCoinString() { return ToStringWithComma(saveUserCurrency.Coins, false); }
 std::string CurrencyManager::GetRubyString() { return ToStringWithComma(saveUserCurrency.Ruby, false); }
 std::string CurrencyManager::GetFishCanString() { return ToStringWithComma(saveUserCurrency.FishCan, false); }
-std::string CurrencyManager::GetOctopusCoinsString() { return ToStringWithComma(saveUserCurrency.OctopusCoins, false); }
+std::string CurrencyManager::GetOctopusCoinsString() {
+    return ToStringWithComma(saveUserCurrency.OctopusCoins, false);
+}
 
 std::string CurrencyManager::GetValueAndUnitString(double value, int unit) {
     return ToStringWithComma(BigNumber(value, unit), false);

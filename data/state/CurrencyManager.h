@@ -12,7 +12,7 @@
 #include "engine/util/Json.h"
 
 class CurrencyManager {
-public:
+  public:
     struct User_Currency {
         eng::BigNumber Coins = eng::BigNumber(GameConfig::DefaultUserCoinCount);
         eng::BigNumber Ruby = eng::BigNumber(GameConfig::DefaultUserRubyCount);
@@ -40,7 +40,8 @@ public:
 
     static void EarnCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& value);
     // True when paid. A currency the wallet does not hold pays nothing and answers false.
-    static bool SpendCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& tempValue, bool popupShop);
+    static bool SpendCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& tempValue,
+                              bool popupShop);
 
     static bool IsCoinEnough(const eng::BigNumber& value);
     static bool IsRunbyEnough(const eng::BigNumber& value);

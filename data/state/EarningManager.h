@@ -13,7 +13,7 @@ class Text;
 }
 
 class EarningManager : public Singleton<EarningManager> {
-public:
+  public:
     static inline StateEvent<> onEarningChanged;
 
     eng::BigNumber earningPerSec;

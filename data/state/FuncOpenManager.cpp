@@ -24,9 +24,13 @@ int CurrentPlayerLevel() {
 
 std::string FuncOpenManager::StateKey(E type) { return "save_btn_state_" + statekeys::ActivityKeyName(type); }
 
-int FuncOpenManager::GetFuncStateByType(E type) { return eng::Stores::Secure().GetInt(StateKey(type), kHidden); }
+int FuncOpenManager::GetFuncStateByType(E type) {
+    return eng::Stores::Secure().GetInt(StateKey(type), kHidden);
+}
 
-void FuncOpenManager::SetFuncStateByType(E type, int state) { eng::Stores::Secure().SetInt(StateKey(type), state); }
+void FuncOpenManager::SetFuncStateByType(E type, int state) {
+    eng::Stores::Secure().SetInt(StateKey(type), state);
+}
 
 void FuncOpenManager::InitData() {
     BindOpenAll();
@@ -47,8 +51,10 @@ void FuncOpenManager::CheckAllFuncBtnByUpdate() {
         if (!row) continue;
         switch (row->open_type()) {
             case GameData::E_FuncOpen::Level:
-                if (level < row->open_level()) SetFuncStateByType(f, kHidden);
-                else if (GetFuncStateByType(f) == kHidden) SetFuncStateByType(f, kNew);
+                if (level < row->open_level())
+                    SetFuncStateByType(f, kHidden);
+                else if (GetFuncStateByType(f) == kHidden)
+                    SetFuncStateByType(f, kNew);
                 break;
             case GameData::E_FuncOpen::Close:
                 SetFuncStateByType(f, kHidden);
@@ -157,6 +163,6 @@ void FuncOpenManager::OnDisable() {
     if (eng::Button* b = boundOpenAll_.get()) b->onClick.RemoveListener(openAllListener_);
     boundOpenAll_.reset();
     if (ActionEventDispatcher::HasInstance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::OpenFuncButton,
-                                                  ActionHandler::Of(this, &FuncOpenManager::OnOpenFuncButton));
+        ActionManagerExtension::RemoveActionEvent(
+            this, ID::OpenFuncButton, ActionHandler::Of(this, &FuncOpenManager::OnOpenFuncButton));
 }

@@ -37,7 +37,7 @@ struct FuncOpenOutlets {
 };
 
 class FuncOpenManager : public Singleton<FuncOpenManager> {
-public:
+  public:
     static constexpr int kHidden = -1;
     static constexpr int kNew = 0;
     static constexpr int kSeen = 1;
@@ -71,7 +71,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     FuncOpenUI* FindButton(GameData::E_Activity type) const;
     // Wires openAllButton once (also when the scene sets it after the manager was enabled).
     void BindOpenAll();

@@ -120,8 +120,7 @@ void FuncOpenUI::RefreshTitle() {
 }
 
 void FuncOpenUI::UpdateTime(double remaining) {
-    if (eng::Text* title = titleText.get())
-        title->SetText(ActivityManager::CountdownText(remaining));
+    if (eng::Text* title = titleText.get()) title->SetText(ActivityManager::CountdownText(remaining));
 }
 
 void FuncOpenUI::UnRegisterCountdown() {
@@ -154,7 +153,7 @@ void FuncOpenUI::OnDisable() {
     if (ActionEventDispatcher::HasInstance()) {
         ActionManagerExtension::RemoveActionEvent(this, ID::UpdateButtonMsgImageState,
                                                   ActionHandler::Of(this, &FuncOpenUI::CheckMsgImgState));
-        ActionManagerExtension::RemoveActionEvent(this, ID::CheckBtnTitleTextState,
-                                                  ActionHandler::Of(this, &FuncOpenUI::CheckBtnTitleTextState));
+        ActionManagerExtension::RemoveActionEvent(
+            this, ID::CheckBtnTitleTextState, ActionHandler::Of(this, &FuncOpenUI::CheckBtnTitleTextState));
     }
 }

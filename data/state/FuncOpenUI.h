@@ -14,7 +14,7 @@ class Text;
 }  // namespace eng
 
 class FuncOpenUI : public eng::Cloneable<FuncOpenUI> {
-public:
+  public:
     FuncOpenUI() = default;
     // Copies the scene settings; a copy has wired nothing yet.
     FuncOpenUI(const FuncOpenUI& o);
@@ -47,7 +47,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void RefreshMsgImg();
     void RefreshTitle();
     // Removes this button's countdown listener from the calendar, if it is there.

@@ -8,7 +8,7 @@
 #include "framework/core/Singleton.h"
 
 class GameManager : public Singleton<GameManager> {
-public:
+  public:
     using E_RewardState = GameManagerEnums::E_RewardState;
     using E_MakeState = GameManagerEnums::E_MakeState;
 
@@ -18,6 +18,6 @@ public:
     // The steps of the last start-up, by manager name, in the order they ran.
     const std::vector<std::string>& startupSteps() const { return steps_; }
 
-private:
+  private:
     std::vector<std::string> steps_;
 };

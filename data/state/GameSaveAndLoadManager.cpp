@@ -80,23 +80,32 @@ void LoadInto(T& target, const char* key, const char* recordName, const char* fa
 }  // namespace
 
 const std::vector<ESavePart>& GameSaveAndLoadManager::PartsInOrder() {
-    static const std::vector<ESavePart> parts = {ESavePart::Consumer, ESavePart::FarmStuff, ESavePart::Depot,
-                                                 ESavePart::Ground,   ESavePart::Parking,   ESavePart::Shop,
-                                                 ESavePart::PlanePrice, ESavePart::LostReward};
+    static const std::vector<ESavePart> parts = {
+        ESavePart::Consumer, ESavePart::FarmStuff, ESavePart::Depot,      ESavePart::Ground,
+        ESavePart::Parking,  ESavePart::Shop,      ESavePart::PlanePrice, ESavePart::LostReward};
     return parts;
 }
 
 const char* GameSaveAndLoadManager::KeyOf(ESavePart part) {
     switch (part) {
-        case ESavePart::Consumer: return "save_consumer";
-        case ESavePart::FarmStuff: return "save_farm_fish";
-        case ESavePart::Depot: return "saved_depot_fish";
-        case ESavePart::Ground: return "save_ground_list";
-        case ESavePart::Parking: return "save_parking_list";
-        case ESavePart::Shop: return "save_shop_plane";
-        case ESavePart::PlanePrice: return "save_plane_price";
-        case ESavePart::LostReward: return "save_lost_reward";
-        default: return "";
+        case ESavePart::Consumer:
+            return "save_consumer";
+        case ESavePart::FarmStuff:
+            return "save_farm_fish";
+        case ESavePart::Depot:
+            return "saved_depot_fish";
+        case ESavePart::Ground:
+            return "save_ground_list";
+        case ESavePart::Parking:
+            return "save_parking_list";
+        case ESavePart::Shop:
+            return "save_shop_plane";
+        case ESavePart::PlanePrice:
+            return "save_plane_price";
+        case ESavePart::LostReward:
+            return "save_lost_reward";
+        default:
+            return "";
     }
 }
 
@@ -162,7 +171,8 @@ void GameSaveAndLoadManager::LoadDepot() {
             }
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const DepotFishPtr& a, const DepotFishPtr& b) { return a->id < b->id; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const DepotFishPtr& a, const DepotFishPtr& b) { return a->id < b->id; });
 }
 
 void GameSaveAndLoadManager::LoadGround() {
@@ -266,15 +276,32 @@ void GameSaveAndLoadManager::RequestSave(ESavePart part) {
 void GameSaveAndLoadManager::WritePart(ESavePart part) {
     const char* key = KeyOf(part);
     switch (part) {
-        case ESavePart::Consumer: staterecord::Write(key, saveConsumerObject); break;
-        case ESavePart::FarmStuff: staterecord::Write(key, saveFarmStuff); break;
-        case ESavePart::Depot: staterecord::Write(key, saveDepotObj); break;
-        case ESavePart::Ground: staterecord::Write(key, userGroundSaveObj); break;
-        case ESavePart::Parking: staterecord::Write(key, userParkingSaveObj); break;
-        case ESavePart::Shop: staterecord::Write(key, userShopPlaneObject); break;
-        case ESavePart::PlanePrice: staterecord::Write(key, saveUserPlanePrice); break;
-        case ESavePart::LostReward: staterecord::Write(key, saveLostRewardData); break;
-        default: break;
+        case ESavePart::Consumer:
+            staterecord::Write(key, saveConsumerObject);
+            break;
+        case ESavePart::FarmStuff:
+            staterecord::Write(key, saveFarmStuff);
+            break;
+        case ESavePart::Depot:
+            staterecord::Write(key, saveDepotObj);
+            break;
+        case ESavePart::Ground:
+            staterecord::Write(key, userGroundSaveObj);
+            break;
+        case ESavePart::Parking:
+            staterecord::Write(key, userParkingSaveObj);
+            break;
+        case ESavePart::Shop:
+            staterecord::Write(key, userShopPlaneObject);
+            break;
+        case ESavePart::PlanePrice:
+            staterecord::Write(key, saveUserPlanePrice);
+            break;
+        case ESavePart::LostReward:
+            staterecord::Write(key, saveLostRewardData);
+            break;
+        default:
+            break;
     }
 }
 
@@ -284,15 +311,32 @@ void GameSaveAndLoadManager::WriteParts(ESavePart parts) {
         try {
             // Through the part's own save operation: it writes at once while isFlushing is set.
             switch (part) {
-                case ESavePart::Consumer: SaveConsumer(); break;
-                case ESavePart::FarmStuff: SaveFarmStuff(); break;
-                case ESavePart::Depot: SaveDepot(); break;
-                case ESavePart::Ground: SaveGround(); break;
-                case ESavePart::Parking: SaveParkingPlace(); break;
-                case ESavePart::Shop: SaveShop(); break;
-                case ESavePart::PlanePrice: SavePlane(); break;
-                case ESavePart::LostReward: SaveLostReward(); break;
-                default: break;
+                case ESavePart::Consumer:
+                    SaveConsumer();
+                    break;
+                case ESavePart::FarmStuff:
+                    SaveFarmStuff();
+                    break;
+                case ESavePart::Depot:
+                    SaveDepot();
+                    break;
+                case ESavePart::Ground:
+                    SaveGround();
+                    break;
+                case ESavePart::Parking:
+                    SaveParkingPlace();
+                    break;
+                case ESavePart::Shop:
+                    SaveShop();
+                    break;
+                case ESavePart::PlanePrice:
+                    SavePlane();
+                    break;
+                case ESavePart::LostReward:
+                    SaveLostReward();
+                    break;
+                default:
+                    break;
             }
         } catch (...) {
             // This part and the ones after it were not written: they stay pending for the next
@@ -309,7 +353,8 @@ void GameSaveAndLoadManager::ApplyQueuedRemovals() {
     if (batchRemovedFarmStuff.empty()) return;
     auto& list = saveFarmStuff.farmStuffList;
     std::erase_if(list, [this](const RewardStuffPtr& drop) {
-        return std::find(batchRemovedFarmStuff.begin(), batchRemovedFarmStuff.end(), drop) != batchRemovedFarmStuff.end();
+        return std::find(batchRemovedFarmStuff.begin(), batchRemovedFarmStuff.end(), drop) !=
+               batchRemovedFarmStuff.end();
     });
     batchRemovedFarmStuff.clear();
 }
@@ -324,7 +369,8 @@ void GameSaveAndLoadManager::RunDeferred() {
         } catch (...) {
             // The failed action and those after it wait for the next flush.
             for (size_t j = i; j < actions.size(); ++j)
-                if (std::find(batchSaveDeferred.begin(), batchSaveDeferred.end(), actions[j]) == batchSaveDeferred.end())
+                if (std::find(batchSaveDeferred.begin(), batchSaveDeferred.end(), actions[j]) ==
+                    batchSaveDeferred.end())
                     batchSaveDeferred.push_back(actions[j]);
             flushPending = true;
             throw;
@@ -398,8 +444,7 @@ void GameSaveAndLoadManager::SaveAll() {
 // ---- commits ----------------------------------------------------------------------------------
 
 void GameSaveAndLoadManager::CommitIfDue(bool windowFlushed) {
-    const bool waiting =
-        flushPending || pendingSaveParts != ESavePart::None || !batchSaveDeferred.empty();
+    const bool waiting = flushPending || pendingSaveParts != ESavePart::None || !batchSaveDeferred.empty();
     const bool dirty = eng::Stores::Secure().HasUnsavedChanges() || eng::Stores::Plain().HasUnsavedChanges();
     const double t = RealNow();
     if (!waiting && !dirty) {
@@ -479,7 +524,9 @@ bool GameSaveAndLoadManager::GetMapCatState(int catId) {
 void GameSaveAndLoadManager::SetMapCatRefreshTime(double refreshTime) {
     eng::Stores::Secure().SetDouble("save_cat_refresh", refreshTime);
 }
-double GameSaveAndLoadManager::GetMapCatRefreshTime() { return eng::Stores::Secure().GetDouble("save_cat_refresh", 0); }
+double GameSaveAndLoadManager::GetMapCatRefreshTime() {
+    return eng::Stores::Secure().GetDouble("save_cat_refresh", 0);
+}
 void GameSaveAndLoadManager::SetCatFishingRefresh(double refreshTime) {
     eng::Stores::Secure().SetDouble("save_white_cat_refresh", refreshTime);
 }

@@ -24,7 +24,7 @@
 #include "framework/core/Singleton.h"
 
 class GameSaveAndLoadManager : public Singleton<GameSaveAndLoadManager> {
-public:
+  public:
     enum class ESavePart : int {
         None = 0,
         Consumer = 1,
@@ -152,7 +152,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     bool GuardAllows();
     void RequestSave(ESavePart part);
     void WritePart(ESavePart part);
@@ -201,12 +201,12 @@ inline GameSaveAndLoadManager::ESavePart& operator&=(GameSaveAndLoadManager::ESa
 // Opens a batch on the save manager (when there is one) and closes it when the scope ends, also
 // when the scope is left by an error; a failure of the closing flush is logged, not thrown.
 class SaveBatchScope {
-public:
+  public:
     SaveBatchScope();
     ~SaveBatchScope();
     SaveBatchScope(const SaveBatchScope&) = delete;
     SaveBatchScope& operator=(const SaveBatchScope&) = delete;
 
-private:
+  private:
     eng::Ref<GameSaveAndLoadManager> manager_;
 };

@@ -34,8 +34,8 @@ constexpr int kRareBox = GameConfig::RareGiftBoxId;
 std::string LocalTimeText() {
     const auto p = eng::WallClock::LocalParts(eng::WallClock::Now());
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04" PRId64 "-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
+    std::snprintf(buf, sizeof buf, "%04" PRId64 "-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second);
     return buf;
 }
 
@@ -115,7 +115,9 @@ GiftBoxPtr GameSaveAndLoadManager::GetBoxByGoodsId(int gid) const {
     return nullptr;
 }
 
-GiftBoxPtr GameSaveAndLoadManager::GetCurrentBox() const { return GetBoxByGoodsId(userGroundSaveObj.currentBox); }
+GiftBoxPtr GameSaveAndLoadManager::GetCurrentBox() const {
+    return GetBoxByGoodsId(userGroundSaveObj.currentBox);
+}
 
 void GameSaveAndLoadManager::ReduceUserBox(int gid) {
     GiftBoxPtr box = GetBoxByGoodsId(gid);
@@ -129,10 +131,13 @@ void GameSaveAndLoadManager::AddUserBox(int gid, int count) {
     if (!box) return;
     box->count += count;
     auto& ground = userGroundSaveObj;
-    if (gid == kCommonBox && ground.rareUserBox && ground.rareUserBox->count <= 0) ground.currentBox = kCommonBox;
-    else if (gid == kRareBox && ground.normalUserBox && ground.normalUserBox->count <= 0) ground.currentBox = kRareBox;
+    if (gid == kCommonBox && ground.rareUserBox && ground.rareUserBox->count <= 0)
+        ground.currentBox = kCommonBox;
+    else if (gid == kRareBox && ground.normalUserBox && ground.normalUserBox->count <= 0)
+        ground.currentBox = kRareBox;
     SaveGround();
-    ActionManagerExtension::PostActionEvent(this, ID::UpdateBottomButtonInfo, ActionArgs{std::string("UserBox")});
+    ActionManagerExtension::PostActionEvent(this, ID::UpdateBottomButtonInfo,
+                                            ActionArgs{std::string("UserBox")});
 }
 
 // ---- ship prices --------------------------------------------------------------------------------
@@ -187,14 +192,16 @@ void GameSaveAndLoadManager::AddLostReward(GameData::E_Activity fromAct,
     entry->name = statekeys::ActivityKeyName(fromAct);
     for (const auto& row : rewards) {
         if (!row) continue;
-        entry->rewardStuffList->push_back(std::make_shared<User_RewardStuff>(0, row->goods_id(), RewardAmountRule::Amount(*row)));
+        entry->rewardStuffList->push_back(
+            std::make_shared<User_RewardStuff>(0, row->goods_id(), RewardAmountRule::Amount(*row)));
     }
     entry->time = LocalTimeText();
     saveLostRewardData.lostRewardStuffList.push_back(std::move(entry));
     SaveLostReward();
 }
 
-void GameSaveAndLoadManager::AddPopRewardList(GameData::E_Activity fromAct, const RewardStuffListPtr& rewardList) {
+void GameSaveAndLoadManager::AddPopRewardList(GameData::E_Activity fromAct,
+                                              const RewardStuffListPtr& rewardList) {
     auto entry = std::make_shared<User_LostRewardStuff>();
     entry->actType = fromAct;
     entry->rewardStuffList = rewardList ? rewardList : std::make_shared<RewardStuffList>();
@@ -254,11 +261,13 @@ void GameSaveAndLoadManager::CheckAndAddDepotFish(const User_RewardStuff& stuffD
     auto row = GameTables::Main().GetCfgFishByFishId(stuffData.fishId);
     if (!row) {
         // A fish the table does not know can be neither shown nor sold: keep it out of the depot.
-        eng::log::Warning("[Depot] fish " + std::to_string(stuffData.fishId) + " has no fish row; the catch is not stored");
+        eng::log::Warning("[Depot] fish " + std::to_string(stuffData.fishId) +
+                          " has no fish row; the catch is not stored");
         return;
     }
     if (stuffData.count.Sign() < 0) {
-        eng::log::Warning("[Depot] a negative catch of fish " + std::to_string(stuffData.fishId) + " was ignored");
+        eng::log::Warning("[Depot] a negative catch of fish " + std::to_string(stuffData.fishId) +
+                          " was ignored");
         return;
     }
     auto& list = saveDepotObj.DepotFishList;
@@ -304,13 +313,15 @@ DepotFishPtr GameSaveAndLoadManager::UpgradeDepotFish(int fid, eng::Vec3 pos) {
     return entry;
 }
 
-std::optional<std::vector<DepotFishPtr>> GameSaveAndLoadManager::GetMaxRandomDeoptFish(int maxValue, bool isOwn) {
+std::optional<std::vector<DepotFishPtr>> GameSaveAndLoadManager::GetMaxRandomDeoptFish(int maxValue,
+                                                                                       bool isOwn) {
     std::vector<DepotFishPtr> source;
     if (isOwn) {
         for (const auto& e : saveDepotObj.DepotFishList)
             if (e->fishCount.Sign() > 0) source.push_back(e);
-        std::stable_sort(source.begin(), source.end(),
-                         [](const DepotFishPtr& a, const DepotFishPtr& b) { return a->fishCount > b->fishCount; });
+        std::stable_sort(source.begin(), source.end(), [](const DepotFishPtr& a, const DepotFishPtr& b) {
+            return a->fishCount > b->fishCount;
+        });
         if (source.size() > 20) source.resize(20);
     } else {
         source = saveDepotObj.DepotFishList;

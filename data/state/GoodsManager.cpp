@@ -56,7 +56,8 @@ void GoodsManager::LoadBait() { Game().GetC_Fish_BaitItems(cfgFishBaitList); }
 void GoodsManager::LoadUserGoods() {
     SaveUser_Goods record;
     std::string error;
-    if (staterecord::Read(SaveGoodsJsonKey, "SaveUser_Goods", record, error) == staterecord::ReadResult::Damaged) {
+    if (staterecord::Read(SaveGoodsJsonKey, "SaveUser_Goods", record, error) ==
+        staterecord::ReadResult::Damaged) {
         eng::log::Error("[Goods] the stored goods could not be read (" + error + "); the stock starts empty");
         record = SaveUser_Goods{};
     }
@@ -74,8 +75,10 @@ void GoodsManager::LoadUserGoods() {
 void GoodsManager::LoadCraft() {
     SaveUser_Craft record;
     std::string error;
-    if (staterecord::Read(SaveCraftJsonKey, "SaveUser_Craft", record, error) == staterecord::ReadResult::Damaged) {
-        eng::log::Error("[Goods] the stored craft orders could not be read (" + error + "); the list is rebuilt");
+    if (staterecord::Read(SaveCraftJsonKey, "SaveUser_Craft", record, error) ==
+        staterecord::ReadResult::Damaged) {
+        eng::log::Error("[Goods] the stored craft orders could not be read (" + error +
+                        "); the list is rebuilt");
         record = SaveUser_Craft{};
     }
     isCraftLoaded = true;
@@ -183,7 +186,9 @@ void GoodsManager::SetCurrentBaitId(int bid) {
     ActionManagerExtension::PostActionEvent(this, ID::ActiveFishBait, ActionArgs{bid});
 }
 
-std::shared_ptr<C_Fish_Bait> GoodsManager::GetCfgBaitById(int id) const { return FirstById(cfgFishBaitList, id); }
+std::shared_ptr<C_Fish_Bait> GoodsManager::GetCfgBaitById(int id) const {
+    return FirstById(cfgFishBaitList, id);
+}
 
 bool GoodsManager::IsBaitEnable() {
     const int id = GetCurrentBaitId();
@@ -204,12 +209,18 @@ float GoodsManager::GetFishingRateByBait() {
     if (!ReduceFishBait(1)) return 1.0f;
     auto row = GetCfgBaitById(GetCurrentBaitId());
     switch (row ? row->level() : 0) {
-        case 1: return 1.5f;
-        case 2: return 2.0f;
-        case 3: return 2.5f;
-        case 4: return 3.0f;
-        case 5: return 3.5f;
-        default: return 1.0f;
+        case 1:
+            return 1.5f;
+        case 2:
+            return 2.0f;
+        case 3:
+            return 2.5f;
+        case 4:
+            return 3.0f;
+        case 5:
+            return 3.5f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -233,7 +244,8 @@ RowList<C_Craft> GoodsManager::GetCfgCraftListByType(GameData::E_Activity sType)
     RowList<C_Craft> out;
     for (const auto& r : cfgCraftList)
         if (r && r->activity_type() == sType) out.push_back(r);
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->order_id() < b->order_id(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->order_id() < b->order_id(); });
     return out;
 }
 
@@ -256,7 +268,8 @@ void GoodsManager::UpdateSaveCraftTimeById(int cid) {
 void GoodsManager::UpdateSaveCraftCount(int craftId, int count) {
     auto entry = GetSaveCraftById(craftId);
     if (!entry) return;
-    const long long total = static_cast<long long>(entry->craftCount) + std::llabs(static_cast<long long>(count));
+    const long long total =
+        static_cast<long long>(entry->craftCount) + std::llabs(static_cast<long long>(count));
     entry->craftCount = static_cast<int>(std::min<long long>(total, INT_MAX));
     SaveCraft();
     UpdateSaveCraftState(craftId, 0);

@@ -14,7 +14,7 @@
 #include "framework/core/Singleton.h"
 
 class GoodsManager : public Singleton<GoodsManager> {
-public:
+  public:
     using E_MakeState = GameManagerEnums::E_MakeState;
 
     struct User_Goods {
@@ -142,7 +142,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void OnWorkShopTick(double delta);
     // A queued job behind a finished job waits until that job is collected; once only free slots
     // stand before it, it moves to position 0 and starts at max(planned start, now).

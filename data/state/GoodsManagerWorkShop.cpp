@@ -20,7 +20,8 @@ bool KnownState(E_MakeState s) {
         case E_MakeState::Unlocked:
         case E_MakeState::InUse:
         case E_MakeState::Progressing:
-        case E_MakeState::Completed: return true;
+        case E_MakeState::Completed:
+            return true;
     }
     return false;
 }
@@ -53,8 +54,10 @@ std::vector<GoodsManager::MakePtr> GoodsManager::FreshMakeList() {
 void GoodsManager::LoadWorkShop() {
     SaveUser_Make record;
     std::string error;
-    if (staterecord::Read(SaveWorkShopJsonKey, "SaveUser_Make", record, error) == staterecord::ReadResult::Damaged) {
-        eng::log::Error("[Goods] the stored workshop could not be read (" + error + "); its slots start afresh");
+    if (staterecord::Read(SaveWorkShopJsonKey, "SaveUser_Make", record, error) ==
+        staterecord::ReadResult::Damaged) {
+        eng::log::Error("[Goods] the stored workshop could not be read (" + error +
+                        "); its slots start afresh");
         record = SaveUser_Make{};
     }
     isWorkshopLoaded = true;
@@ -86,7 +89,8 @@ void GoodsManager::SaveWorkShop() {
 
 bool GoodsManager::StartMake(const C_Craft& cData, int count) {
     auto& list = saveMake.MakeList;
-    auto it = std::find_if(list.begin(), list.end(), [](const MakePtr& e) { return e->state == E_MakeState::Unlocked; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [](const MakePtr& e) { return e->state == E_MakeState::Unlocked; });
     if (it == list.end()) return false;
     const size_t pos = static_cast<size_t>(it - list.begin());
     User_Make& e = **it;
@@ -117,7 +121,8 @@ bool GoodsManager::PromoteQueuedJob() {
     size_t r = q;
     while (r < n && list[r]->state == E_MakeState::InUse) ++r;
     // The queued jobs move to the front in their order; the free slots go behind them.
-    std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(q), list.begin() + static_cast<std::ptrdiff_t>(r));
+    std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(q),
+                list.begin() + static_cast<std::ptrdiff_t>(r));
     // The first one starts now, or when it was planned if that lies ahead; the rest follow it.
     User_Make& first = *list[0];
     first.state = E_MakeState::Progressing;
@@ -209,7 +214,9 @@ GoodsManager::MakePtr GoodsManager::GetUserMakeByIndex(int id) const {
     return saveMake.MakeList[static_cast<size_t>(id)];
 }
 
-GoodsManager::MakePtr GoodsManager::GetUserLockSlotByIndex() const { return GetMakeByType(E_MakeState::Locked); }
+GoodsManager::MakePtr GoodsManager::GetUserLockSlotByIndex() const {
+    return GetMakeByType(E_MakeState::Locked);
+}
 
 GoodsManager::MakePtr GoodsManager::GetMakeByType(E_MakeState eState) const {
     for (const auto& e : saveMake.MakeList)

@@ -8,9 +8,9 @@
 #include "data/state/PlayerManager.h"
 #include "data/state/RecordStore.h"
 #include "data/state/StateOutlets.h"
-#include "framework/ui/UIManager.h"
-#include "framework/core/ActionEventDispatcher.h"
 #include "engine/core/Log.h"
+#include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIManager.h"
 
 namespace {
 using E = GameData::E_Activity;
@@ -49,8 +49,12 @@ void ExchangeManager::InitData() {
     ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateExchangeState, ActionArgs{0});
     ActivityOutlets::events[E::SeasonPass] = {
         [] { return Instance() != nullptr; },
-        [] { if (ExchangeManager* m = Instance()) m->ResetUserExchange(E::SeasonPass); },
-        [] { if (ExchangeManager* m = Instance()) m->ClaimLostRewards(E::SeasonPass); },
+        [] {
+            if (ExchangeManager* m = Instance()) m->ResetUserExchange(E::SeasonPass);
+        },
+        [] {
+            if (ExchangeManager* m = Instance()) m->ClaimLostRewards(E::SeasonPass);
+        },
     };
 }
 
@@ -65,7 +69,9 @@ void PreciousManager::InitData() {
         FuncOpenOutlets::allRewardClaimed[pack] = [pack] { return IsAllActRewardClaimed(pack); };
         ActivityOutlets::events[pack] = {
             [] { return Instance() != nullptr; },
-            [pack] { if (PreciousManager* m = Instance()) m->ResetUserPrecious(pack); },
+            [pack] {
+                if (PreciousManager* m = Instance()) m->ResetUserPrecious(pack);
+            },
             nullptr,
         };
     }
@@ -74,7 +80,9 @@ void PreciousManager::InitData() {
 void TreasureManager::InitData() {
     ActivityOutlets::events[E::Treasure] = {
         [] { return Instance() != nullptr; },
-        [] { if (TreasureManager* m = Instance()) m->ResetUserTreasure(E::Treasure); },
+        [] {
+            if (TreasureManager* m = Instance()) m->ResetUserTreasure(E::Treasure);
+        },
         nullptr,
     };
 }
@@ -82,8 +90,10 @@ void TreasureManager::InitData() {
 void SeaMonsterManager::InitData() {
     SaveUser_Monster record;
     std::string error;
-    if (staterecord::Read(SaveJsonKey, "SaveUser_Monster", record, error) == staterecord::ReadResult::Damaged) {
-        eng::log::Error("[SeaMonster] the stored monster could not be read (" + error + "); there is no monster");
+    if (staterecord::Read(SaveJsonKey, "SaveUser_Monster", record, error) ==
+        staterecord::ReadResult::Damaged) {
+        eng::log::Error("[SeaMonster] the stored monster could not be read (" + error +
+                        "); there is no monster");
         record = SaveUser_Monster{};
     }
     saveUser_Monster = std::move(record);
@@ -92,7 +102,9 @@ void SeaMonsterManager::InitData() {
     // The monster shows on the ground: its event also waits for the harbour.
     ActivityOutlets::events[E::Monster] = {
         [] { return Instance() != nullptr && StateOutlets::HarbourLoaded(); },
-        [] { if (SeaMonsterManager* m = Instance()) m->ResetUserSeaMonster(); },
+        [] {
+            if (SeaMonsterManager* m = Instance()) m->ResetUserSeaMonster();
+        },
         nullptr,
     };
 }

@@ -12,7 +12,7 @@
 // saves its record; until quests exist there is no current quest, so nothing is counted for any
 // quest. The stand-in only keeps the totals it was handed, which tests read.
 class QuestManager : public Singleton<QuestManager> {
-public:
+  public:
     void InitData() {}
     void AddCollectFishCount(int count) { collectedFish += count; }
     void AddCollectCoinCount(double amount) { collectedCoins += amount; }
@@ -32,7 +32,7 @@ public:
 // unlocks, the feature buttons, the level-up bonus. The bar's display and the x10 gift box from
 // level 8 come with the bar itself.
 class PlayerLevel : public Singleton<PlayerLevel> {
-public:
+  public:
     void InitData() { UpdateProgress(0); }
     void UpdateProgress(int point);
     void LevelUp();
@@ -41,14 +41,14 @@ public:
 // The start-up steps of features that are not built yet. Each InitData does the least the start-up
 // order relies on: the manager exists and answers; its own rows, records and rules come with it.
 class BonusManager : public Singleton<BonusManager> {
-public:
+  public:
     // The floating bonus: ready, and its appearance routine not yet running.
     void InitData() { ready = true; }
     bool ready = false;
 };
 
 class ShopManager : public Singleton<ShopManager> {
-public:
+  public:
     void InitData() {}
 };
 
@@ -56,7 +56,7 @@ public:
 // managers it needs, the wipe of its progress, the season pass's unclaimed rewards); until the
 // events have progress of their own, a wipe or a claim only counts itself, per event.
 class ExchangeManager : public Singleton<ExchangeManager> {
-public:
+  public:
     // Tells the season-pass banner that its score bar starts empty.
     void InitData();
     void ResetUserExchange(GameData::E_Activity type) { ++resets[type]; }
@@ -75,7 +75,7 @@ public:
 };
 
 class PreciousManager : public Singleton<PreciousManager> {
-public:
+  public:
     void InitData();
     void ResetUserPrecious(GameData::E_Activity type) { ++resets[type]; }
     // The reward packs have nothing to claim from a button.
@@ -89,12 +89,12 @@ public:
 
     std::map<GameData::E_Activity, int> resets;
 
-private:
+  private:
     std::map<GameData::E_Activity, long long> points_;
 };
 
 class TreasureManager : public Singleton<TreasureManager> {
-public:
+  public:
     void InitData();
     void ResetUserTreasure(GameData::E_Activity type) { ++resets[type]; }
 
@@ -105,7 +105,7 @@ public:
 // monster at every opening of its event with the cannonballs to fight it, and its event window.
 // The fight itself (hits, rewards, the first-visit talk) comes with the event.
 class SeaMonsterManager : public Singleton<SeaMonsterManager> {
-public:
+  public:
     static constexpr const char* SaveJsonKey = "user_save_monster";
     static constexpr int NewMonsterId = 1;
     static constexpr int NewMonsterHp = 100;
@@ -141,21 +141,21 @@ public:
 };
 
 class SignInManager : public Singleton<SignInManager> {
-public:
+  public:
     void InitData() {}
 };
 
 class RouletteManager : public Singleton<RouletteManager> {
-public:
+  public:
     void InitData() {}
 };
 
 class DailyTruckManager : public Singleton<DailyTruckManager> {
-public:
+  public:
     void InitData() {}
 };
 
 class MysticStoreManager : public Singleton<MysticStoreManager> {
-public:
+  public:
     void InitData() {}
 };

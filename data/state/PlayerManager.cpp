@@ -77,7 +77,8 @@ void PlayerManager::LoadUserInfo() {
         return;
     }
     if (result == staterecord::ReadResult::Damaged)
-        eng::log::Error("[Player] the stored profile could not be read (" + error + "); a new profile starts");
+        eng::log::Error("[Player] the stored profile could not be read (" + error +
+                        "); a new profile starts");
     saveUserInfo = SaveUserInfo{};
     AppendMissingAchievements();
     Save();
@@ -93,7 +94,8 @@ void PlayerManager::CheckLoadedProfile() {
     auto& list = saveUserInfo.UserAchieveList;
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     for (auto& a : list) {
-        if (!std::isfinite(a->achieveValue.coefficient) || a->achieveValue.Sign() < 0) a->achieveValue = BigNumber();
+        if (!std::isfinite(a->achieveValue.coefficient) || a->achieveValue.Sign() < 0)
+            a->achieveValue = BigNumber();
         if (!KnownAchieveType(a->achieveType)) {
             auto row = GetCfgAchievementById(a->id);
             a->achieveType = row ? row->type() : CfgGameData::E_Achieve::Default;
@@ -109,7 +111,8 @@ bool PlayerManager::AppendMissingAchievements() {
     for (const auto& row : rows) {
         if (!row) continue;
         const int id = row->id();
-        if (std::any_of(list.begin(), list.end(), [id](const AchievementPtr& a) { return a->id == id; })) continue;
+        if (std::any_of(list.begin(), list.end(), [id](const AchievementPtr& a) { return a->id == id; }))
+            continue;
         auto entry = std::make_shared<User_Achievement>();
         entry->id = id;
         entry->achieveType = row->type();
@@ -122,7 +125,8 @@ bool PlayerManager::AppendMissingAchievements() {
 void PlayerManager::Save() {
     if (!loaded) return;
     if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance()) {
-        if (saves->TryDeferSave(GameSaveAndLoadManager::SaveAction::Of(this, &PlayerManager::FlushSave))) return;
+        if (saves->TryDeferSave(GameSaveAndLoadManager::SaveAction::Of(this, &PlayerManager::FlushSave)))
+            return;
     }
     FlushSave();
 }
@@ -158,7 +162,9 @@ std::shared_ptr<C_Player> PlayerManager::GetC_PlayerByLevel(int playerLevel) con
     return Cfg().GetC_Player(std::min(playerLevel, MaxLevelRow));
 }
 
-std::shared_ptr<C_Player> PlayerManager::GetCurrentC_PlayerInfo() const { return GetC_PlayerByLevel(GetPlayerLevel()); }
+std::shared_ptr<C_Player> PlayerManager::GetCurrentC_PlayerInfo() const {
+    return GetC_PlayerByLevel(GetPlayerLevel());
+}
 
 std::shared_ptr<C_Player> PlayerManager::CurrentPlayerRow() {
     if (PlayerManager* player = Instance()) return player->GetCurrentC_PlayerInfo();
@@ -183,18 +189,22 @@ void PlayerManager::SetUnlockedPlaneId(int id) {
                                             ActionArgs{std::string("Unlock")});
 }
 
-std::shared_ptr<C_Plane> PlayerManager::GetUnlockedPlane() const { return GetShopPlaneById(GetUnlockedPlaneId()); }
+std::shared_ptr<C_Plane> PlayerManager::GetUnlockedPlane() const {
+    return GetShopPlaneById(GetUnlockedPlaneId());
+}
 
 int PlayerManager::GetRndPlaneId(const std::string& boxType) const {
     auto plane = GetUnlockedPlane();
     if (!plane) return 1;
     const bool common = boxType == "Common";
     const std::vector<int>& levels = common ? plane->common_box_rand_lv() : plane->rare_box_rand_lv();
-    const std::vector<int>& weights = common ? plane->common_box_rand_weight() : plane->rare_box_rand_weight();
+    const std::vector<int>& weights =
+        common ? plane->common_box_rand_weight() : plane->rare_box_rand_weight();
     if (levels.empty()) return 1;
     long long total = 0;
     for (int w : weights) total += std::max(0, w);
-    const int r = total > 0 ? eng::Random::Range(0, static_cast<int>(std::min<long long>(total, INT32_MAX))) : 0;
+    const int r =
+        total > 0 ? eng::Random::Range(0, static_cast<int>(std::min<long long>(total, INT32_MAX))) : 0;
     long long running = 0;
     for (size_t i = 0; i < weights.size() && i < levels.size(); ++i) {
         running += std::max(0, weights[i]);

@@ -14,7 +14,7 @@
 #include "framework/core/Singleton.h"
 
 class PlayerManager : public Singleton<PlayerManager> {
-public:
+  public:
     struct User_Data {
         std::string userId;
         int level = GameConfig::DefaultPlayerLevel;
@@ -79,7 +79,7 @@ public:
     // The current level row through the registered manager, or level 1's when there is none.
     static std::shared_ptr<C_Player> CurrentPlayerRow();
 
-private:
+  private:
     void LoadUserInfo();
     void Save();
     // Values read from a save are outside input: keep them where the lookups answer.

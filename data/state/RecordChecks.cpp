@@ -57,7 +57,8 @@ void CheckDepot(SaveDepotObject& rec, int maxLevel) {
         first->fishCount += f->fishCount;
         first->level = std::max(first->level, f->level);
         first->state = std::max(first->state, f->state);
-        eng::log::Warning("[Save] the depot held fish " + std::to_string(f->id) + " twice; the entries were merged");
+        eng::log::Warning("[Save] the depot held fish " + std::to_string(f->id) +
+                          " twice; the entries were merged");
     }
     rec.DepotFishList = std::move(kept);
 }
@@ -71,7 +72,8 @@ void CheckGround(SaveGroundObject& rec) {
         rec.rareUserBox = std::make_shared<User_GiftBox>(User_GiftBox{1, GameConfig::RareGiftBoxId, 0});
     rec.normalUserBox->count = std::max(0, rec.normalUserBox->count);
     rec.rareUserBox->count = std::max(0, rec.rareUserBox->count);
-    if (rec.currentBox != GameConfig::CommonGiftBoxId && rec.currentBox != GameConfig::RareGiftBoxId) rec.currentBox = 0;
+    if (rec.currentBox != GameConfig::CommonGiftBoxId && rec.currentBox != GameConfig::RareGiftBoxId)
+        rec.currentBox = 0;
 }
 
 void CheckParking(SaveParkingObject& rec) {

@@ -50,9 +50,10 @@ bool CheckNumbers(const eng::json::Json& j, const std::string& path, std::string
         }
     }
     if (auto m = j.find("magnitude"); m != j.end()) {
-        const bool whole = m->is_number_integer() ||
-                           (m->is_number_float() && std::isfinite(m->get<double>()) &&
-                            std::trunc(m->get<double>()) == m->get<double>() && std::fabs(m->get<double>()) < 9e18);
+        const bool whole =
+            m->is_number_integer() ||
+            (m->is_number_float() && std::isfinite(m->get<double>()) &&
+             std::trunc(m->get<double>()) == m->get<double>() && std::fabs(m->get<double>()) < 9e18);
         if (!whole || (m->is_number_unsigned() && m->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))) {
             error = path + ".magnitude: expected a whole number";
             return false;

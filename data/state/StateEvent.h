@@ -8,7 +8,7 @@
 
 template <class... Args>
 class StateEvent {
-public:
+  public:
     using Listener = Handler<Args...>;
 
     void Add(const Listener& h) { listeners_.push_back(h); }
@@ -30,6 +30,6 @@ public:
         for (const auto& h : copy) h(args...);
     }
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };

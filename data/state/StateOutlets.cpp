@@ -52,11 +52,14 @@ void StateOutlets::PopLostRewardButton() {
     }
 }
 
-void StateOutlets::PopCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& amount, eng::Vec3 from) {
+void StateOutlets::PopCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& amount,
+                               eng::Vec3 from) {
     if (FxPopCurrency) FxPopCurrency(currency, amount, from);
 }
 
-bool StateOutlets::HarbourLoaded() { return AppController::isGroundLoaded && AppController::isGroundLoaded(); }
+bool StateOutlets::HarbourLoaded() {
+    return AppController::isGroundLoaded && AppController::isGroundLoaded();
+}
 
 void StateOutlets::ReleaseBerths() {
     if (ReleaseLockedBerths && HarbourLoaded()) {

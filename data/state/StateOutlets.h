@@ -25,7 +25,8 @@ struct StateOutlets {
     static inline std::function<void(int index)> ShowPopRewardsDialog;
     static inline std::function<void()> CheckPopLostRewardBtn;
     // FxManager.FxPopCurrency: icons of a spent amount popping from a world position.
-    static inline std::function<void(CfgGameData::E_Currency, const eng::BigNumber&, eng::Vec3)> FxPopCurrency;
+    static inline std::function<void(CfgGameData::E_Currency, const eng::BigNumber&, eng::Vec3)>
+        FxPopCurrency;
 
     // ParkingManager.ReleasLockParkPlace: the harbour frees the berth a level-up unlocks. The
     // harbour sets it when its scene loads.

@@ -30,13 +30,14 @@ AudioState& A() {
 }
 
 uint32_t Le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 bool ReadWav(const std::vector<unsigned char>& d, float& length, int& rate, int& channels) {
-    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) return false;
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)
+        return false;
     size_t pos = 12;
     uint32_t blockAlign = 0, byteRate = 0;
     rate = 0;
@@ -66,7 +67,8 @@ bool ReadOgg(const std::vector<unsigned char>& d, float& length, int& rate, int&
     if (d.size() < 58 || std::memcmp(d.data(), "OggS", 4) != 0) return false;
     size_t segments = d[26];
     size_t packet = 27 + segments;
-    if (packet + 16 > d.size() || d[packet] != 1 || std::memcmp(d.data() + packet + 1, "vorbis", 6) != 0) return false;
+    if (packet + 16 > d.size() || d[packet] != 1 || std::memcmp(d.data() + packet + 1, "vorbis", 6) != 0)
+        return false;
     channels = d[packet + 11];
     rate = static_cast<int>(Le32(d.data() + packet + 12));
     if (rate <= 0) return false;
@@ -84,7 +86,11 @@ bool ReadOgg(const std::vector<unsigned char>& d, float& length, int& rate, int&
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::string path, float length, int sampleRate, int channels)
-    : name_(std::move(name)), path_(std::move(path)), length_(length), rate_(sampleRate), channels_(channels),
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      length_(length),
+      rate_(sampleRate),
+      channels_(channels),
       id_(g_clipIds++) {}
 
 bool Audio::ReadClipInfo(const std::string& file, float& length, int& rate, int& channels) {
@@ -123,7 +129,8 @@ std::shared_ptr<AudioClip> Audio::GetClip(const std::string& name) {
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> Audio::RegisterClip(const std::string& name, std::vector<int16_t> samples, int sampleRate) {
+std::shared_ptr<AudioClip> Audio::RegisterClip(const std::string& name, std::vector<int16_t> samples,
+                                               int sampleRate) {
     if (sampleRate <= 0) sampleRate = 44100;
     float length = static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
     auto clip = std::make_shared<AudioClip>(name, "", length, sampleRate, 1);
@@ -146,7 +153,11 @@ AudioBackend& Audio::backend() { return *A().backend; }
 
 // ---------------------------------------------------------------- AudioSource
 AudioSource::AudioSource(const AudioSource& o)
-    : Cloneable<AudioSource>(o), playOnAwake(o.playOnAwake), clip_(o.clip_), volume_(o.volume_), mute_(o.mute_),
+    : Cloneable<AudioSource>(o),
+      playOnAwake(o.playOnAwake),
+      clip_(o.clip_),
+      volume_(o.volume_),
+      mute_(o.mute_),
       loop_(o.loop_) {}
 
 AudioSource::~AudioSource() {

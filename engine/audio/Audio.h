@@ -16,7 +16,7 @@
 namespace eng {
 
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, std::string path, float length, int sampleRate, int channels);
     const std::string& name() const { return name_; }
     // The file, or empty for a clip made in memory.
@@ -28,7 +28,7 @@ public:
     const std::vector<int16_t>& samples() const { return samples_; }
     int id() const { return id_; }
 
-private:
+  private:
     friend class Audio;
     std::string name_, path_;
     float length_ = 0;
@@ -40,7 +40,7 @@ private:
 // What makes sound. Voices are numbered by the backend; a voice that ended on its own may be
 // stopped again harmlessly.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
@@ -50,7 +50,7 @@ public:
 };
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     int Play(const AudioClip&, float, bool) override { return next_++; }
     void Stop(int) override {}
@@ -58,16 +58,17 @@ public:
     void StopAll() override {}
     int playsStarted() const { return next_ - 1; }
 
-private:
+  private:
     int next_ = 1;
 };
 
 class Audio {
-public:
+  public:
     // The clip of that name (cached), or null when there is no such file (logged once).
     static std::shared_ptr<AudioClip> GetClip(const std::string& name);
     // Registers a mono 16-bit clip made in code; replaces one of the same name.
-    static std::shared_ptr<AudioClip> RegisterClip(const std::string& name, std::vector<int16_t> samples, int sampleRate);
+    static std::shared_ptr<AudioClip> RegisterClip(const std::string& name, std::vector<int16_t> samples,
+                                                   int sampleRate);
     static void ClearClips();
     // Folder of the clip files: <assets>/audio unless set.
     static void SetRoot(const std::string& dir);
@@ -82,7 +83,7 @@ public:
 };
 
 class AudioSource : public Cloneable<AudioSource> {
-public:
+  public:
     AudioSource() = default;
     AudioSource(const AudioSource& o);
     ~AudioSource() override;
@@ -113,7 +114,7 @@ public:
     void Awake() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         int id = 0;

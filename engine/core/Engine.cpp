@@ -87,14 +87,17 @@ void Engine::Step(double realSeconds) {
     st.fixedAccumulator += Time::deltaTime();
     for (int i = 0; i < 5 && st.fixedAccumulator >= Time::fixedDeltaTime(); ++i) {
         st.fixedAccumulator -= Time::fixedDeltaTime();
-        ForLive("FixedUpdate", [](Component* c) { c->FixedUpdate(); }, true);
+        ForLive(
+            "FixedUpdate", [](Component* c) { c->FixedUpdate(); }, true);
     }
     if (st.fixedAccumulator > Time::fixedDeltaTime()) st.fixedAccumulator = 0;
-    ForLive("Update", [](Component* c) { c->Update(); }, true);
+    ForLive(
+        "Update", [](Component* c) { c->Update(); }, true);
     EngineInternals::RunRoutines(false);
     EngineInternals::RunInvokes();
     RunPhase(Phase::Tweens);
-    ForLive("LateUpdate", [](Component* c) { c->LateUpdate(); }, true);
+    ForLive(
+        "LateUpdate", [](Component* c) { c->LateUpdate(); }, true);
     RunPhase(Phase::Physics);
     RunPhase(Phase::Render);
     EngineInternals::RunRoutines(true);
@@ -123,18 +126,21 @@ void Engine::RemoveSystem(int id) {
 
 void Engine::SetPaused(bool paused) {
     E().paused = paused;
-    ForLive("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); }, false);
+    ForLive(
+        "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); }, false);
 }
 
 bool Engine::isPaused() { return E().paused; }
 
 void Engine::SetFocus(bool focused) {
-    ForLive("OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); }, false);
+    ForLive(
+        "OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); }, false);
 }
 
 void Engine::Quit() {
     if (E().quit) return;
-    ForLive("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); }, false);
+    ForLive(
+        "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); }, false);
     E().quit = true;
 }
 
@@ -172,8 +178,10 @@ bool Engine::IsAnimating() {
 }
 
 void Engine::SetAnimatingProbe(int id, std::function<bool()> probe) {
-    if (probe) E().probes[id] = std::move(probe);
-    else E().probes.erase(id);
+    if (probe)
+        E().probes[id] = std::move(probe);
+    else
+        E().probes.erase(id);
 }
 
 }  // namespace eng

@@ -14,7 +14,7 @@ class Component;
 enum class Phase { Input, EarlyUpdate, Tweens, Physics, Render, EndOfFrame, Shutdown };
 
 class Engine {
-public:
+  public:
     // Runs one frame of `realSeconds` real time.
     static void Step(double realSeconds);
     // Runs frames of a fixed step until `seconds` of real time have passed.

@@ -14,7 +14,7 @@ struct EngineInternals {
     // they were enabled. Slots of components that went dead are null until the frame's compaction.
     static std::vector<Component*>& LiveList();
     static std::vector<Ref<Component>>& StartQueue();
-    static std::vector<Object*>& PendingObjects();      // roots of destroyed subtrees
+    static std::vector<Object*>& PendingObjects();  // roots of destroyed subtrees
     static std::vector<Component*>& PendingComponents();
     static std::vector<std::unique_ptr<Object>>& Templates();
     static std::vector<std::unique_ptr<Scene>>& DeadScenes();

@@ -32,7 +32,7 @@ const char* LevelName(Level level);
 
 // Captures the lines written while it lives; for tests.
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -42,7 +42,7 @@ public:
     std::string All() const;
     void Clear();
 
-private:
+  private:
     int id_ = 0;
     struct Data;
     Data* data_;

@@ -74,7 +74,8 @@ void EngineInternals::SetLive(Component* c, bool live) {
     if (live) {
         c->liveIndex_ = static_cast<int>(list.size());
         list.push_back(c);
-    } else if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(list.size()) && list[c->liveIndex_] == c) {
+    } else if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(list.size()) &&
+               list[c->liveIndex_] == c) {
         list[c->liveIndex_] = nullptr;
         c->liveIndex_ = -1;
     }
@@ -339,7 +340,10 @@ void Component::ReceiveMessage(const std::string& name, std::function<void(const
 
 // ---------------------------------------------------------------- Transform
 Transform::Transform(const Transform& o)
-    : Cloneable<Transform>(o), localPosition_(o.localPosition_), localEuler_(o.localEuler_), localScale_(o.localScale_) {}
+    : Cloneable<Transform>(o),
+      localPosition_(o.localPosition_),
+      localEuler_(o.localEuler_),
+      localScale_(o.localScale_) {}
 
 namespace {
 Vec3 SelfMap(const Transform* t, Vec3 p) {
@@ -369,7 +373,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     return SelfInverse(this, p);
 }
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
     Changed();
@@ -397,8 +403,10 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
     const std::vector<Transform*>* list = nullptr;
-    if (parent_) list = &parent_->children_;
-    else if (gameObject() && gameObject()->scene()) list = &gameObject()->scene()->roots_;
+    if (parent_)
+        list = &parent_->children_;
+    else if (gameObject() && gameObject()->scene())
+        list = &gameObject()->scene()->roots_;
     if (!list) return 0;
     auto it = std::find(list->begin(), list->end(), this);
     return it == list->end() ? 0 : static_cast<int>(it - list->begin());
@@ -406,8 +414,10 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     std::vector<Transform*>* list = nullptr;
-    if (parent_) list = &parent_->children_;
-    else if (gameObject() && gameObject()->scene()) list = &gameObject()->scene()->roots_;
+    if (parent_)
+        list = &parent_->children_;
+    else if (gameObject() && gameObject()->scene())
+        list = &gameObject()->scene()->roots_;
     if (!list) return;
     auto it = std::find(list->begin(), list->end(), this);
     if (it == list->end()) return;
@@ -464,11 +474,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
     parent_ = parent;
-    Scene* target = parent ? parent->gameObject()->scene() : (o->isTemplate() ? nullptr : (o->scene() ? o->scene() : SceneManager::CreationScene()));
+    Scene* target =
+        parent ? parent->gameObject()->scene()
+               : (o->isTemplate() ? nullptr : (o->scene() ? o->scene() : SceneManager::CreationScene()));
     if (parent && parent->gameObject()->isTemplate()) target = nullptr;
     EngineInternals::MoveSubtree(o, target);
-    if (parent) parent->children_.push_back(this);
-    else if (target) target->roots_.push_back(this);
+    if (parent)
+        parent->children_.push_back(this);
+    else if (target)
+        target->roots_.push_back(this);
     if (worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
         Vec3 pe = parent ? parent->eulerAngles() : Vec3{};
@@ -576,7 +590,8 @@ bool Object::SendMessage(const std::string& message, const std::any& arg, bool r
         auto fn = it->second;
         Engine::Guard(c, message.c_str(), [&] { fn(arg); });
     }
-    if (!answered && requireReceiver) log::Error("SendMessage " + message + " has no receiver on " + name_ + "!");
+    if (!answered && requireReceiver)
+        log::Error("SendMessage " + message + " has no receiver on " + name_ + "!");
     return answered;
 }
 

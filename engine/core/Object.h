@@ -27,7 +27,7 @@ class Scene;
 class Collider2D;
 
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     Component(const Component& o);
     Component& operator=(const Component&) = delete;
@@ -89,7 +89,7 @@ public:
     virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     friend struct EngineInternals;
@@ -97,10 +97,10 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;            // OnEnable ran and OnDisable has not
+    bool live_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
     bool inStartQueue_ = false;
-    bool silenced_ = false;        // destroyed during its own Awake: runs no further hook
+    bool silenced_ = false;  // destroyed during its own Awake: runs no further hook
     int liveIndex_ = -1;
     std::unordered_map<std::string, std::function<void(const std::any&)>> messages_;
 };
@@ -110,7 +110,7 @@ private:
 // something inside the cloned template is pointed at the copy.
 template <class Self, class Base = Component>
 class Cloneable : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
@@ -118,7 +118,7 @@ public:
 };
 
 class Transform : public Cloneable<Transform> {
-public:
+  public:
     Transform() = default;
     Transform(const Transform& o);
 
@@ -137,11 +137,20 @@ public:
     bool IsChildOf(const Transform* other) const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; Changed(); }
+    void SetLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; Changed(); }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -155,10 +164,10 @@ public:
     // Bumped on every change of this transform; renderers and physics read it to skip work.
     unsigned version() const { return version_; }
 
-protected:
+  protected:
     virtual void Changed() { ++version_; }
 
-private:
+  private:
     friend class Object;
     friend struct EngineInternals;
     Transform* parent_ = nullptr;
@@ -170,7 +179,7 @@ private:
 };
 
 class Object : public Tracked {
-public:
+  public:
     // Creates an object under `parent` (in the parent's scene), else at the root of the scene being
     // built, else of the active scene. `transform` replaces the plain Transform (UI objects).
     static Object* Create(const std::string& name, Object* parent = nullptr,
@@ -247,7 +256,8 @@ public:
     }
     template <class T>
     T* GetComponentInParent() const {
-        for (const Object* o = this; o; o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
+        for (const Object* o = this; o;
+             o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -284,7 +294,7 @@ public:
     // Visits every object of every loaded scene, in load order, depth first.
     static void VisitLive(const std::function<void(Object*)>& fn);
 
-private:
+  private:
     friend class Component;
     friend class Transform;
     friend class Scene;

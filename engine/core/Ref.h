@@ -12,7 +12,7 @@ struct Lifeline {
 };
 
 class Tracked {
-public:
+  public:
     Tracked() : life_(std::make_shared<Lifeline>()) {}
     // A copy is a new thing with its own life.
     Tracked(const Tracked&) : life_(std::make_shared<Lifeline>()) {}
@@ -22,10 +22,10 @@ public:
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
 
-protected:
+  protected:
     void CutLifeline() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<Lifeline> life_;
 };
 
@@ -40,7 +40,7 @@ Tracked* RemapTracked(Tracked* old);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -70,7 +70,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     void MaybeRegister() {
         if (ptr_ && detail::CloneInProgress()) {
             registered_ = true;
@@ -80,7 +80,8 @@ private:
     static void Fix(void* self) {
         auto* r = static_cast<Ref*>(self);
         r->registered_ = false;
-        Tracked* mapped = detail::RemapTracked(static_cast<Tracked*>(const_cast<std::remove_const_t<T>*>(r->ptr_)));
+        Tracked* mapped =
+            detail::RemapTracked(static_cast<Tracked*>(const_cast<std::remove_const_t<T>*>(r->ptr_)));
         if (!mapped) return;
         T* typed = dynamic_cast<T*>(mapped);
         if (!typed) return;

@@ -79,9 +79,12 @@ bool Ready(const WaitState& w, bool endOfFrame) {
     if (endOfFrame) return false;
     if (Time::frameCount() <= w.frame) return false;
     switch (w.kind) {
-        case WaitKind::Frame: return true;
-        case WaitKind::Seconds: return Time::timeAsDouble() >= w.until;
-        case WaitKind::RealSeconds: return Time::realtimeSinceStartup() >= w.until;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Seconds:
+            return Time::timeAsDouble() >= w.until;
+        case WaitKind::RealSeconds:
+            return Time::realtimeSinceStartup() >= w.until;
         case WaitKind::Until: {
             bool ok = false;
             try {
@@ -92,7 +95,8 @@ bool Ready(const WaitState& w, bool endOfFrame) {
             }
             return ok;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -169,15 +173,17 @@ void Component::StopCoroutine(RoutineHandle& handle) { handle.Stop(); }
 void Component::StopAllCoroutines() { EngineInternals::StopRoutinesOf(this); }
 
 int Component::Invoke(std::function<void()> fn, float delay) {
-    auto e = std::make_shared<InvokeEntry>(InvokeEntry{g_nextInvoke++, Ref<Component>(this), this, std::move(fn),
-                                                       Time::timeAsDouble() + std::max(0.f, delay), 0, false});
+    auto e =
+        std::make_shared<InvokeEntry>(InvokeEntry{g_nextInvoke++, Ref<Component>(this), this, std::move(fn),
+                                                  Time::timeAsDouble() + std::max(0.f, delay), 0, false});
     Invokes().push_back(e);
     return e->id;
 }
 
 int Component::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
-    auto e = std::make_shared<InvokeEntry>(InvokeEntry{g_nextInvoke++, Ref<Component>(this), this, std::move(fn),
-                                                       Time::timeAsDouble() + std::max(0.f, delay), rate, true});
+    auto e =
+        std::make_shared<InvokeEntry>(InvokeEntry{g_nextInvoke++, Ref<Component>(this), this, std::move(fn),
+                                                  Time::timeAsDouble() + std::max(0.f, delay), rate, true});
     Invokes().push_back(e);
     return e->id;
 }

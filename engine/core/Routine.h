@@ -33,7 +33,7 @@ struct WaitState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -85,13 +85,13 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
     void await_resume();
 
-private:
+  private:
     Handle h_{};
 };
 
 // A handle to a started routine. Copies refer to the same routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     bool IsRunning() const;
     void Stop();
@@ -100,7 +100,7 @@ public:
     explicit RoutineHandle(std::shared_ptr<State> s) : state_(std::move(s)) {}
     const std::shared_ptr<State>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

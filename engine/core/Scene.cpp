@@ -29,7 +29,8 @@ SceneState& S() {
 void Notify(const std::string& name, const std::string& what) {
     log::Info("[Scene] " + name + " " + what);
     auto copy = S().listeners;
-    for (auto& [id, fn] : copy) Engine::Guard(std::string("SceneManager"), "scene listener", [&] { fn(name, what); });
+    for (auto& [id, fn] : copy)
+        Engine::Guard(std::string("SceneManager"), "scene listener", [&] { fn(name, what); });
 }
 
 Scene* FindByHandle(int handle) {
@@ -92,7 +93,9 @@ std::string SceneHandle::name() const {
 }
 Scene* SceneHandle::get() const { return FindByHandle(handle_); }
 
-void SceneManager::RegisterBuilder(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
+    S().builders[name] = std::move(builder);
+}
 bool SceneManager::HasBuilder(const std::string& name) { return S().builders.count(name) > 0; }
 
 Scene* SceneManager::DontDestroyOnLoadScene() {

@@ -15,7 +15,7 @@ class Object;
 class Transform;
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
     bool isLoaded() const { return loaded_; }
@@ -24,7 +24,7 @@ public:
     // The objects of the scene, depth first in hierarchy order.
     void Visit(const std::function<void(Object*)>& fn) const;
 
-private:
+  private:
     friend class Object;
     friend class Transform;
     friend class SceneManager;
@@ -39,7 +39,7 @@ private:
 
 // A light handle to a scene that reads as invalid once the scene is gone.
 class SceneHandle {
-public:
+  public:
     SceneHandle() = default;
     explicit SceneHandle(int handle) : handle_(handle) {}
     bool IsValid() const;
@@ -49,14 +49,14 @@ public:
     Scene* get() const;
     bool operator==(const SceneHandle&) const = default;
 
-private:
+  private:
     int handle_ = 0;
 };
 
 enum class LoadSceneMode { Single, Additive };
 
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation() const { return allow_; }
@@ -64,7 +64,7 @@ public:
     SceneHandle scene() const { return scene_; }
     void OnCompleted(std::function<void()> fn) { completed_.push_back(std::move(fn)); }
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0;
     bool done_ = false;
@@ -78,7 +78,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     static void RegisterBuilder(const std::string& name, Builder builder);
     static bool HasBuilder(const std::string& name);
@@ -103,7 +103,7 @@ public:
     static Scene* CreationScene();  // the scene new root objects go to
     static void ProcessPending();   // advances async operations: the frame's scene step
     static void Visit(const std::function<void(Object*)>& fn);  // every loaded scene
-    static void UnloadAll();        // engine shutdown
+    static void UnloadAll();                                    // engine shutdown
     static std::vector<Scene*> LiveScenes();
 };
 

@@ -14,7 +14,8 @@ void Time::BeginFrame(double realSeconds) {
     double capped = std::min(unscaled, static_cast<double>(maximumDeltaTime_));
     deltaTime_ = static_cast<float>(capped * timeScale_);
     time_ += deltaTime_;
-    smoothDeltaTime_ = frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
+    smoothDeltaTime_ =
+        frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
     ++frameCount_;
 }
 

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Time {
-public:
+  public:
     static float time() { return static_cast<float>(time_); }
     static double timeAsDouble() { return time_; }
     static float deltaTime() { return deltaTime_; }
@@ -31,7 +31,7 @@ public:
     static void AddRealTime(double seconds);
     static void Reset();
 
-private:
+  private:
     static inline double time_ = 0;
     static inline double unscaledTime_ = 0;
     static inline double realtime_ = 0;

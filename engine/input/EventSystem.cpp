@@ -123,7 +123,8 @@ int EventSystem::AddRaycaster(Raycaster raycaster, const Tracked* owner) {
 
 void EventSystem::RemoveRaycaster(int id) {
     auto& v = S().raycasters;
-    v.erase(std::remove_if(v.begin(), v.end(), [id](const RaycasterEntry& r) { return r.id == id; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const RaycasterEntry& r) { return r.id == id; }),
+            v.end());
 }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) {
@@ -163,8 +164,12 @@ void EventSystem::SetWorldLayerMask(int mask) { S().worldMask = mask; }
 
 bool EventSystem::isPointerHeld() { return S().sentinel && S().held; }
 bool EventSystem::isDragging() { return S().sentinel && S().held && S().data.dragging; }
-Object* EventSystem::pressedObject() { return S().sentinel && S().held ? S().data.pointerPress.get() : nullptr; }
-Object* EventSystem::worldPressedObject() { return S().sentinel && S().held ? S().worldPressed.get() : nullptr; }
+Object* EventSystem::pressedObject() {
+    return S().sentinel && S().held ? S().data.pointerPress.get() : nullptr;
+}
+Object* EventSystem::worldPressedObject() {
+    return S().sentinel && S().held ? S().worldPressed.get() : nullptr;
+}
 
 // ---------------------------------------------------------------- dispatch
 namespace detail {
@@ -194,16 +199,20 @@ void EventSystemPointerDown(Vec2 screen) {
         d.pointerPress = down ? down : click;
         d.pointerClick = click;
         d.pointerDrag = drag;
-        if (down) Send<IPointerDownHandler>(down, "OnPointerDown", [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+        if (down)
+            Send<IPointerDownHandler>(down, "OnPointerDown",
+                                      [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
         if (Object* dr = d.pointerDrag.get())
-            Send<IInitializePotentialDragHandler>(dr, "OnInitializePotentialDrag",
-                                                  [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(d); });
+            Send<IInitializePotentialDragHandler>(
+                dr, "OnInitializePotentialDrag",
+                [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(d); });
         return;
     }
     Vec3 world = Camera::MainScreenToWorld(screen);
     if (Object* o = PickWorld(world)) {
         s.worldPressed = o;
-        Send<IWorldPointerHandler>(o, "OnWorldPointerDown", [&](IWorldPointerHandler* h) { h->OnWorldPointerDown(world); });
+        Send<IWorldPointerHandler>(o, "OnWorldPointerDown",
+                                   [&](IWorldPointerHandler* h) { h->OnWorldPointerDown(world); });
     }
 }
 
@@ -224,7 +233,8 @@ void EventSystemPointerMove(Vec2 screen) {
         Send<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
     }
     if (d.dragging) {
-        if (Object* dr = d.pointerDrag.get()) Send<IDragHandler>(dr, "OnDrag", [&](IDragHandler* h) { h->OnDrag(d); });
+        if (Object* dr = d.pointerDrag.get())
+            Send<IDragHandler>(dr, "OnDrag", [&](IDragHandler* h) { h->OnDrag(d); });
     }
 }
 
@@ -242,7 +252,8 @@ void EventSystemPointerUp(Vec2 screen) {
             Send<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
         Object* clickNow = FindHandlerUp<IPointerClickHandler>(d.pointerCurrentRaycast.object.get());
         if (d.eligibleForClick && clickNow && clickNow == d.pointerClick.get())
-            Send<IPointerClickHandler>(clickNow, "OnPointerClick", [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
+            Send<IPointerClickHandler>(clickNow, "OnPointerClick",
+                                       [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
         if (d.dragging) {
             if (Object* dr = d.pointerDrag.get())
                 Send<IEndDragHandler>(dr, "OnEndDrag", [&](IEndDragHandler* h) { h->OnEndDrag(d); });
@@ -254,7 +265,8 @@ void EventSystemPointerUp(Vec2 screen) {
     if (Object* o = s.worldPressed.get()) {
         Vec3 world = Camera::MainScreenToWorld(screen);
         s.worldPressed.reset();
-        Send<IWorldPointerHandler>(o, "OnWorldPointerUp", [&](IWorldPointerHandler* h) { h->OnWorldPointerUp(world); });
+        Send<IWorldPointerHandler>(o, "OnWorldPointerUp",
+                                   [&](IWorldPointerHandler* h) { h->OnWorldPointerUp(world); });
     }
 }
 
@@ -264,7 +276,8 @@ void EventSystemFrame(bool pressedThisFrame, Vec2 pointer) {
     Object* o = s.worldPressed.get();
     if (!o) return;
     Vec3 world = Camera::MainScreenToWorld(pointer);
-    Send<IWorldPointerHandler>(o, "OnWorldPointerDrag", [&](IWorldPointerHandler* h) { h->OnWorldPointerDrag(world); });
+    Send<IWorldPointerHandler>(o, "OnWorldPointerDrag",
+                               [&](IWorldPointerHandler* h) { h->OnWorldPointerDrag(world); });
 }
 
 }  // namespace detail

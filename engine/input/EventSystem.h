@@ -68,45 +68,45 @@ struct PointerEventData {
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEventData& data) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(const PointerEventData& data) = 0;
 };
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
 // Sent to the drag target at the press, before any drag: a scroll view stops its inertia here.
 class IInitializePotentialDragHandler {
-public:
+  public:
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(const PointerEventData& data) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(const PointerEventData& data) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEventData& data) = 0;
 };
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(const PointerEventData& data) = 0;
 };
 
 // World presses on colliders; positions are world points (z = 0) through the main camera.
 class IWorldPointerHandler {
-public:
+  public:
     virtual ~IWorldPointerHandler() = default;
     virtual void OnWorldPointerDown(Vec3 /*world*/) {}
     virtual void OnWorldPointerDrag(Vec3 /*world*/) {}
@@ -114,7 +114,7 @@ public:
 };
 
 class EventSystem {
-public:
+  public:
     using Raycaster = std::function<std::vector<RaycastHit>(Vec2 screen)>;
 
     // Registers a raycaster; with an owner, it lapses when the owner is destroyed. Returns an id for

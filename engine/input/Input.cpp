@@ -124,9 +124,15 @@ void Push(Event e) {
 
 void Input::Install() { EnsureInstalled(); }
 
-void Input::InjectPointerDown(Vec2 screen, int pointerId) { Push({EventKind::Down, screen, pointerId, Key::Escape}); }
-void Input::InjectPointerMove(Vec2 screen, int pointerId) { Push({EventKind::Move, screen, pointerId, Key::Escape}); }
-void Input::InjectPointerUp(Vec2 screen, int pointerId) { Push({EventKind::Up, screen, pointerId, Key::Escape}); }
+void Input::InjectPointerDown(Vec2 screen, int pointerId) {
+    Push({EventKind::Down, screen, pointerId, Key::Escape});
+}
+void Input::InjectPointerMove(Vec2 screen, int pointerId) {
+    Push({EventKind::Move, screen, pointerId, Key::Escape});
+}
+void Input::InjectPointerUp(Vec2 screen, int pointerId) {
+    Push({EventKind::Up, screen, pointerId, Key::Escape});
+}
 void Input::InjectBackKey() { InjectKeyDown(Key::Escape); }
 void Input::InjectKeyDown(Key key) { Push({EventKind::Key, {}, 0, key}); }
 

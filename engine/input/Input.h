@@ -24,7 +24,7 @@ enum class Key { Escape };
 // window) or the harness. Default 1080 x 1920, the UI's reference size. It is configuration, so
 // Engine::Reset leaves it as it is.
 class Screen {
-public:
+  public:
     static constexpr int kReferenceWidth = 1080;
     static constexpr int kReferenceHeight = 1920;
 
@@ -43,7 +43,7 @@ public:
 };
 
 class Input {
-public:
+  public:
     // Hooks the Input phase into the frame. Injecting installs it (again after Engine::Reset),
     // so calling this is optional.
     static void Install();

@@ -37,8 +37,8 @@ struct ColliderEntry;
 struct WorldShape {
     bool circle = false;
     Vec2 center{};
-    Vec2 half{};     // box half extents along its own axes
-    float cs = 1;    // box rotation: cos and sin of the z angle
+    Vec2 half{};   // box half extents along its own axes
+    float cs = 1;  // box rotation: cos and sin of the z angle
     float sn = 0;
     float radius = 0;
     Bounds2D aabb;
@@ -48,7 +48,7 @@ struct WorldShape {
 }  // namespace detail
 
 class Collider2D : public Component {
-public:
+  public:
     Collider2D() = default;
     Collider2D(const Collider2D& o);
     ~Collider2D() override;
@@ -71,11 +71,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // Subclasses call this when their size changes so the spatial grid picks it up.
     void ShapeChanged();
 
-private:
+  private:
     friend struct PhysicsAccess;
     Vec2 offset_{};
     bool isTrigger_ = false;
@@ -83,26 +83,27 @@ private:
 };
 
 class BoxCollider2D : public Cloneable<BoxCollider2D, Collider2D> {
-public:
+  public:
     BoxCollider2D() = default;
     BoxCollider2D(const BoxCollider2D& o) : Cloneable<BoxCollider2D, Collider2D>(o), size_(o.size_) {}
     Vec2 size() const { return size_; }
     void SetSize(Vec2 size);
     detail::WorldShape ComputeShape() const override;
 
-private:
+  private:
     Vec2 size_{1, 1};
 };
 
 class CircleCollider2D : public Cloneable<CircleCollider2D, Collider2D> {
-public:
+  public:
     CircleCollider2D() = default;
-    CircleCollider2D(const CircleCollider2D& o) : Cloneable<CircleCollider2D, Collider2D>(o), radius_(o.radius_) {}
+    CircleCollider2D(const CircleCollider2D& o)
+        : Cloneable<CircleCollider2D, Collider2D>(o), radius_(o.radius_) {}
     float radius() const { return radius_; }
     void SetRadius(float radius);
     detail::WorldShape ComputeShape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
@@ -111,9 +112,10 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 // A body moved by its transform (no forces, no gravity, no collision response: every body is
 // kinematic whatever its type says). It makes its colliders take part in trigger contacts.
 class Rigidbody2D : public Cloneable<Rigidbody2D> {
-public:
+  public:
     Rigidbody2D() = default;
-    Rigidbody2D(const Rigidbody2D& o) : Cloneable<Rigidbody2D>(o), bodyType_(o.bodyType_), simulated_(o.simulated_) {}
+    Rigidbody2D(const Rigidbody2D& o)
+        : Cloneable<Rigidbody2D>(o), bodyType_(o.bodyType_), simulated_(o.simulated_) {}
 
     RigidbodyType2D bodyType() const { return bodyType_; }
     void SetBodyType(RigidbodyType2D type) { bodyType_ = type; }
@@ -127,7 +129,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     RigidbodyType2D bodyType_ = RigidbodyType2D::Kinematic;
     bool simulated_ = true;
 };

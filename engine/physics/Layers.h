@@ -11,7 +11,7 @@
 namespace eng {
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;

@@ -271,7 +271,8 @@ int Query(const WorldShape& q, int mask, std::vector<Collider2D*>& out) {
     hits.clear();
     for (ColliderEntry* e : w.scratch)
         if (InMask(e, mask) && e->shape.Overlaps(q)) hits.push_back(e);
-    std::sort(hits.begin(), hits.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    std::sort(hits.begin(), hits.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
     out.reserve(hits.size());
     for (ColliderEntry* e : hits) out.push_back(e->collider);
     return static_cast<int>(out.size());
@@ -338,9 +339,15 @@ void Deliver(const ContactEvent& ev) {
             if (!c || !other || !c->isActiveAndEnabled()) continue;
             Engine::Guard(c, what, [&] {
                 switch (ev.kind) {
-                    case ContactKind::Enter: c->OnTriggerEnter2D(other); break;
-                    case ContactKind::Stay: c->OnTriggerStay2D(other); break;
-                    case ContactKind::Exit: c->OnTriggerExit2D(other); break;
+                    case ContactKind::Enter:
+                        c->OnTriggerEnter2D(other);
+                        break;
+                    case ContactKind::Stay:
+                        c->OnTriggerStay2D(other);
+                        break;
+                    case ContactKind::Exit:
+                        c->OnTriggerExit2D(other);
+                        break;
                 }
             });
         }
@@ -363,7 +370,8 @@ void ContactPass() {
             if (!a->collider->isTrigger() && !b->collider->isTrigger()) continue;
             if (b->body == a->body) continue;
             if (b->body && b->id < a->id) continue;  // b's own pass finds this pair
-            if (!LayersTouch(a->collider->gameObject()->layer(), b->collider->gameObject()->layer())) continue;
+            if (!LayersTouch(a->collider->gameObject()->layer(), b->collider->gameObject()->layer()))
+                continue;
             if (!a->shape.Overlaps(b->shape)) continue;
             ColliderEntry* lo = a->id < b->id ? a : b;
             ColliderEntry* hi = a->id < b->id ? b : a;
@@ -371,7 +379,8 @@ void ContactPass() {
         }
     }
     std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                   current.end());
 
     auto bodyOf = [](const Ref<Collider2D>& c) -> Ref<Object> {
@@ -501,7 +510,8 @@ WorldShape BoxCollider2D::ComputeShape() const {
         s.cs = std::cos(angle * kDegToRad);
         s.sn = std::sin(angle * kDegToRad);
     }
-    Vec2 ext{std::fabs(s.cs) * s.half.x + std::fabs(s.sn) * s.half.y, std::fabs(s.sn) * s.half.x + std::fabs(s.cs) * s.half.y};
+    Vec2 ext{std::fabs(s.cs) * s.half.x + std::fabs(s.sn) * s.half.y,
+             std::fabs(s.sn) * s.half.x + std::fabs(s.cs) * s.half.y};
     s.aabb = {s.center - ext, s.center + ext};
     return s;
 }

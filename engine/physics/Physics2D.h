@@ -26,7 +26,7 @@
 namespace eng {
 
 class Physics2D {
-public:
+  public:
     static constexpr int kAllLayers = Layers::kAllLayers;
 
     // Hooks the contact pass into the frame. Enabling a collider installs it (again after
@@ -38,7 +38,8 @@ public:
     // An axis-aligned box.
     static std::vector<Collider2D*> OverlapBox(Vec2 center, Vec2 size, int layerMask = kAllLayers);
     // The same, into a vector the caller keeps (cleared first); returns the count.
-    static int OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
+    static int OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out,
+                             int layerMask = kAllLayers);
     static int OverlapPoint(Vec2 point, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
 
     // Contacts between two layers (either order). Configuration: kept across Engine::Reset.

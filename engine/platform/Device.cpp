@@ -9,7 +9,7 @@
 namespace eng {
 namespace {
 class NullDevice : public DeviceBackend {
-public:
+  public:
     void SetClipboard(const std::string& text) override { clip_ = text; }
     std::string GetClipboard() override { return clip_; }
     bool OpenURL(const std::string& url) override {
@@ -25,7 +25,7 @@ public:
         return "";
     }
 
-private:
+  private:
     std::string clip_;
 };
 

@@ -11,7 +11,7 @@
 namespace eng {
 
 class DeviceBackend {
-public:
+  public:
     virtual ~DeviceBackend() = default;
     virtual void SetClipboard(const std::string& text) = 0;
     virtual std::string GetClipboard() = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class Device {
-public:
+  public:
     static void SetClipboard(const std::string& text);
     static std::string GetClipboard();
     // Opens an http or https address in the system browser; refuses (false, logged) anything else.

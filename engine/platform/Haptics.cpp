@@ -10,23 +10,31 @@ Haptics::Backend& Slot() {
 }
 const char* Name(HapticPreset p) {
     switch (p) {
-        case HapticPreset::Light: return "light";
-        case HapticPreset::Medium: return "medium";
-        case HapticPreset::Heavy: return "heavy";
-        case HapticPreset::Warning: return "warning";
+        case HapticPreset::Light:
+            return "light";
+        case HapticPreset::Medium:
+            return "medium";
+        case HapticPreset::Heavy:
+            return "heavy";
+        case HapticPreset::Warning:
+            return "warning";
     }
     return "?";
 }
 }  // namespace
 
 void Haptics::Play(HapticPreset preset) {
-    if (Slot().play) Slot().play(preset);
-    else log::Info(std::string("[Haptics] ") + Name(preset));
+    if (Slot().play)
+        Slot().play(preset);
+    else
+        log::Info(std::string("[Haptics] ") + Name(preset));
 }
 
 void Haptics::StopAll() {
-    if (Slot().stopAll) Slot().stopAll();
-    else log::Info("[Haptics] stop");
+    if (Slot().stopAll)
+        Slot().stopAll();
+    else
+        log::Info("[Haptics] stop");
 }
 
 void Haptics::SetBackend(Backend backend) { Slot() = std::move(backend); }

@@ -9,7 +9,7 @@ namespace eng {
 enum class HapticPreset { Light, Medium, Heavy, Warning };
 
 class Haptics {
-public:
+  public:
     static void LightImpact() { Play(HapticPreset::Light); }
     static void MediumImpact() { Play(HapticPreset::Medium); }
     static void HeavyImpact() { Play(HapticPreset::Heavy); }

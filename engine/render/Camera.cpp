@@ -51,7 +51,9 @@ View MainView() {
 }  // namespace
 
 Camera::Camera(const Camera& o)
-    : Cloneable<Camera>(o), orthographicSize_(o.orthographicSize_), background_(o.background_),
+    : Cloneable<Camera>(o),
+      orthographicSize_(o.orthographicSize_),
+      background_(o.background_),
       cullingMask_(o.cullingMask_) {}
 
 Camera* Camera::main() {
@@ -73,8 +75,9 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     auto& v = Cameras();
-    v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<Camera>& c) { return !c || c.get() == this; }),
-            v.end());
+    v.erase(
+        std::remove_if(v.begin(), v.end(), [this](const Ref<Camera>& c) { return !c || c.get() == this; }),
+        v.end());
 }
 
 float Camera::aspect() const { return Aspect(); }
@@ -93,15 +96,25 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 v) {
     return {s.x, s.y, v.z};
 }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const { return ViewportToWorld({Eye(), orthographicSize_}, viewport); }
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    return ViewportToWorld({Eye(), orthographicSize_}, viewport);
+}
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return WorldToViewport({Eye(), orthographicSize_}, world); }
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    return WorldToViewport({Eye(), orthographicSize_}, world);
+}
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-float Camera::worldUnitsPerPixel() const { return 2 * orthographicSize_ / static_cast<float>(Screen::height()); }
+float Camera::worldUnitsPerPixel() const {
+    return 2 * orthographicSize_ / static_cast<float>(Screen::height());
+}
 
 float Camera::worldUnitsPerReferencePixel() const {
     return 2 * orthographicSize_ / static_cast<float>(Screen::kReferenceHeight);

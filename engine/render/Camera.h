@@ -28,7 +28,7 @@
 namespace eng {
 
 class Camera : public Cloneable<Camera> {
-public:
+  public:
     static constexpr float kDefaultOrthographicSize = 5;
 
     Camera() = default;
@@ -68,7 +68,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Vec3 Eye() const;
 
     float orthographicSize_ = kDefaultOrthographicSize;

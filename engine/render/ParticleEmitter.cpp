@@ -11,12 +11,26 @@
 namespace eng {
 
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
-    : Cloneable<ParticleEmitter, Renderer2D>(o), sprite(o.sprite), color(o.color), burstCount(o.burstCount),
-      lifetime(o.lifetime), speed(o.speed), speedJitter(o.speedJitter), gravity(o.gravity), startSize(o.startSize),
-      endSizeScale(o.endSizeScale), fadeOut(o.fadeOut), direction(o.direction), spread(o.spread), loop(o.loop),
-      playOnAwake(o.playOnAwake), seed(o.seed) {}
+    : Cloneable<ParticleEmitter, Renderer2D>(o),
+      sprite(o.sprite),
+      color(o.color),
+      burstCount(o.burstCount),
+      lifetime(o.lifetime),
+      speed(o.speed),
+      speedJitter(o.speedJitter),
+      gravity(o.gravity),
+      startSize(o.startSize),
+      endSizeScale(o.endSizeScale),
+      fadeOut(o.fadeOut),
+      direction(o.direction),
+      spread(o.spread),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      seed(o.seed) {}
 
-float ParticleEmitter::NextUnit() { return static_cast<float>(rng_.Next() >> 40) / static_cast<float>(1u << 24); }
+float ParticleEmitter::NextUnit() {
+    return static_cast<float>(rng_.Next() >> 40) / static_cast<float>(1u << 24);
+}
 
 void ParticleEmitter::Awake() {
     if (playOnAwake) Play();
@@ -71,7 +85,9 @@ void ParticleEmitter::Update() {
 
 void ParticleEmitter::Emit(DrawList& list, const View& view, int clip) const {
     if (particles_.empty()) return;
-    float aspect = sprite && sprite->width() > 0 ? static_cast<float>(sprite->height()) / static_cast<float>(sprite->width()) : 1.f;
+    float aspect = sprite && sprite->width() > 0
+                       ? static_cast<float>(sprite->height()) / static_cast<float>(sprite->width())
+                       : 1.f;
     for (const Particle& p : particles_) {
         float t = lifetime > 0 ? Clamp01(p.age / lifetime) : 1.f;
         float size = startSize * Lerp(1, endSizeScale, t) * 0.5f;

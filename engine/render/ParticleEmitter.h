@@ -13,7 +13,7 @@
 namespace eng {
 
 class ParticleEmitter : public Cloneable<ParticleEmitter, Renderer2D> {
-public:
+  public:
     ParticleEmitter() = default;
     ParticleEmitter(const ParticleEmitter& o);
 
@@ -27,8 +27,8 @@ public:
     float startSize = 0.3f;    // world units
     float endSizeScale = 1;    // size at the end of life relative to startSize
     bool fadeOut = true;
-    float direction = 90;      // degrees, 90 is up
-    float spread = 360;        // degrees
+    float direction = 90;  // degrees, 90 is up
+    float spread = 360;    // degrees
     bool loop = false;
     bool playOnAwake = false;
     unsigned seed = 1;
@@ -50,7 +50,7 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-private:
+  private:
     void Burst();
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -103,8 +103,10 @@ const DrawList& Render::BuildFrame() {
     auto keysOf = [&](const Renderer2D* d) {
         const SortingGroup* group = nullptr;
         masks.clear();
-        bool wantMask = d->maskInteraction() == SpriteMaskInteraction::VisibleInsideMask && SpriteMask::liveCount() > 0;
-        if (SortingGroup::liveCount() > 0 || wantMask) Ancestors(d->gameObject(), group, wantMask ? &masks : nullptr);
+        bool wantMask =
+            d->maskInteraction() == SpriteMaskInteraction::VisibleInsideMask && SpriteMask::liveCount() > 0;
+        if (SortingGroup::liveCount() > 0 || wantMask)
+            Ancestors(d->gameObject(), group, wantMask ? &masks : nullptr);
         WorldItem it{};
         int own = SortingLayers::Order(d->sortingLayerName());
         float y = d->transform()->position().y;
@@ -131,7 +133,8 @@ const DrawList& Render::BuildFrame() {
                 Vec2 mn, mx;
                 m->WorldRect(mn, mx);
                 Vec2 a = view.WorldToScreen(mn), b = view.WorldToScreen(mx);
-                c = c.Intersect({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+                c = c.Intersect(
+                    {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
             }
             it.clip = list.AddClip(c);
         }
@@ -170,9 +173,12 @@ const DrawList& Render::BuildFrame() {
     }
     std::sort(items.begin(), items.end(), WorldLess);
     for (const WorldItem& it : items) {
-        if (it.drawable) it.drawable->Emit(list, view, it.clip);
-        else if (it.text) it.text->EmitWorldLabel(list, view, it.clip);
-        else it.canvas->Emit(list, view);
+        if (it.drawable)
+            it.drawable->Emit(list, view, it.clip);
+        else if (it.text)
+            it.text->EmitWorldLabel(list, view, it.clip);
+        else
+            it.canvas->Emit(list, view);
     }
     std::stable_sort(screenCanvases.begin(), screenCanvases.end(), Canvas::DrawsBefore);
     for (const Canvas* c : screenCanvases) c->Emit(list, view);

@@ -12,7 +12,7 @@
 namespace eng {
 
 class Render {
-public:
+  public:
     static void UseNullBackend();
     static void SetBackend(std::unique_ptr<RenderBackend> backend);
     // Takes the current backend out (null installed in its place).

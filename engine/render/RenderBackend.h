@@ -16,8 +16,8 @@ namespace eng {
 class Sprite;
 
 struct Vertex {
-    Vec2 pos;    // output pixels
-    Vec2 uv;     // 0..1 over the sprite, v down
+    Vec2 pos;  // output pixels
+    Vec2 uv;   // 0..1 over the sprite, v down
     Color color;
 };
 
@@ -25,7 +25,8 @@ struct ClipRect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // output pixels
     bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
     ClipRect Intersect(const ClipRect& o) const {
-        ClipRect r{x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1, y1 < o.y1 ? y1 : o.y1};
+        ClipRect r{x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1,
+                   y1 < o.y1 ? y1 : o.y1};
         if (r.x1 < r.x0) r.x1 = r.x0;
         if (r.y1 < r.y0) r.y1 = r.y0;
         return r;
@@ -44,15 +45,15 @@ struct TextRun {
 struct DrawCommand {
     enum class Kind : uint8_t { Mesh, Text };
     Kind kind = Kind::Mesh;
-    bool grey = false;            // the grey look of disabled controls
-    const Sprite* sprite = nullptr;  // mesh texture; null draws flat colour
+    bool grey = false;                        // the grey look of disabled controls
+    const Sprite* sprite = nullptr;           // mesh texture; null draws flat colour
     uint32_t firstIndex = 0, indexCount = 0;  // mesh triangles (indices into vertices)
-    int text = -1;                // index into texts
-    int clip = -1;                // index into clips, -1 for none
+    int text = -1;                            // index into texts
+    int clip = -1;                            // index into clips, -1 for none
 };
 
 class DrawList {
-public:
+  public:
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand> commands;
@@ -73,7 +74,7 @@ public:
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
     // Rasterises a frame.
@@ -90,13 +91,13 @@ public:
 // Draws nothing. Text is measured with a fixed advance per code point scaled by the font size:
 // 0.55 em for most scripts, 1 em for CJK and other wide characters, so layout is deterministic.
 class NullRenderBackend : public RenderBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     void Render(const DrawList& frame) override;
     float MeasureText(std::string_view utf8, float fontSize) override;
     int framesRendered() const { return frames_; }
 
-private:
+  private:
     int frames_ = 0;
 };
 

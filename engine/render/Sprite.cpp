@@ -40,7 +40,8 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 std::string SvgAttribute(const std::string& tag, const std::string& name) {
     size_t pos = 0;
     while ((pos = tag.find(name, pos)) != std::string::npos) {
-        bool boundary = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' || tag[pos - 1] == '\r';
+        bool boundary = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' ||
+                        tag[pos - 1] == '\r';
         size_t eq = pos + name.size();
         while (eq < tag.size() && tag[eq] == ' ') ++eq;
         if (boundary && eq < tag.size() && tag[eq] == '=') {
@@ -68,7 +69,11 @@ bool ParseNumber(const std::string& text, float& out) {
 
 // ---------------------------------------------------------------- Sprite
 Sprite::Sprite(std::string atlas, std::string name, std::string path, int width, int height)
-    : atlas_(std::move(atlas)), name_(std::move(name)), path_(std::move(path)), width_(width), height_(height),
+    : atlas_(std::move(atlas)),
+      name_(std::move(name)),
+      path_(std::move(path)),
+      width_(width),
+      height_(height),
       id_(g_nextSpriteId++) {
     isSvg_ = EndsWith(path_, ".svg") || EndsWith(path_, ".SVG");
 }
@@ -78,7 +83,8 @@ std::shared_ptr<Sprite> Sprite::CreateBlank(const std::string& name, int width, 
 }
 
 // ---------------------------------------------------------------- SpriteAtlas
-SpriteAtlas::SpriteAtlas(std::string path, std::string folder) : path_(std::move(path)), folder_(std::move(folder)) {}
+SpriteAtlas::SpriteAtlas(std::string path, std::string folder)
+    : path_(std::move(path)), folder_(std::move(folder)) {}
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
@@ -107,8 +113,8 @@ int SpriteAtlas::spriteCount() const { return static_cast<int>(sprites_.size());
 
 // ---------------------------------------------------------------- Sprites
 const std::vector<std::string>& Sprites::AtlasPaths() {
-    static const std::vector<std::string> paths = {"Sprites/AtlasBgFx", "Sprites/AtlasIcon", "Sprites/AtlasMap",
-                                                   "Sprites/AtlasUI"};
+    static const std::vector<std::string> paths = {"Sprites/AtlasBgFx", "Sprites/AtlasIcon",
+                                                   "Sprites/AtlasMap", "Sprites/AtlasUI"};
     return paths;
 }
 

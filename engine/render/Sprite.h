@@ -20,7 +20,7 @@ struct SpriteBorder {
 };
 
 class Sprite {
-public:
+  public:
     Sprite(std::string atlas, std::string name, std::string path, int width, int height);
 
     const std::string& name() const { return name_; }
@@ -45,7 +45,7 @@ public:
     // A sprite with no image: draws as a flat rectangle of the given size (tests, placeholders).
     static std::shared_ptr<Sprite> CreateBlank(const std::string& name, int width, int height);
 
-private:
+  private:
     std::string atlas_, name_, path_;
     int width_ = 0, height_ = 0;
     bool isSvg_ = false;
@@ -55,7 +55,7 @@ private:
 };
 
 class SpriteAtlas {
-public:
+  public:
     SpriteAtlas(std::string path, std::string folder);
     const std::string& path() const { return path_; }
     const std::string& folder() const { return folder_; }
@@ -65,14 +65,14 @@ public:
     void Add(std::shared_ptr<Sprite> sprite);
     int spriteCount() const;
 
-private:
+  private:
     std::string path_, folder_;
     std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
     std::unordered_map<std::string, bool> missing_;
 };
 
 class Sprites {
-public:
+  public:
     // The four atlases of the game's art.
     static const std::vector<std::string>& AtlasPaths();
 
@@ -91,7 +91,8 @@ public:
     static void ClearCache();
 
     // Reads the pixel size of a PNG or SVG file; false when it is neither or unreadable.
-    static bool ReadImageSize(const std::string& file, int& width, int& height, SpriteBorder* border = nullptr);
+    static bool ReadImageSize(const std::string& file, int& width, int& height,
+                              SpriteBorder* border = nullptr);
 };
 
 }  // namespace eng

@@ -11,8 +11,8 @@
 
 namespace eng {
 
-void SpriteAnimator::AddState(const std::string& name, std::vector<std::shared_ptr<Sprite>> frames, float fps, bool loop,
-                              const std::string& next) {
+void SpriteAnimator::AddState(const std::string& name, std::vector<std::shared_ptr<Sprite>> frames, float fps,
+                              bool loop, const std::string& next) {
     State s;
     s.frames = std::move(frames);
     s.framesPerSecond = fps > 0 ? fps : 10;
@@ -53,8 +53,10 @@ void SpriteAnimator::ShowFrame() {
     auto it = states_.find(current_);
     if (it == states_.end() || it->second.frames.empty()) return;
     const auto& sprite = it->second.frames[static_cast<size_t>(frame_)];
-    if (auto* sr = GetComponent<SpriteRenderer>()) sr->SetSprite(sprite);
-    else if (auto* img = GetComponent<Image>()) img->SetSprite(sprite);
+    if (auto* sr = GetComponent<SpriteRenderer>())
+        sr->SetSprite(sprite);
+    else if (auto* img = GetComponent<Image>())
+        img->SetSprite(sprite);
 }
 
 void SpriteAnimator::Update() {

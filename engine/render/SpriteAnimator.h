@@ -16,7 +16,7 @@ namespace eng {
 class Sprite;
 
 class SpriteAnimator : public Cloneable<SpriteAnimator> {
-public:
+  public:
     struct State {
         std::vector<std::shared_ptr<Sprite>> frames;
         float framesPerSecond = 10;
@@ -43,7 +43,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ShowFrame();
     std::map<std::string, State> states_;
     std::string current_;

@@ -34,7 +34,8 @@ int SortingLayers::Order(const std::string& name) {
     auto& t = Layers();
     auto it = t.orders.find(name);
     if (it != t.orders.end()) return it->second;
-    if (t.warned.insert(name).second) log::Warning("[Render] unknown sorting layer " + name + "; drawn as Default");
+    if (t.warned.insert(name).second)
+        log::Warning("[Render] unknown sorting layer " + name + "; drawn as Default");
     return t.orders["Default"];
 }
 std::vector<std::string> SortingLayers::Names() {
@@ -52,7 +53,10 @@ void SortingLayers::Reset() {
 
 // ---------------------------------------------------------------- Renderer2D
 Renderer2D::Renderer2D(const Renderer2D& o)
-    : Component(o), sortingLayer_(o.sortingLayer_), sortingOrder_(o.sortingOrder_), maskInteraction_(o.maskInteraction_) {}
+    : Component(o),
+      sortingLayer_(o.sortingLayer_),
+      sortingOrder_(o.sortingOrder_),
+      maskInteraction_(o.maskInteraction_) {}
 
 Renderer2D::~Renderer2D() { Unlist(); }
 
@@ -79,8 +83,8 @@ void Renderer2D::Unlist() {
 const std::vector<Renderer2D*>& Renderer2D::Live() { return LiveDrawables(); }
 
 // ---------------------------------------------------------------- quads
-void EmitQuad(DrawList& list, const Sprite* sprite, bool grey, int clip, const Vec2 corners[4], Color color, float u0,
-              float v0, float u1, float v1) {
+void EmitQuad(DrawList& list, const Sprite* sprite, bool grey, int clip, const Vec2 corners[4], Color color,
+              float u0, float v0, float u1, float v1) {
     uint32_t base = 0;
     list.BeginMesh(sprite, grey, clip, base);
     list.vertices.push_back({corners[0], {u0, v0}, color});

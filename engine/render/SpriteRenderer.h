@@ -22,20 +22,20 @@ struct View;
 // Sorting layers are configuration (the game registers its own, e.g. "Ground" and "MainUI"):
 // Engine::Reset leaves them.
 class SortingLayers {
-public:
+  public:
     // Registers (or moves) a layer; drawing goes from low to high order. "Default" is 0.
     static void Register(const std::string& name, int order);
     static bool Exists(const std::string& name);
     // The order of a layer; an unknown name draws as "Default" (and is logged once).
     static int Order(const std::string& name);
     static std::vector<std::string> Names();  // sorted by order
-    static void Reset();  // only "Default" left
+    static void Reset();                      // only "Default" left
 };
 
 enum class SpriteMaskInteraction { None, VisibleInsideMask };
 
 class Renderer2D : public Component {
-public:
+  public:
     Renderer2D() = default;
     Renderer2D(const Renderer2D& o);
     ~Renderer2D() override;
@@ -57,7 +57,7 @@ public:
     static const std::vector<Renderer2D*>& Live();
     long long enableSerial() const { return serial_; }
 
-private:
+  private:
     void Unlist();
     std::string sortingLayer_ = "Default";
     int sortingOrder_ = 0;
@@ -67,7 +67,7 @@ private:
 };
 
 class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer2D> {
-public:
+  public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
     Color color() const { return color_; }
@@ -94,7 +94,7 @@ public:
 
     void Emit(DrawList& list, const View& view, int clip) const override;
 
-private:
+  private:
     std::shared_ptr<Sprite> sprite_;
     Color color_ = Color::White();
     bool flipX_ = false, flipY_ = false;
@@ -102,7 +102,7 @@ private:
 };
 
 class SortingGroup : public Cloneable<SortingGroup> {
-public:
+  public:
     void OnEnable() override { ++live_; }
     void OnDisable() override { --live_; }
     // How many are enabled: frames skip the search for groups when there are none.
@@ -112,14 +112,14 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
-private:
+  private:
     static inline int live_ = 0;
     std::string sortingLayer_ = "Default";
     int sortingOrder_ = 0;
 };
 
 class SpriteMask : public Cloneable<SpriteMask> {
-public:
+  public:
     // Mask size in world units before scale; (0, 0) takes the size of a SpriteRenderer on the
     // same object, else one unit.
     Vec2 size() const { return size_; }
@@ -130,7 +130,7 @@ public:
     void OnDisable() override { --live_; }
     static int liveCount() { return live_; }
 
-private:
+  private:
     static inline int live_ = 0;
     Vec2 size_{0, 0};
 };

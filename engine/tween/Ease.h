@@ -10,12 +10,24 @@ namespace eng {
 
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // The ease a new tween gets unless told otherwise (sequences, punches and shakes use Linear).
@@ -41,7 +53,7 @@ struct Keyframe {
 // A curve through keys, cubic Hermite between neighbours. Outside the first and last key the
 // curve holds the end values, so a tween eased by a curve over 0..1 never reads past 1.
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     AnimationCurve(std::vector<Keyframe> keys);
 
@@ -59,7 +71,7 @@ public:
     // No keys reads 0; one key reads its value everywhere.
     float Evaluate(float time) const;
 
-private:
+  private:
     std::vector<Keyframe> keys_;  // sorted by time
 };
 

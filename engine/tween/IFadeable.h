@@ -5,7 +5,7 @@
 namespace eng {
 
 class IFadeable {
-public:
+  public:
     virtual ~IFadeable() = default;
     virtual float GetAlpha() const = 0;
     virtual void SetAlpha(float alpha) = 0;

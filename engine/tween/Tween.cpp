@@ -33,8 +33,8 @@ struct TweenCore {
     std::shared_ptr<Lifeline> life;
 
     // State.
-    double elapsed = 0;  // since it was made, delay included (top level only)
-    double position = 0; // since the delay ran out, within [0, full duration]
+    double elapsed = 0;   // since it was made, delay included (top level only)
+    double position = 0;  // since the delay ran out, within [0, full duration]
     long long loopIndex = 0;
     bool started = false;
     bool killed = false;
@@ -115,8 +115,10 @@ void Call(const TweenCore& c, const std::function<void()>& fn) {
     if (!fn) return;
     std::function<void()> copy = fn;  // the callback may replace itself
     const Component* owner = c.TargetAlive() ? dynamic_cast<const Component*>(c.target) : nullptr;
-    if (owner) Engine::Guard(owner, "tween callback", copy);
-    else Engine::Guard(std::string("Tween"), "callback", copy);
+    if (owner)
+        Engine::Guard(owner, "tween callback", copy);
+    else
+        Engine::Guard(std::string("Tween"), "callback", copy);
 }
 
 float EaseValue(const TweenCore& c, double t) {
@@ -387,18 +389,30 @@ Tween MakeTweener(const Tracked* target, float duration, std::function<void(bool
 template <class V>
 V LerpV(const V& a, const V& b, float t);
 template <>
-float LerpV(const float& a, const float& b, float t) { return a + (b - a) * t; }
+float LerpV(const float& a, const float& b, float t) {
+    return a + (b - a) * t;
+}
 template <>
-Vec2 LerpV(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * t; }
+Vec2 LerpV(const Vec2& a, const Vec2& b, float t) {
+    return a + (b - a) * t;
+}
 template <>
-Vec3 LerpV(const Vec3& a, const Vec3& b, float t) { return Vec3::Lerp(a, b, t); }
+Vec3 LerpV(const Vec3& a, const Vec3& b, float t) {
+    return Vec3::Lerp(a, b, t);
+}
 template <>
-Color LerpV(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+Color LerpV(const Color& a, const Color& b, float t) {
+    return Color::Lerp(a, b, t);
+}
 
 template <class V>
-V AddV(const V& a, const V& b) { return a + b; }
+V AddV(const V& a, const V& b) {
+    return a + b;
+}
 template <>
-Color AddV(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+Color AddV(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
 float WrapAngle(float d) {
     d = std::fmod(d, 360.f);
@@ -432,17 +446,20 @@ struct Channel {
     std::function<void(Transform*, Vec3)> set;
 };
 Channel WorldPosition() {
-    return {[](const Transform* t) { return t->position(); }, [](Transform* t, Vec3 v) { t->SetPosition(v); }};
+    return {[](const Transform* t) { return t->position(); },
+            [](Transform* t, Vec3 v) { t->SetPosition(v); }};
 }
 Channel LocalPosition() {
     return {[](const Transform* t) { return t->localPosition(); },
             [](Transform* t, Vec3 v) { t->SetLocalPosition(v); }};
 }
 Channel LocalScale() {
-    return {[](const Transform* t) { return t->localScale(); }, [](Transform* t, Vec3 v) { t->SetLocalScale(v); }};
+    return {[](const Transform* t) { return t->localScale(); },
+            [](Transform* t, Vec3 v) { t->SetLocalScale(v); }};
 }
 Channel WorldEuler() {
-    return {[](const Transform* t) { return t->eulerAngles(); }, [](Transform* t, Vec3 v) { t->SetEulerAngles(v); }};
+    return {[](const Transform* t) { return t->eulerAngles(); },
+            [](Transform* t, Vec3 v) { t->SetEulerAngles(v); }};
 }
 Channel LocalEuler() {
     return {[](const Transform* t) { return t->localEulerAngles(); },
@@ -519,7 +536,8 @@ Tween ShakeTo(Transform* t, const Channel& ch, float duration, Vec3 strength, in
         std::vector<Vec3> points;
     };
     auto st = std::make_shared<St>();
-    const int jumps = std::max(2, static_cast<int>(std::round(static_cast<float>(std::max(vibrato, 1)) * duration)));
+    const int jumps =
+        std::max(2, static_cast<int>(std::round(static_cast<float>(std::max(vibrato, 1)) * duration)));
     const float spread = Clamp(randomness, 0, 180);
     return MakeTweener(
         t, duration,
@@ -532,7 +550,8 @@ Tween ShakeTo(Transform* t, const Channel& ch, float duration, Vec3 strength, in
             for (int i = 1; i < jumps; ++i) {
                 float fade = fadeOut ? 1 - static_cast<float>(i) / static_cast<float>(jumps) : 1;
                 float a = angle * kDegToRad;
-                st->points[static_cast<size_t>(i)] = {std::cos(a) * strength.x * fade, std::sin(a) * strength.y * fade,
+                st->points[static_cast<size_t>(i)] = {std::cos(a) * strength.x * fade,
+                                                      std::sin(a) * strength.y * fade,
                                                       unit(rng) * strength.z * fade};
                 angle += 180 + turn(rng);
             }
@@ -542,7 +561,8 @@ Tween ShakeTo(Transform* t, const Channel& ch, float duration, Vec3 strength, in
             float s = Clamp01(e) * static_cast<float>(jumps);
             int i = std::min(static_cast<int>(s), jumps - 1);
             float f = s - static_cast<float>(i);
-            Vec3 off = Vec3::Lerp(st->points[static_cast<size_t>(i)], st->points[static_cast<size_t>(i) + 1], f);
+            Vec3 off =
+                Vec3::Lerp(st->points[static_cast<size_t>(i)], st->points[static_cast<size_t>(i) + 1], f);
             set(t, st->start + off);
         },
         Ease::Linear);
@@ -770,11 +790,21 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 // ---------------------------------------------------------------- Tweens
 void Tweens::Install() { EnsureInstalled(); }
 
-Tween Tweens::Move(Transform* t, Vec3 end, float duration) { return ChannelTo(t, WorldPosition(), end, duration); }
-Tween Tweens::MoveX(Transform* t, float end, float duration) { return AxisTo(t, WorldPosition(), 0, end, duration); }
-Tween Tweens::MoveY(Transform* t, float end, float duration) { return AxisTo(t, WorldPosition(), 1, end, duration); }
-Tween Tweens::MoveZ(Transform* t, float end, float duration) { return AxisTo(t, WorldPosition(), 2, end, duration); }
-Tween Tweens::LocalMove(Transform* t, Vec3 end, float duration) { return ChannelTo(t, LocalPosition(), end, duration); }
+Tween Tweens::Move(Transform* t, Vec3 end, float duration) {
+    return ChannelTo(t, WorldPosition(), end, duration);
+}
+Tween Tweens::MoveX(Transform* t, float end, float duration) {
+    return AxisTo(t, WorldPosition(), 0, end, duration);
+}
+Tween Tweens::MoveY(Transform* t, float end, float duration) {
+    return AxisTo(t, WorldPosition(), 1, end, duration);
+}
+Tween Tweens::MoveZ(Transform* t, float end, float duration) {
+    return AxisTo(t, WorldPosition(), 2, end, duration);
+}
+Tween Tweens::LocalMove(Transform* t, Vec3 end, float duration) {
+    return ChannelTo(t, LocalPosition(), end, duration);
+}
 Tween Tweens::LocalMoveX(Transform* t, float end, float duration) {
     return AxisTo(t, LocalPosition(), 0, end, duration);
 }
@@ -784,12 +814,18 @@ Tween Tweens::LocalMoveY(Transform* t, float end, float duration) {
 Tween Tweens::LocalMoveZ(Transform* t, float end, float duration) {
     return AxisTo(t, LocalPosition(), 2, end, duration);
 }
-Tween Tweens::Scale(Transform* t, Vec3 end, float duration) { return ChannelTo(t, LocalScale(), end, duration); }
+Tween Tweens::Scale(Transform* t, Vec3 end, float duration) {
+    return ChannelTo(t, LocalScale(), end, duration);
+}
 Tween Tweens::Scale(Transform* t, float end, float duration) {
     return ChannelTo(t, LocalScale(), Vec3{end, end, end}, duration);
 }
-Tween Tweens::ScaleX(Transform* t, float end, float duration) { return AxisTo(t, LocalScale(), 0, end, duration); }
-Tween Tweens::ScaleY(Transform* t, float end, float duration) { return AxisTo(t, LocalScale(), 1, end, duration); }
+Tween Tweens::ScaleX(Transform* t, float end, float duration) {
+    return AxisTo(t, LocalScale(), 0, end, duration);
+}
+Tween Tweens::ScaleY(Transform* t, float end, float duration) {
+    return AxisTo(t, LocalScale(), 1, end, duration);
+}
 Tween Tweens::Rotate(Transform* t, Vec3 endEuler, float duration, RotateMode mode) {
     return RotateTo(t, WorldEuler(), endEuler, duration, mode);
 }
@@ -806,17 +842,20 @@ Tween Tweens::PunchPosition(Transform* t, Vec3 punch, float duration, int vibrat
 Tween Tweens::PunchRotation(Transform* t, Vec3 punch, float duration, int vibrato, float elasticity) {
     return PunchTo(t, LocalEuler(), punch, duration, vibrato, elasticity);
 }
-Tween Tweens::ShakePosition(Transform* t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tweens::ShakePosition(Transform* t, float duration, Vec3 strength, int vibrato, float randomness,
+                            bool fadeOut) {
     return ShakeTo(t, LocalPosition(), duration, strength, vibrato, randomness, fadeOut);
 }
 Tween Tweens::ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness,
                             bool fadeOut) {
     return ShakeTo(t, LocalPosition(), duration, {strength, strength, 0}, vibrato, randomness, fadeOut);
 }
-Tween Tweens::ShakeScale(Transform* t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tweens::ShakeScale(Transform* t, float duration, Vec3 strength, int vibrato, float randomness,
+                         bool fadeOut) {
     return ShakeTo(t, LocalScale(), duration, strength, vibrato, randomness, fadeOut);
 }
-Tween Tweens::ShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tweens::ShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness,
+                         bool fadeOut) {
     return ShakeTo(t, LocalScale(), duration, {strength, strength, 0}, vibrato, randomness, fadeOut);
 }
 
@@ -825,13 +864,15 @@ Tween Tweens::Fade(IFadeable* target, float endAlpha, float duration) {
     const auto* tracked = dynamic_cast<const Tracked*>(target);
     if (!tracked) log::Warning("[Tween] fading something that is not an object: nothing bounds its life");
     return Tween::To<float>(
-        tracked, [target] { return target->GetAlpha(); }, [target](float a) { target->SetAlpha(a); }, endAlpha,
-        duration);
+        tracked, [target] { return target->GetAlpha(); }, [target](float a) { target->SetAlpha(a); },
+        endAlpha, duration);
 }
 
-Tween Tweens::Value(const Tracked* owner, float from, float to, float duration, std::function<void(float)> onValue) {
+Tween Tweens::Value(const Tracked* owner, float from, float to, float duration,
+                    std::function<void(float)> onValue) {
     if (!onValue) return {};
-    return Tween::To<float>(owner, [from] { return from; }, std::move(onValue), to, duration);
+    return Tween::To<float>(
+        owner, [from] { return from; }, std::move(onValue), to, duration);
 }
 
 int Tweens::Kill(const Tracked* target, bool complete) {

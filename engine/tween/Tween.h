@@ -66,12 +66,13 @@ struct TweenCore;
 }
 
 template <class V>
-concept TweenValue = std::same_as<V, float> || std::same_as<V, Vec2> || std::same_as<V, Vec3> || std::same_as<V, Color>;
+concept TweenValue =
+    std::same_as<V, float> || std::same_as<V, Vec2> || std::same_as<V, Vec3> || std::same_as<V, Color>;
 
 // A handle to a tween (copies refer to the same tween). Setters chain and should be called right
 // after the tween is made; on an empty or finished handle they do nothing.
 class Tween {
-public:
+  public:
     Tween() = default;
 
     Tween& SetEase(Ease ease);
@@ -113,7 +114,7 @@ public:
     static Tween To(const Tracked* target, std::type_identity_t<std::function<V()>> getter,
                     std::type_identity_t<std::function<void(V)>> setter, V end, float duration);
 
-protected:
+  protected:
     friend class Sequence;
     friend struct TweenAccess;
     explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
@@ -121,7 +122,7 @@ protected:
 };
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     static Sequence Create();
 
@@ -132,21 +133,60 @@ public:
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
-    Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetEase(const AnimationCurve& curve) { Tween::SetEase(curve); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    Sequence& SetUpdate(bool ignoreTimeScale) { Tween::SetUpdate(ignoreTimeScale); return *this; }
-    Sequence& SetTarget(const Tracked* target) { Tween::SetTarget(target); return *this; }
-    Sequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
-    Sequence& OnUpdate(std::function<void()> fn) { Tween::OnUpdate(std::move(fn)); return *this; }
-    Sequence& OnStepComplete(std::function<void()> fn) { Tween::OnStepComplete(std::move(fn)); return *this; }
-    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
-    Sequence& OnKill(std::function<void()> fn) { Tween::OnKill(std::move(fn)); return *this; }
-    Sequence& Pause() { Tween::Pause(); return *this; }
-    Sequence& Play() { Tween::Play(); return *this; }
+    Sequence& SetEase(Ease ease) {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetEase(const AnimationCurve& curve) {
+        Tween::SetEase(curve);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& SetUpdate(bool ignoreTimeScale) {
+        Tween::SetUpdate(ignoreTimeScale);
+        return *this;
+    }
+    Sequence& SetTarget(const Tracked* target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> fn) {
+        Tween::OnStart(std::move(fn));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> fn) {
+        Tween::OnUpdate(std::move(fn));
+        return *this;
+    }
+    Sequence& OnStepComplete(std::function<void()> fn) {
+        Tween::OnStepComplete(std::move(fn));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
+    Sequence& OnKill(std::function<void()> fn) {
+        Tween::OnKill(std::move(fn));
+        return *this;
+    }
+    Sequence& Pause() {
+        Tween::Pause();
+        return *this;
+    }
+    Sequence& Play() {
+        Tween::Play();
+        return *this;
+    }
 
-private:
+  private:
     explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
 };
 
@@ -167,7 +207,7 @@ concept FillTarget = std::derived_from<T, Tracked> && requires(T& t, const T& ct
 };
 
 class Tweens {
-public:
+  public:
     // Hooks the tween update into the frame. Every function below installs it on first use (and
     // again after Engine::Reset), so calling this is optional.
     static void Install();
@@ -194,8 +234,10 @@ public:
     // half-swings per second, the swings past the rest point scaled by `elasticity` (0..1).
     // Position and rotation are local.
     static Tween PunchScale(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-    static Tween PunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-    static Tween PunchRotation(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween PunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10,
+                               float elasticity = 1);
+    static Tween PunchRotation(Transform* t, Vec3 punch, float duration, int vibrato = 10,
+                               float elasticity = 1);
     // Shakes jump between random offsets of up to `strength` per axis, `vibrato` jumps per second,
     // each turned from the opposite of the last by up to `randomness` degrees, shrinking to nothing
     // over the tween when `fadeOut`; they end at the start value. Position is local. The offsets come
@@ -213,15 +255,14 @@ public:
     // with color()/SetColor (images, texts, sprites: only the alpha of the colour moves).
     static Tween Fade(IFadeable* target, float endAlpha, float duration);
     template <class T>
-        requires AlphaTarget<T>
+    requires AlphaTarget<T>
     static Tween Fade(T* target, float endAlpha, float duration) {
         return Tween::To<float>(
             target, [target] { return static_cast<float>(target->alpha()); },
             [target](float a) { target->SetAlpha(a); }, endAlpha, duration);
     }
     template <class T>
-        requires(ColorTarget<T> && !AlphaTarget<T>)
-    static Tween Fade(T* target, float endAlpha, float duration) {
+    requires(ColorTarget<T> && !AlphaTarget<T>) static Tween Fade(T* target, float endAlpha, float duration) {
         return Tween::To<float>(
             target, [target] { return static_cast<Color>(target->color()).a; },
             [target](float a) {
@@ -232,14 +273,14 @@ public:
             endAlpha, duration);
     }
     template <class T>
-        requires ColorTarget<T>
+    requires ColorTarget<T>
     static Tween ColorTo(T* target, Color end, float duration) {
         return Tween::To<Color>(
             target, [target] { return static_cast<Color>(target->color()); },
             [target](Color c) { target->SetColor(c); }, end, duration);
     }
     template <class T>
-        requires FillTarget<T>
+    requires FillTarget<T>
     static Tween FillAmount(T* target, float end, float duration) {
         return Tween::To<float>(
             target, [target] { return static_cast<float>(target->fillAmount()); },
@@ -248,7 +289,8 @@ public:
 
     // A plain number from `from` to `to`, handed to `onValue` every frame (and at the start).
     // `owner` bounds its life (may be null: then only Kill through the handle stops it).
-    static Tween Value(const Tracked* owner, float from, float to, float duration, std::function<void(float)> onValue);
+    static Tween Value(const Tracked* owner, float from, float to, float duration,
+                       std::function<void(float)> onValue);
 
     static Sequence CreateSequence() { return Sequence::Create(); }
 

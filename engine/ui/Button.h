@@ -6,7 +6,7 @@
 namespace eng {
 
 class Button : public Cloneable<Button, Selectable>, public IPointerClickHandler {
-public:
+  public:
     Button() = default;
     Button(const Button& o);
 

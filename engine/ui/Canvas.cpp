@@ -120,7 +120,10 @@ float CanvasScaler::ScaleFactor(float screenWidth, float screenHeight) const {
 
 // ---------------------------------------------------------------- Canvas
 Canvas::Canvas(const Canvas& o)
-    : Cloneable<Canvas>(o), mode_(o.mode_), sortingOrder_(o.sortingOrder_), sortingLayer_(o.sortingLayer_),
+    : Cloneable<Canvas>(o),
+      mode_(o.mode_),
+      sortingOrder_(o.sortingOrder_),
+      sortingLayer_(o.sortingLayer_),
       overrideSorting_(o.overrideSorting_) {}
 
 Canvas::~Canvas() {

@@ -28,7 +28,7 @@ class Graphic;
 struct View;
 
 class CanvasScaler : public Cloneable<CanvasScaler> {
-public:
+  public:
     Vec2 referenceResolution() const { return reference_; }
     void SetReferenceResolution(Vec2 r) { reference_ = r; }
     // 0 matches the width, 1 the height (the default, as the camera maps reference pixels),
@@ -38,7 +38,7 @@ public:
     // Screen pixels per reference pixel for a screen of this size.
     float ScaleFactor(float screenWidth, float screenHeight) const;
 
-private:
+  private:
     Vec2 reference_{1080, 1920};
     float match_ = 1;
 };
@@ -54,7 +54,7 @@ struct UIHit {
 };
 
 class Canvas : public Cloneable<Canvas> {
-public:
+  public:
     enum class RenderMode { ScreenSpace, WorldSpace };
 
     Canvas() = default;
@@ -107,7 +107,7 @@ public:
     // Screen-space bounds of a RectTransform (output pixels).
     static void ScreenRect(const Object* o, const View& view, float& x0, float& y0, float& x1, float& y1);
 
-private:
+  private:
     void Unlist();
     RenderMode mode_ = RenderMode::ScreenSpace;
     int sortingOrder_ = 0;

@@ -9,7 +9,7 @@
 namespace eng {
 
 class CanvasGroup : public Cloneable<CanvasGroup> {
-public:
+  public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = Clamp01(a); }
     bool interactable() const { return interactable_; }
@@ -24,7 +24,7 @@ public:
     static bool AllowsInteraction(const Object* o);
     static bool AllowsRaycasts(const Object* o);
 
-private:
+  private:
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

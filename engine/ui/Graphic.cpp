@@ -27,7 +27,11 @@ float UIMesh::Area() const {
 }
 
 Graphic::Graphic(const Graphic& o)
-    : Component(o), color_(o.color_), tint_(o.tint_), raycastTarget_(o.raycastTarget_), material_(o.material_) {}
+    : Component(o),
+      color_(o.color_),
+      tint_(o.tint_),
+      raycastTarget_(o.raycastTarget_),
+      material_(o.material_) {}
 
 RectTransform* Graphic::rectTransform() const { return RectOf(gameObject()); }
 

@@ -47,7 +47,7 @@ struct UIEmitContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Graphic() = default;
     Graphic(const Graphic& o);
 
@@ -79,7 +79,7 @@ public:
     // Preferred size for layout; a negative component means "no preference".
     virtual Vec2 preferredSize() const { return {-1, -1}; }
 
-private:
+  private:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;

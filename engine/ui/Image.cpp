@@ -23,12 +23,18 @@ void Image::BuildMesh(UIMesh& mesh) const {
     Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0) return;
     switch (type_) {
-        case Type::Simple: BuildSimple(mesh, r); break;
-        case Type::Sliced:
-            if (sprite_ && !sprite_->border().IsZero()) BuildSliced(mesh, r);
-            else BuildSimple(mesh, r);
+        case Type::Simple:
+            BuildSimple(mesh, r);
             break;
-        case Type::Filled: BuildFilled(mesh, r); break;
+        case Type::Sliced:
+            if (sprite_ && !sprite_->border().IsZero())
+                BuildSliced(mesh, r);
+            else
+                BuildSimple(mesh, r);
+            break;
+        case Type::Filled:
+            BuildFilled(mesh, r);
+            break;
     }
 }
 
@@ -82,14 +88,18 @@ void Image::BuildFilled(UIMesh& mesh, const Rect& r) const {
     if (f <= 0) return;
     if (fillMethod_ == FillMethod::Horizontal) {
         float w = r.width * f;
-        if (fillOrigin_ == Right) mesh.AddQuad({r.xMax() - w, r.yMin()}, r.max(), {1 - f, 0}, {1, 1});
-        else mesh.AddQuad(r.min(), {r.xMin() + w, r.yMax()}, {0, 0}, {f, 1});
+        if (fillOrigin_ == Right)
+            mesh.AddQuad({r.xMax() - w, r.yMin()}, r.max(), {1 - f, 0}, {1, 1});
+        else
+            mesh.AddQuad(r.min(), {r.xMin() + w, r.yMax()}, {0, 0}, {f, 1});
         return;
     }
     if (fillMethod_ == FillMethod::Vertical) {
         float h = r.height * f;
-        if (fillOrigin_ == Top) mesh.AddQuad({r.xMin(), r.yMax() - h}, r.max(), {0, 1 - f}, {1, 1});
-        else mesh.AddQuad(r.min(), {r.xMax(), r.yMin() + h}, {0, 0}, {1, f});
+        if (fillOrigin_ == Top)
+            mesh.AddQuad({r.xMin(), r.yMax() - h}, r.max(), {0, 1 - f}, {1, 1});
+        else
+            mesh.AddQuad(r.min(), {r.xMax(), r.yMin() + h}, {0, 0}, {1, f});
         return;
     }
     // Radial 360: a fan from the centre over the part of the square swept from the origin.
@@ -105,14 +115,17 @@ void Image::BuildFilled(UIMesh& mesh, const Rect& r) const {
             if (d > 0 && d < sweep) angles.push_back(c);
         }
     }
-    std::sort(angles.begin() + 1, angles.end(), [&](float a, float b) { return (a - start) * dir < (b - start) * dir; });
-    angles.erase(std::unique(angles.begin(), angles.end(), [&](float a, float b) { return std::fabs((a - b)) < 1e-4f; }),
+    std::sort(angles.begin() + 1, angles.end(),
+              [&](float a, float b) { return (a - start) * dir < (b - start) * dir; });
+    angles.erase(std::unique(angles.begin(), angles.end(),
+                             [&](float a, float b) { return std::fabs((a - b)) < 1e-4f; }),
                  angles.end());
     angles.push_back(start + dir * sweep);
     Vec2 c = r.center();
     float hx = r.width * 0.5f, hy = r.height * 0.5f;
     auto push = [&](Vec2 sq) {
-        mesh.vertices.push_back({{c.x + sq.x * hx, c.y + sq.y * hy}, {(sq.x + 1) * 0.5f, 1 - (sq.y + 1) * 0.5f}});
+        mesh.vertices.push_back(
+            {{c.x + sq.x * hx, c.y + sq.y * hy}, {(sq.x + 1) * 0.5f, 1 - (sq.y + 1) * 0.5f}});
     };
     uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     push({0, 0});

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Image : public Cloneable<Image, Graphic> {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
@@ -44,7 +44,7 @@ public:
     const Sprite* meshTexture() const override { return sprite_.get(); }
     Vec2 preferredSize() const override;
 
-private:
+  private:
     void BuildSimple(UIMesh& mesh, const Rect& r) const;
     void BuildSliced(UIMesh& mesh, const Rect& r) const;
     void BuildFilled(UIMesh& mesh, const Rect& r) const;

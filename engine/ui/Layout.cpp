@@ -93,7 +93,8 @@ Vec2 MinLayoutSize(const Object* o) {
 }
 
 // ---------------------------------------------------------------- LayoutGroup
-LayoutGroup::LayoutGroup(const LayoutGroup& o) : Component(o), padding(o.padding), childAlignment(o.childAlignment) {}
+LayoutGroup::LayoutGroup(const LayoutGroup& o)
+    : Component(o), padding(o.padding), childAlignment(o.childAlignment) {}
 
 void LayoutGroup::OnEnable() {
     if (!counted_) ++g_layoutComponents;
@@ -147,8 +148,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     auto kids = LayoutChildren();
     if (kids.empty()) return;
     Rect r = self->rect();
-    float availMain = vertical_ ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right;
-    float availCross = vertical_ ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom;
+    float availMain =
+        vertical_ ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right;
+    float availCross =
+        vertical_ ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom;
     bool controlMain = vertical_ ? childControlHeight : childControlWidth;
     bool controlCross = vertical_ ? childControlWidth : childControlHeight;
     bool expandMain = vertical_ ? childForceExpandHeight : childForceExpandWidth;
@@ -195,12 +198,14 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
 int GridLayoutGroup::ColumnCount(int children, float width) const {
     if (children <= 0) return 1;
     switch (constraint) {
-        case Constraint::FixedColumnCount: return std::max(1, constraintCount);
+        case Constraint::FixedColumnCount:
+            return std::max(1, constraintCount);
         case Constraint::FixedRowCount: {
             int rows = std::max(1, constraintCount);
             return std::max(1, (children + rows - 1) / rows);
         }
-        case Constraint::Flexible: break;
+        case Constraint::Flexible:
+            break;
     }
     float inner = width - padding.left - padding.right;
     int cols = static_cast<int>(std::floor((inner + spacing.x + 0.001f) / (cellSize.x + spacing.x)));
@@ -218,7 +223,8 @@ Vec2 GridLayoutGroup::PreferredSize() const {
     }
     int rows = n == 0 ? 0 : (n + cols - 1) / cols;
     int c = std::min(cols, std::max(n, 1));
-    float w = padding.left + padding.right + static_cast<float>(c) * cellSize.x + static_cast<float>(std::max(0, c - 1)) * spacing.x;
+    float w = padding.left + padding.right + static_cast<float>(c) * cellSize.x +
+              static_cast<float>(std::max(0, c - 1)) * spacing.x;
     float h = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
               static_cast<float>(std::max(0, rows - 1)) * spacing.y;
     return {w, h};
@@ -263,12 +269,14 @@ void ContentSizeFitter::Fit() {
     if (!rt) return;
     if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
     if (horizontalFit != FitMode::Unconstrained) {
-        Vec2 s = horizontalFit == FitMode::PreferredSize ? PreferredLayoutSize(gameObject()) : MinLayoutSize(gameObject());
+        Vec2 s = horizontalFit == FitMode::PreferredSize ? PreferredLayoutSize(gameObject())
+                                                         : MinLayoutSize(gameObject());
         rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, s.x);
     }
     // The height may depend on the width just set (wrapped text).
     if (verticalFit != FitMode::Unconstrained) {
-        Vec2 s = verticalFit == FitMode::PreferredSize ? PreferredLayoutSize(gameObject()) : MinLayoutSize(gameObject());
+        Vec2 s = verticalFit == FitMode::PreferredSize ? PreferredLayoutSize(gameObject())
+                                                       : MinLayoutSize(gameObject());
         rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, s.y);
     }
 }

@@ -17,7 +17,7 @@ struct Padding {
 };
 
 class LayoutElement : public Cloneable<LayoutElement> {
-public:
+  public:
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -30,7 +30,7 @@ Vec2 PreferredLayoutSize(const Object* o);
 Vec2 MinLayoutSize(const Object* o);
 
 class LayoutGroup : public Component {
-public:
+  public:
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup& o);
     void OnEnable() override;
@@ -45,16 +45,16 @@ public:
     // The size this group needs for its children.
     virtual Vec2 PreferredSize() const = 0;
 
-protected:
+  protected:
     std::vector<RectTransform*> LayoutChildren() const;
     static void Place(RectTransform* child, float x, float yFromTop, Vec2 size, bool setW, bool setH);
 
-private:
+  private:
     bool counted_ = false;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     float spacing = 0;
     bool childControlWidth = true, childControlHeight = true;
@@ -63,22 +63,22 @@ public:
     void Arrange() override;
     Vec2 PreferredSize() const override;
 
-private:
+  private:
     bool vertical_;
 };
 
 class HorizontalLayoutGroup : public Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
-public:
+  public:
     HorizontalLayoutGroup() : Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>(false) {}
 };
 
 class VerticalLayoutGroup : public Cloneable<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
-public:
+  public:
     VerticalLayoutGroup() : Cloneable<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>(true) {}
 };
 
 class GridLayoutGroup : public Cloneable<GridLayoutGroup, LayoutGroup> {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
@@ -91,7 +91,7 @@ public:
 };
 
 class ContentSizeFitter : public Cloneable<ContentSizeFitter> {
-public:
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
@@ -101,7 +101,7 @@ public:
     ~ContentSizeFitter() override;
     void Fit();
 
-private:
+  private:
     bool counted_ = false;
 };
 

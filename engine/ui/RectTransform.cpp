@@ -5,8 +5,13 @@
 namespace eng {
 
 RectTransform::RectTransform(const RectTransform& o)
-    : Cloneable<RectTransform, Transform>(o), anchorMin_(o.anchorMin_), anchorMax_(o.anchorMax_), pivot_(o.pivot_),
-      anchoredPosition_(o.anchoredPosition_), sizeDelta_(o.sizeDelta_), lastLocal_(o.lastLocal_) {}
+    : Cloneable<RectTransform, Transform>(o),
+      anchorMin_(o.anchorMin_),
+      anchorMax_(o.anchorMax_),
+      pivot_(o.pivot_),
+      anchoredPosition_(o.anchoredPosition_),
+      sizeDelta_(o.sizeDelta_),
+      lastLocal_(o.lastLocal_) {}
 
 void RectTransform::Note() {
     lastParent_ = parent();
@@ -24,7 +29,8 @@ Vec2 RectTransform::parentSize() const {
 
 Rect RectTransform::rect() const {
     Vec2 ps = parentSize();
-    Vec2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    Vec2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+              ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -118,8 +124,10 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vec2 ps = parentSize();
     Vec2 sd = sizeDelta_;
-    if (axis == Axis::Horizontal) sd.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
-    else sd.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+    if (axis == Axis::Horizontal)
+        sd.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+    else
+        sd.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
     SetSizeDelta(sd);
 }
 void RectTransform::Stretch() {

@@ -32,7 +32,7 @@ struct Rect {
 };
 
 class RectTransform : public Cloneable<RectTransform, Transform> {
-public:
+  public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform() = default;
@@ -50,7 +50,9 @@ public:
     Vec2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vec2 v);
     // Edges relative to the anchors: lower-left and upper-right corners.
-    Vec2 offsetMin() const { return anchoredPosition_ - Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
+    Vec2 offsetMin() const {
+        return anchoredPosition_ - Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+    }
     void SetOffsetMin(Vec2 v);
     Vec2 offsetMax() const {
         return anchoredPosition_ + Vec2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
@@ -73,10 +75,10 @@ public:
     // told (created with Object::Create and a RectTransform); canvases do it for their trees.
     void Sync();
 
-protected:
+  protected:
     void Changed() override;
 
-private:
+  private:
     Vec2 AnchorReference() const;
     void ApplyAnchoredPosition();
     void LayoutChanged();  // own size or pivot changed: place self and every rect below again
@@ -95,7 +97,9 @@ private:
 
 // Creates a UI object: an object with a RectTransform under `parent`.
 Object* CreateUIObject(const std::string& name, Object* parent = nullptr);
-inline RectTransform* RectOf(const Object* o) { return o ? dynamic_cast<RectTransform*>(o->transform()) : nullptr; }
+inline RectTransform* RectOf(const Object* o) {
+    return o ? dynamic_cast<RectTransform*>(o->transform()) : nullptr;
+}
 inline RectTransform* RectOf(const Component* c) { return c ? RectOf(c->gameObject()) : nullptr; }
 
 }  // namespace eng

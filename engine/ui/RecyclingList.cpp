@@ -12,9 +12,16 @@
 namespace eng {
 
 RecyclingList::RecyclingList(const RecyclingList& o)
-    : Cloneable<RecyclingList>(o), direction(o.direction), cellTemplate(o.cellTemplate), cellSize(o.cellSize),
-      spacing(o.spacing), paddingStart(o.paddingStart), paddingEnd(o.paddingEnd), fillCell(o.fillCell),
-      provideCell(o.provideCell), returnCell(o.returnCell) {}
+    : Cloneable<RecyclingList>(o),
+      direction(o.direction),
+      cellTemplate(o.cellTemplate),
+      cellSize(o.cellSize),
+      spacing(o.spacing),
+      paddingStart(o.paddingStart),
+      paddingEnd(o.paddingEnd),
+      fillCell(o.fillCell),
+      provideCell(o.provideCell),
+      returnCell(o.returnCell) {}
 
 ScrollRect* RecyclingList::scroll() const { return GetComponent<ScrollRect>(); }
 
@@ -39,7 +46,8 @@ float RecyclingList::ScrollOffset() const {
 float RecyclingList::MaxOffset() const {
     ScrollRect* s = scroll();
     if (!s || !s->content()) return 0;
-    float content = paddingStart + paddingEnd + static_cast<float>(std::max(0, total_)) * Step() - (total_ > 0 ? spacing : 0);
+    float content = paddingStart + paddingEnd + static_cast<float>(std::max(0, total_)) * Step() -
+                    (total_ > 0 ? spacing : 0);
     Rect vb = s->viewBounds();
     float view = direction == Direction::Vertical ? vb.height : vb.width;
     return std::max(0.f, content - view);
@@ -50,8 +58,10 @@ void RecyclingList::SetScrollOffset(float offset) {
     RectTransform* c = s ? s->content() : nullptr;
     if (!c) return;
     Vec2 p = c->anchoredPosition();
-    if (direction == Direction::Vertical) p.y = offset;
-    else p.x = -offset;
+    if (direction == Direction::Vertical)
+        p.y = offset;
+    else
+        p.x = -offset;
     c->SetAnchoredPosition(p);
 }
 
@@ -59,7 +69,8 @@ void RecyclingList::SizeContent() {
     ScrollRect* s = scroll();
     RectTransform* c = s ? s->content() : nullptr;
     if (!c) return;
-    float length = paddingStart + paddingEnd + static_cast<float>(std::max(0, total_)) * Step() - (total_ > 0 ? spacing : 0);
+    float length = paddingStart + paddingEnd + static_cast<float>(std::max(0, total_)) * Step() -
+                   (total_ > 0 ? spacing : 0);
     // The content hangs from the view's start edge and spans the other axis.
     if (direction == Direction::Vertical) {
         c->SetAnchors({0, 1}, {1, 1});
@@ -86,7 +97,8 @@ Object* RecyclingList::TakeCell(int index) {
     if (provideCell) {
         cell = provideCell(index);
         if (cell) ++created_;
-        if (cell && content && cell->transform()->parent() != content) cell->transform()->SetParent(content, false);
+        if (cell && content && cell->transform()->parent() != content)
+            cell->transform()->SetParent(content, false);
     } else {
         while (!pool_.empty() && !cell) {
             cell = pool_.back().get();

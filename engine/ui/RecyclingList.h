@@ -19,13 +19,13 @@ namespace eng {
 class ScrollRect;
 
 class IRecyclingCell {
-public:
+  public:
     virtual ~IRecyclingCell() = default;
     virtual void SetIndex(int index) = 0;
 };
 
 class RecyclingList : public Cloneable<RecyclingList> {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
 
     RecyclingList() = default;
@@ -68,7 +68,7 @@ public:
     // Updates which cells are live for the current scroll position.
     void UpdateCells();
 
-private:
+  private:
     ScrollRect* scroll() const;
     Vec2 CellExtent() const;
     float Step() const;

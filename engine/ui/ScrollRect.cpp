@@ -36,10 +36,20 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }  // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& o)
-    : Cloneable<ScrollRect>(o), IInitializePotentialDragHandler(o), IBeginDragHandler(o), IDragHandler(o),
-      IEndDragHandler(o), horizontal(o.horizontal), vertical(o.vertical), movementType(o.movementType),
-      elasticity(o.elasticity), inertia(o.inertia), decelerationRate(o.decelerationRate),
-      onValueChanged(o.onValueChanged.CloneForCopy()), content_(o.content_), viewport_(o.viewport_) {}
+    : Cloneable<ScrollRect>(o),
+      IInitializePotentialDragHandler(o),
+      IBeginDragHandler(o),
+      IDragHandler(o),
+      IEndDragHandler(o),
+      horizontal(o.horizontal),
+      vertical(o.vertical),
+      movementType(o.movementType),
+      elasticity(o.elasticity),
+      inertia(o.inertia),
+      decelerationRate(o.decelerationRate),
+      onValueChanged(o.onValueChanged.CloneForCopy()),
+      content_(o.content_),
+      viewport_(o.viewport_) {}
 
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.get()) return v;
@@ -85,14 +95,18 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     if (horizontal) {
         float mn = cb.xMin() + delta.x, mx = cb.xMax() + delta.x;
         float maxOffset = vb.xMax() - mx, minOffset = vb.xMin() - mn;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         float mn = cb.yMin() + delta.y, mx = cb.yMax() + delta.y;
         float maxOffset = vb.yMax() - mx, minOffset = vb.yMin() - mn;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }

@@ -16,7 +16,7 @@ class ScrollRect : public Cloneable<ScrollRect>,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     ScrollRect() = default;
@@ -63,7 +63,7 @@ public:
     Rect contentBounds() const;
     Rect viewBounds() const;
 
-private:
+  private:
     Vec2 CalculateOffset(Vec2 delta) const;
     void SetNormalized(float v, int axis);
     bool LocalCursor(Vec2 screen, Vec2& out) const;

@@ -15,8 +15,13 @@ namespace eng {
 
 // ---------------------------------------------------------------- Selectable
 Selectable::Selectable(const Selectable& o)
-    : Component(o), IPointerDownHandler(o), IPointerUpHandler(o), colors(o.colors), interactable_(o.interactable_),
-      target_(o.target_), transition_(o.transition_) {}
+    : Component(o),
+      IPointerDownHandler(o),
+      IPointerUpHandler(o),
+      colors(o.colors),
+      interactable_(o.interactable_),
+      target_(o.target_),
+      transition_(o.transition_) {}
 
 void Selectable::SetInteractable(bool v) {
     interactable_ = v;
@@ -76,7 +81,8 @@ void Selectable::UpdateVisual() {
     if (!g) return;
     bool on = interactable_ && CanvasGroup::AllowsInteraction(gameObject()) && (!gameObject() || enabled());
     switch (transition_) {
-        case Transition::None: break;
+        case Transition::None:
+            break;
         case Transition::ColorTint:
             g->SetTint(!on ? colors.disabled : pressed_ ? colors.pressed : colors.normal);
             break;
@@ -106,8 +112,12 @@ bool Button::Click() {
 
 // ---------------------------------------------------------------- Toggle
 Toggle::Toggle(const Toggle& o)
-    : Cloneable<Toggle, Selectable>(o), IPointerClickHandler(o), onValueChanged(o.onValueChanged.CloneForCopy()),
-      isOn_(o.isOn_), graphic_(o.graphic_), group_(o.group_) {}
+    : Cloneable<Toggle, Selectable>(o),
+      IPointerClickHandler(o),
+      onValueChanged(o.onValueChanged.CloneForCopy()),
+      isOn_(o.isOn_),
+      graphic_(o.graphic_),
+      group_(o.group_) {}
 
 Toggle::~Toggle() {
     if (ToggleGroup* g = group_.get()) g->Unregister(this);
@@ -185,7 +195,8 @@ void ToggleGroup::Register(Toggle* t) {
 }
 
 void ToggleGroup::Unregister(Toggle* t) {
-    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [t](const Ref<Toggle>& r) { return !r || r.get() == t; }),
+    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
+                                  [t](const Ref<Toggle>& r) { return !r || r.get() == t; }),
                    toggles_.end());
 }
 
@@ -201,9 +212,16 @@ void ToggleGroup::TurnedOn(Toggle* on) {
 
 // ---------------------------------------------------------------- Slider
 Slider::Slider(const Slider& o)
-    : Cloneable<Slider, Selectable>(o), IDragHandler(o), IInitializePotentialDragHandler(o),
-      onValueChanged(o.onValueChanged.CloneForCopy()), value_(o.value_), min_(o.min_), max_(o.max_),
-      direction_(o.direction_), fill_(o.fill_), handle_(o.handle_) {
+    : Cloneable<Slider, Selectable>(o),
+      IDragHandler(o),
+      IInitializePotentialDragHandler(o),
+      onValueChanged(o.onValueChanged.CloneForCopy()),
+      value_(o.value_),
+      min_(o.min_),
+      max_(o.max_),
+      direction_(o.direction_),
+      fill_(o.fill_),
+      handle_(o.handle_) {
     wholeNumbers = o.wholeNumbers;
 }
 
@@ -277,7 +295,8 @@ void Slider::SetFromScreen(Vec2 screen) {
     Vec3 local = rt->InverseTransformPoint({world.x, world.y, 0});
     Rect r = rt->rect();
     bool vertical = direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
-    float t = vertical ? (r.height > 0 ? (local.y - r.yMin()) / r.height : 0) : (r.width > 0 ? (local.x - r.xMin()) / r.width : 0);
+    float t = vertical ? (r.height > 0 ? (local.y - r.yMin()) / r.height : 0)
+                       : (r.width > 0 ? (local.x - r.xMin()) / r.width : 0);
     if (direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom) t = 1 - t;
     SetNormalizedValue(t);
 }

@@ -19,7 +19,7 @@ struct ColorBlock {
 };
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     enum class Transition { None, ColorTint, Grey };
 
     Selectable() = default;
@@ -46,7 +46,7 @@ public:
     // Shows the current state on the target graphic.
     void UpdateVisual();
 
-private:
+  private:
     bool interactable_ = true;
     Ref<Graphic> target_;
     Transition transition_ = Transition::ColorTint;

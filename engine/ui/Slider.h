@@ -8,8 +8,10 @@ namespace eng {
 
 class RectTransform;
 
-class Slider : public Cloneable<Slider, Selectable>, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+class Slider : public Cloneable<Slider, Selectable>,
+               public IDragHandler,
+               public IInitializePotentialDragHandler {
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Slider() = default;
@@ -38,7 +40,7 @@ public:
     void OnDrag(const PointerEventData& data) override;
     void OnInitializePotentialDrag(const PointerEventData& data) override;
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromScreen(Vec2 screen);

@@ -18,9 +18,17 @@ long long g_labelSerial = 0;
 
 // The copy (a clone of a template) is not listed until it is enabled itself.
 Text::Text(const Text& o)
-    : Cloneable<Text, Graphic>(o), text_(o.text_), fontSize_(o.fontSize_), alignment_(o.alignment_),
-      bestFit_(o.bestFit_), minSize_(o.minSize_), maxSize_(o.maxSize_), hOverflow_(o.hOverflow_),
-      vOverflow_(o.vOverflow_), richText_(o.richText_), lineSpacing_(o.lineSpacing_) {}
+    : Cloneable<Text, Graphic>(o),
+      text_(o.text_),
+      fontSize_(o.fontSize_),
+      alignment_(o.alignment_),
+      bestFit_(o.bestFit_),
+      minSize_(o.minSize_),
+      maxSize_(o.maxSize_),
+      hOverflow_(o.hOverflow_),
+      vOverflow_(o.vOverflow_),
+      richText_(o.richText_),
+      lineSpacing_(o.lineSpacing_) {}
 
 Text::~Text() { UnlistLabel(); }
 
@@ -60,7 +68,8 @@ std::string Text::plainText() const {
 }
 
 TextLayoutResult Text::LayoutAt(float size, float wrapWidth) const {
-    return LayoutText(ParseRichText(text_, drawColor(), richText_), size, wrapWidth, lineSpacing_, Render::backend());
+    return LayoutText(ParseRichText(text_, drawColor(), richText_), size, wrapWidth, lineSpacing_,
+                      Render::backend());
 }
 
 float Text::preferredWidth() const { return LayoutAt(static_cast<float>(fontSize_), 0).width; }
@@ -81,10 +90,10 @@ const TextLayoutResult& Text::Layout() const {
     Cache& c = cache_;
     const void* backend = &Render::backend();
     Color col = drawColor();
-    if (c.text == text_ && c.fontSize == fontSize_ && c.w == r.width && c.h == r.height && c.bestFit == fitting &&
-        c.minSize == minSize_ && c.maxSize == maxSize_ && c.wrap == wrapping && c.truncate == truncating &&
-        c.rich == richText_ &&
-        c.lineSpacing == lineSpacing_ && c.color == col && c.backend == backend)
+    if (c.text == text_ && c.fontSize == fontSize_ && c.w == r.width && c.h == r.height &&
+        c.bestFit == fitting && c.minSize == minSize_ && c.maxSize == maxSize_ && c.wrap == wrapping &&
+        c.truncate == truncating && c.rich == richText_ && c.lineSpacing == lineSpacing_ && c.color == col &&
+        c.backend == backend)
         return c.layout;
     c.text = text_;
     c.fontSize = fontSize_;

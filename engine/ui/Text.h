@@ -22,15 +22,21 @@
 namespace eng {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class DrawList;
 
 class Text : public Cloneable<Text, Graphic> {
-public:
+  public:
     static constexpr float kWorldLabelPixelsPerUnit = 100;
 
     Text() = default;
@@ -87,7 +93,7 @@ public:
     // Appends a world label to a frame at its transform.
     void EmitWorldLabel(DrawList& list, const View& view, int clip) const;
 
-private:
+  private:
     void EmitLines(UIEmitContext& ctx, const Rect& r) const;
     void UnlistLabel();
     TextLayoutResult LayoutAt(float size, float wrapWidth) const;

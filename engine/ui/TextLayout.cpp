@@ -57,7 +57,8 @@ std::vector<StyledSpan> ParseRichText(std::string_view text, Color base, bool ri
                 Color c;
                 if (tag.rfind("color=", 0) == 0) {
                     std::string_view v = tag.substr(6);
-                    if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
+                    if (!v.empty() && (v.front() == '"' || v.front() == '\''))
+                        v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
                     if (!v.empty() && v.front() == '#' && ParseHexColor(v.substr(1), c)) {
                         flush();
                         c.a *= base.a;
@@ -83,8 +84,8 @@ std::vector<StyledSpan> ParseRichText(std::string_view text, Color base, bool ri
     return out;
 }
 
-TextLayoutResult LayoutText(const std::vector<StyledSpan>& spans, float fontSize, float wrapWidth, float lineSpacing,
-                            RenderBackend& metrics) {
+TextLayoutResult LayoutText(const std::vector<StyledSpan>& spans, float fontSize, float wrapWidth,
+                            float lineSpacing, RenderBackend& metrics) {
     TextLayoutResult res;
     res.fontSize = fontSize;
     res.lineHeight = metrics.LineHeight(fontSize) * lineSpacing;
@@ -99,13 +100,17 @@ TextLayoutResult LayoutText(const std::vector<StyledSpan>& spans, float fontSize
             size_t start = i;
             char32_t cp = NextCodePoint(s, i);
             if (cp == '\r') continue;
-            TokenKind kind = cp == '\n' ? TokenKind::Newline : (cp == ' ' || cp == '\t') ? TokenKind::Space : TokenKind::Word;
+            TokenKind kind = cp == '\n'                  ? TokenKind::Newline
+                             : (cp == ' ' || cp == '\t') ? TokenKind::Space
+                                                         : TokenKind::Word;
             bool wide = IsWideCodePoint(cp);
-            bool extend = !tokens.empty() && kind != TokenKind::Newline && tokens.back().kind == kind && !wide &&
-                          !lastWide && tokens.back().color == span.color;
+            bool extend = !tokens.empty() && kind != TokenKind::Newline && tokens.back().kind == kind &&
+                          !wide && !lastWide && tokens.back().color == span.color;
             std::string piece = s.substr(start, i - start);
-            if (extend) tokens.back().text += piece;
-            else tokens.push_back({kind, piece, span.color, 0});
+            if (extend)
+                tokens.back().text += piece;
+            else
+                tokens.push_back({kind, piece, span.color, 0});
             lastWide = wide;
         }
     }
@@ -151,7 +156,8 @@ TextLayoutResult LayoutText(const std::vector<StyledSpan>& spans, float fontSize
             continue;
         }
         if (t.kind == TokenKind::Space && line.runs.empty() && !res.lines.empty() && wrapWidth > 0) continue;
-        if (wrapWidth > 0 && t.kind == TokenKind::Word && !line.runs.empty() && line.width + t.width > wrapWidth + 0.01f) {
+        if (wrapWidth > 0 && t.kind == TokenKind::Word && !line.runs.empty() &&
+            line.width + t.width > wrapWidth + 0.01f) {
             endLine();
         }
         addToLine(t);

@@ -24,7 +24,7 @@ std::vector<StyledSpan> ParseRichText(std::string_view text, Color base, bool ri
 struct LaidRun {
     std::string text;
     Color color;
-    float x = 0;      // from the line's left edge
+    float x = 0;  // from the line's left edge
     float width = 0;
 };
 struct LaidLine {
@@ -35,12 +35,12 @@ struct TextLayoutResult {
     std::vector<LaidLine> lines;
     float fontSize = 0;
     float lineHeight = 0;
-    float width = 0;   // widest line
+    float width = 0;  // widest line
     float height() const { return lineHeight * static_cast<float>(lines.size()); }
 };
 
 // Lays text out at `fontSize`; wrapWidth <= 0 keeps every paragraph on one line.
-TextLayoutResult LayoutText(const std::vector<StyledSpan>& spans, float fontSize, float wrapWidth, float lineSpacing,
-                            RenderBackend& metrics);
+TextLayoutResult LayoutText(const std::vector<StyledSpan>& spans, float fontSize, float wrapWidth,
+                            float lineSpacing, RenderBackend& metrics);
 
 }  // namespace eng

@@ -11,7 +11,7 @@ namespace eng {
 class ToggleGroup;
 
 class Toggle : public Cloneable<Toggle, Selectable>, public IPointerClickHandler {
-public:
+  public:
     Toggle() = default;
     Toggle(const Toggle& o);
     ~Toggle() override;
@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnPointerClick(const PointerEventData& data) override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void ShowGraphic();
     bool isOn_ = false;
@@ -38,14 +38,14 @@ private:
 };
 
 class ToggleGroup : public Cloneable<ToggleGroup> {
-public:
+  public:
     bool allowSwitchOff = false;
     bool AnyTogglesOn() const;
     Toggle* ActiveToggle() const;
     void SetAllTogglesOff(bool notify = true);
     const std::vector<Ref<Toggle>>& toggles() const { return toggles_; }
 
-private:
+  private:
     friend class Toggle;
     void Register(Toggle* t);
     void Unregister(Toggle* t);

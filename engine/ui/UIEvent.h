@@ -19,7 +19,7 @@ class Object;
 
 template <class... Args>
 class UIEvent {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
     using SelfFn = std::function<void(Object*, Args...)>;
 
@@ -66,8 +66,10 @@ public:
         std::vector<Entry> copy = listeners_;
         for (auto& e : copy) {
             Engine::Guard(owner, "listener", [&] {
-                if (e.fn) e.fn(args...);
-                else if (e.selfFn) e.selfFn(self, args...);
+                if (e.fn)
+                    e.fn(args...);
+                else if (e.selfFn)
+                    e.selfFn(self, args...);
             });
         }
     }
@@ -81,7 +83,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Entry {
         int id;
         bool persistent;

@@ -56,7 +56,9 @@ Vec3 CatmullRomPath::Evaluate(float u) const {
     float t = u - static_cast<float>(seg);
     Vec3 p0 = Control(seg - 1), p1 = Control(seg), p2 = Control(seg + 1), p3 = Control(seg + 2);
     float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+           0.5f;
 }
 
 float CatmullRomPath::ParamAtDistance(float d) const {
@@ -104,7 +106,11 @@ Vec3 CatmullRomPath::TangentAtDistance(float distance) const {
 
 // ---------------------------------------------------------------- PathFollower
 PathFollower::PathFollower(const PathFollower& o)
-    : Cloneable<PathFollower>(o), path_(o.path_), speed_(o.speed_), distance_(o.distance_), loop_(o.loop_),
+    : Cloneable<PathFollower>(o),
+      path_(o.path_),
+      speed_(o.speed_),
+      distance_(o.distance_),
+      loop_(o.loop_),
       paused_(o.paused_) {}
 
 void PathFollower::SetPath(std::shared_ptr<const CatmullRomPath> path) {

@@ -22,7 +22,7 @@
 namespace eng {
 
 class CatmullRomPath {
-public:
+  public:
     CatmullRomPath() = default;
     // `samplesPerSegment` sets the arc-length table's resolution.
     CatmullRomPath(std::vector<Vec3> points, bool closed, int samplesPerSegment = 32);
@@ -40,7 +40,7 @@ public:
     // The point at curve parameter u in [0, segmentCount()] (segment i runs from point i to i+1).
     Vec3 Evaluate(float u) const;
 
-private:
+  private:
     float ParamAtDistance(float distance) const;
     Vec3 Control(int i) const;
 
@@ -52,7 +52,7 @@ private:
 };
 
 class PathFollower : public Cloneable<PathFollower> {
-public:
+  public:
     PathFollower() = default;
     PathFollower(const PathFollower& o);
 
@@ -74,7 +74,10 @@ public:
     // Distance along the route, within [0, length].
     float distance() const { return distance_; }
     void SetDistance(float distance);
-    void ResetDistance() { SetDistance(0); laps_ = 0; }
+    void ResetDistance() {
+        SetDistance(0);
+        laps_ = 0;
+    }
     // Completed laps since the last ResetDistance.
     int laps() const { return laps_; }
     // Whether an open, non-looping route has been run to its end.
@@ -94,7 +97,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     float Wrapped(float d) const;
 
     std::shared_ptr<const CatmullRomPath> path_;

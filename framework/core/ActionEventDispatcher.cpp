@@ -44,7 +44,8 @@ ActionEventDispatcher* ActionEventDispatcher::RemoveEvent(ActionEnums::ActionID 
     return this;
 }
 
-ActionEventDispatcher* ActionEventDispatcher::PostEvent(ActionEnums::ActionID actionID, const ActionArgs& param) {
+ActionEventDispatcher* ActionEventDispatcher::PostEvent(ActionEnums::ActionID actionID,
+                                                        const ActionArgs& param) {
     const std::string& key = ActionEnums::GetActionString(actionID);
     auto it = _PoolEvent.find(key);
     if (it == _PoolEvent.end()) return this;
@@ -72,7 +73,8 @@ ActionEventDispatcher* Dispatcher() {
 }
 }  // namespace
 
-ActionEventDispatcher* ActionManagerExtension::RegisterActionEvent(const void*, ActionEnums::ActionID actionID,
+ActionEventDispatcher* ActionManagerExtension::RegisterActionEvent(const void*,
+                                                                   ActionEnums::ActionID actionID,
                                                                    const ActionHandler& callback) {
     ActionEventDispatcher* d = Dispatcher();
     return d ? d->RegisterEvent(actionID, callback) : nullptr;

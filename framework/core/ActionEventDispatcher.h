@@ -14,7 +14,7 @@
 // The argument array of a post. A post may pass no array at all (`ActionArgs::None()`), which
 // handlers that read nothing still receive; `hasArray()` tells the two apart.
 class ActionArgs {
-public:
+  public:
     ActionArgs() = default;  // an empty array
     ActionArgs(std::initializer_list<std::any> values) : values_(values) {}
     explicit ActionArgs(std::vector<std::any> values) : values_(std::move(values)) {}
@@ -40,7 +40,7 @@ public:
     }
     const std::vector<std::any>& values() const { return values_; }
 
-private:
+  private:
     std::vector<std::any> values_;
     bool present_ = true;
 };
@@ -48,7 +48,7 @@ private:
 using ActionHandler = Handler<const ActionArgs&>;
 
 class ActionEventDispatcher : public Singleton<ActionEventDispatcher> {
-public:
+  public:
     ActionEventDispatcher* RegisterEvent(ActionEnums::ActionID actionID, const ActionHandler& action);
     ActionEventDispatcher* RemoveEvent(ActionEnums::ActionID actionID, const ActionHandler& action);
     ActionEventDispatcher* PostEvent(ActionEnums::ActionID actionID, const ActionArgs& param);
@@ -56,7 +56,7 @@ public:
 
     const std::map<std::string, std::vector<ActionHandler>>& pool() const { return _PoolEvent; }
 
-private:
+  private:
     std::map<std::string, std::vector<ActionHandler>> _PoolEvent;
     std::vector<ActionHandler> ParamOut;
 };

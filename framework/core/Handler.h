@@ -12,7 +12,7 @@
 
 template <class... Args>
 class Handler {
-public:
+  public:
     Handler() = default;
 
     // A member function of a tracked target (component, object).
@@ -44,7 +44,7 @@ public:
     }
     const void* target() const { return target_; }
 
-private:
+  private:
     template <class M>
     static std::string MethodKey(M method) {
         std::string key(sizeof(M), '\0');

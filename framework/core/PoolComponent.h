@@ -6,7 +6,7 @@
 #include "framework/core/PoolEnums.h"
 
 class PoolComponent : public eng::Cloneable<PoolComponent> {
-public:
+  public:
     PoolComponent() = default;
     // A copy takes the settings, never the original's pending return.
     PoolComponent(const PoolComponent& o) : Cloneable(o), poolID(o.poolID), duration(o.duration) {}
@@ -21,7 +21,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     eng::Routine ReturnAfter(float seconds);
     eng::RoutineHandle pending_;
 };

@@ -65,7 +65,8 @@ eng::Object* PoolManager::InstancePool(PoolEnums::PoolId poolID) {
 
 PoolManager* PoolManager::RegisterPoolExtension(PoolRegister* reg) {
     if (!reg) return this;
-    auto found = std::find_if(poolRegister.begin(), poolRegister.end(), [reg](const auto& r) { return r.key == reg; });
+    auto found =
+        std::find_if(poolRegister.begin(), poolRegister.end(), [reg](const auto& r) { return r.key == reg; });
     if (found == poolRegister.end()) {
         poolRegister.push_back({eng::Ref<PoolRegister>(reg), reg});
         ++m_Length;

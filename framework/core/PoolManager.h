@@ -35,7 +35,7 @@ struct PoolList {
 };
 
 class PoolManager : public Singleton<PoolManager> {
-public:
+  public:
     // Pool key -> free objects of that pool, given back longest ago first.
     std::map<std::string, PoolList> poolSaver;
     // Registers asked for extra copies, in registration order, each at most once. The address is

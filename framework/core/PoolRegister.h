@@ -15,7 +15,7 @@ struct PoolData {
 };
 
 class PoolRegister : public eng::Cloneable<PoolRegister> {
-public:
+  public:
     std::vector<PoolData> poolData;
 
     // A new copy for the first entry of the pool when that entry may expand; null otherwise. The
@@ -27,6 +27,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Fill();
 };

@@ -117,7 +117,8 @@ LoadingManager* LoadingManagerExtension::ExecuteLoading(const void*, const std::
     return Run(scene, std::move(onStart), nullptr, "");
 }
 LoadingManager* LoadingManagerExtension::ExecuteLoading(const void*, const std::string& scene,
-                                                        std::function<void()> onStart, std::function<void()> onEnd) {
+                                                        std::function<void()> onStart,
+                                                        std::function<void()> onEnd) {
     return Run(scene, std::move(onStart), std::move(onEnd), "");
 }
 
@@ -126,7 +127,8 @@ void GameInstance::Start() { LoadingManagerExtension::ExecuteLoading(this, scene
 // ---------------------------------------------------------------- additive loader
 void SceneLoadingManager::InitData() { Execute(SceneEnums::SceneID::SceneGround, nullptr, nullptr); }
 
-SceneLoadingManager* SceneLoadingManager::Execute(SceneEnums::SceneID sceneID, std::function<void()> onHalfComplete,
+SceneLoadingManager* SceneLoadingManager::Execute(SceneEnums::SceneID sceneID,
+                                                  std::function<void()> onHalfComplete,
                                                   std::function<void()> onComplete) {
     const std::string& name = SceneEnums::GetSceneString(sceneID);
     if (activeScene.IsValid() && activeScene.name() == name) return nullptr;
@@ -167,7 +169,8 @@ Routine SceneTransitionFade::Transition(SceneEnums::SceneID sceneID, std::functi
                                         std::function<void()> onLoadComplete) {
     co_await Fade(1.0f, 0.5f);
     if (onHalfComplete) onHalfComplete();
-    auto op = eng::SceneManager::LoadSceneAsync(SceneEnums::GetSceneString(sceneID), eng::LoadSceneMode::Additive);
+    auto op =
+        eng::SceneManager::LoadSceneAsync(SceneEnums::GetSceneString(sceneID), eng::LoadSceneMode::Additive);
     op->SetAllowSceneActivation(false);
     while (!op->isDone()) {
         co_await eng::WaitForEndOfFrame();

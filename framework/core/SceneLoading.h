@@ -18,7 +18,7 @@ struct SceneEnums {
 
 // The loading screen. Persistent: its fade-out runs after the switch to the main scene.
 class LoadingManager : public Singleton<LoadingManager> {
-public:
+  public:
     eng::Ref<eng::CanvasGroup> _CanvasGroup;
     eng::Ref<eng::Text> UILoadingInformation;
     std::function<void()> _OnBeginLoading;
@@ -32,7 +32,7 @@ public:
     float timeLoading() const { return timeLoading_; }
     bool isLoading() const { return running_; }
 
-private:
+  private:
     eng::Routine LoadingRoutine(std::string sceneLoad, bool isFade, bool isUseSplashScreen);
     float timeLoading_ = 0;
     bool running_ = false;
@@ -40,35 +40,38 @@ private:
 
 struct LoadingManagerExtension {
     static LoadingManager* ExecuteLoading(const void* caller, SceneEnums::SceneID sceneID);
-    static LoadingManager* ExecuteLoading(const void* caller, SceneEnums::SceneID sceneID, std::function<void()> onEnd);
-    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene);
-    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene, const std::string& message);
-    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene, std::function<void()> onStart);
-    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene, std::function<void()> onStart,
+    static LoadingManager* ExecuteLoading(const void* caller, SceneEnums::SceneID sceneID,
                                           std::function<void()> onEnd);
+    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene);
+    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene,
+                                          const std::string& message);
+    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene,
+                                          std::function<void()> onStart);
+    static LoadingManager* ExecuteLoading(const void* caller, const std::string& scene,
+                                          std::function<void()> onStart, std::function<void()> onEnd);
 
-private:
-    static LoadingManager* Run(const std::string& scene, std::function<void()> onStart, std::function<void()> onEnd,
-                               const std::string& message);
+  private:
+    static LoadingManager* Run(const std::string& scene, std::function<void()> onStart,
+                               std::function<void()> onEnd, const std::string& message);
 };
 
 // The boot scene's entry: loads the scene it names when it starts.
 class GameInstance : public eng::Component {
-public:
+  public:
     SceneEnums::SceneID sceneID = SceneEnums::SceneID::SceneGameMain;
     void Start() override;
 };
 
 // The fade overlay of an additive load.
 class SceneTransitionFade : public eng::Cloneable<SceneTransitionFade> {
-public:
+  public:
     eng::Ref<eng::CanvasGroup> _CanvasGroup;
     eng::Ref<eng::Text> UILoadingInformation;
 
     void DoTransition(SceneEnums::SceneID sceneID, std::function<void()> onHalfComplete,
                       std::function<void()> onLoadComplete);
 
-private:
+  private:
     eng::Routine Transition(SceneEnums::SceneID sceneID, std::function<void()> onHalfComplete,
                             std::function<void()> onLoadComplete);
     eng::Routine Fade(float to, float seconds);
@@ -76,7 +79,7 @@ private:
 };
 
 class SceneLoadingManager : public Singleton<SceneLoadingManager> {
-public:
+  public:
     eng::Ref<eng::Object> SceneTtransitionFade;  // the overlay's template
     eng::SceneHandle activeScene;
     // The scene whose transition is running; a second request for it is ignored too, so the
@@ -90,7 +93,7 @@ public:
 
 // Holds the shared grey look that disabled buttons wear.
 class CommonResManager : public Singleton<CommonResManager> {
-public:
+  public:
     std::string grayMater = "grey";
 };
 

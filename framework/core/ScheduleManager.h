@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 
 class ScheduleManager {
-public:
+  public:
     using Task = std::function<void()>;
 
     // The owner passed to the last Schedule call.

@@ -8,7 +8,7 @@
 
 template <class T>
 class Singleton : public eng::Component {
-public:
+  public:
     bool _IsPersistent = false;
     bool verboseDebug = false;
 
@@ -45,6 +45,6 @@ public:
     // For tests that rebuild the world.
     static void ResetInstance() { instance_.reset(); }
 
-private:
+  private:
     static inline eng::Ref<T> instance_;
 };

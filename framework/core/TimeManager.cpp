@@ -16,7 +16,7 @@ eng::detail::WaitAwaiter& OneSecond() {
 
 const std::vector<std::string>& TimeManager::_events() {
     static const std::vector<std::string> events = {
-        "Quest",    "MysticStore", "SignIn",   "Roulette",       "DailyTruck",  "SeasonPass",
+        "Quest",    "MysticStore", "SignIn",   "Roulette",       "DailyTruck",   "SeasonPass",
         "WorkShop", "Booster",     "Consumer", "SpawnAdGiftBox", "ParkingPlace",
     };
     return events;

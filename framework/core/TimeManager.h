@@ -17,7 +17,7 @@
 using TimeHandler = Handler<double>;
 
 class TimeManager : public Singleton<TimeManager> {
-public:
+  public:
     // The channels a cycle posts, in posting order.
     static const std::vector<std::string>& _events();
 
@@ -35,7 +35,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     eng::Routine TickRoutine();
 
     std::map<std::string, std::vector<TimeHandler>> _eventPool;

@@ -15,8 +15,10 @@
 
 std::string DelayedObjectAction::CountText(float remaining) {
     char buf[32];
-    if (std::floor(remaining) == remaining) std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(remaining));
-    else std::snprintf(buf, sizeof buf, "%g", static_cast<double>(remaining));
+    if (std::floor(remaining) == remaining)
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(remaining));
+    else
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(remaining));
     return buf;
 }
 
@@ -45,9 +47,15 @@ void DelayedObjectAction::Perform() {
     eng::Object* target = targetObject.get();
     if (!target) return;
     switch (action) {
-        case ActionType::Activate: target->SetActive(true); break;
-        case ActionType::Deactivate: target->SetActive(false); break;
-        case ActionType::Destroy: eng::Destroy(target); break;
+        case ActionType::Activate:
+            target->SetActive(true);
+            break;
+        case ActionType::Deactivate:
+            target->SetActive(false);
+            break;
+        case ActionType::Destroy:
+            eng::Destroy(target);
+            break;
     }
 }
 

@@ -14,12 +14,16 @@ class Text;
 }  // namespace eng
 
 class DelayedObjectAction : public eng::Cloneable<DelayedObjectAction> {
-public:
+  public:
     enum class ActionType { Activate = 0, Deactivate = 1, Destroy = 2 };
 
     DelayedObjectAction() = default;
     DelayedObjectAction(const DelayedObjectAction& o)
-        : Cloneable(o), timeText(o.timeText), targetObject(o.targetObject), delay(o.delay), action(o.action) {}
+        : Cloneable(o),
+          timeText(o.timeText),
+          targetObject(o.targetObject),
+          delay(o.delay),
+          action(o.action) {}
 
     eng::Ref<eng::Text> timeText;
     eng::Ref<eng::Object> targetObject;
@@ -34,25 +38,26 @@ public:
     // The label's text for a remaining time: whole numbers without decimals.
     static std::string CountText(float remaining);
 
-private:
+  private:
     eng::Routine Countdown();
     void Perform();
     eng::RoutineHandle countdown_;
 };
 
 class DestoryLizi : public eng::Cloneable<DestoryLizi> {
-public:
+  public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     std::vector<eng::Ref<eng::ParticleEmitter>> particles_;
 };
 
 class DoComplete : public eng::Cloneable<DoComplete> {
-public:
+  public:
     DoComplete() = default;
-    DoComplete(const DoComplete& o) : Cloneable(o), flipHorizontal(o.flipHorizontal), flipVertical(o.flipVertical) {}
+    DoComplete(const DoComplete& o)
+        : Cloneable(o), flipHorizontal(o.flipHorizontal), flipVertical(o.flipVertical) {}
     bool flipHorizontal = true;
     bool flipVertical = false;
     void FlipSprite();
@@ -60,7 +65,7 @@ public:
 
 // The frame time (smoothed) and rate over the top-left corner of the screen, in green.
 class FPSDisplay : public eng::Cloneable<FPSDisplay> {
-public:
+  public:
     float deltaTime = 0;
 
     void Awake() override;
@@ -70,6 +75,6 @@ public:
     // "12.3 ms (81 fps) 1080x1920"
     static std::string FormatLine(float deltaTime, int width, int height);
 
-private:
+  private:
     eng::Ref<eng::Text> label_;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 
 class FishMoveAni : public eng::Cloneable<FishMoveAni> {
-public:
+  public:
     FishMoveAni() = default;
     FishMoveAni(const FishMoveAni& o) : Cloneable(o), speed(o.speed), distance(o.distance) {}
 
@@ -16,13 +16,13 @@ public:
     void Update() override;
     bool isMovingForward() const { return movingForward; }
 
-private:
+  private:
     eng::Vec3 startPos{};  // world
     bool movingForward = true;
 };
 
 class WaveMoveAni : public eng::Cloneable<WaveMoveAni> {
-public:
+  public:
     WaveMoveAni() = default;
     WaveMoveAni(const WaveMoveAni& o) : Cloneable(o), speed(o.speed), distance(o.distance) {}
 
@@ -32,7 +32,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     eng::Vec3 startPos{};  // local
     eng::Vec3 TempValue{1, 0, 0};
 };

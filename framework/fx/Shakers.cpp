@@ -3,9 +3,16 @@
 #include "engine/core/Time.h"
 
 ShakerBase::ShakerBase(const ShakerBase& o)
-    : Component(o), shakeStart(o.shakeStart), shakeEnd(o.shakeEnd), shakeRounds(o.shakeRounds),
-      shakesPerRound(o.shakesPerRound), shakeInterval(o.shakeInterval), shakeSpeed(o.shakeSpeed),
-      shakeCurve(o.shakeCurve), flipHorizontal(o.flipHorizontal), flipVertical(o.flipVertical) {}
+    : Component(o),
+      shakeStart(o.shakeStart),
+      shakeEnd(o.shakeEnd),
+      shakeRounds(o.shakeRounds),
+      shakesPerRound(o.shakesPerRound),
+      shakeInterval(o.shakeInterval),
+      shakeSpeed(o.shakeSpeed),
+      shakeCurve(o.shakeCurve),
+      flipHorizontal(o.flipHorizontal),
+      flipVertical(o.flipVertical) {}
 
 void ShakerBase::FlipSprite() {
     eng::Vec3 s = transform()->localScale();

@@ -9,7 +9,7 @@
 #include "engine/tween/Ease.h"
 
 class ShakerBase : public eng::Component {
-public:
+  public:
     ShakerBase(eng::Vec3 end) : shakeEnd(end) {}
     ShakerBase(const ShakerBase& o);
 
@@ -31,7 +31,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // The value a round starts from, and how an offset v is applied to it.
     virtual eng::Vec3 Current() const = 0;
     virtual void Apply(eng::Vec3 initial, eng::Vec3 v) = 0;
@@ -44,7 +44,7 @@ protected:
     eng::Vec3 originalAngles{};  // world Euler angles
     eng::Vec3 originalLocalPosition{};
 
-private:
+  private:
     eng::Routine RoundLoop();
     eng::Routine Round();
     eng::Routine Half(eng::Vec3 initial, eng::Vec3 from, eng::Vec3 to);
@@ -52,12 +52,12 @@ private:
 };
 
 class PositionShaker : public eng::Cloneable<PositionShaker, ShakerBase> {
-public:
+  public:
     PositionShaker() : Cloneable(eng::Vec3{0.5f, 0, 0}) {}
     PositionShaker(const PositionShaker& o) : Cloneable(o), yoyo(o.yoyo) {}
     bool yoyo = true;
 
-protected:
+  protected:
     eng::Vec3 Current() const override;
     void Apply(eng::Vec3 initial, eng::Vec3 v) override;
     bool PlaysBackward() const override { return yoyo; }
@@ -65,10 +65,10 @@ protected:
 };
 
 class RotationShaker : public eng::Cloneable<RotationShaker, ShakerBase> {
-public:
+  public:
     RotationShaker() : Cloneable(eng::Vec3{0, 0, 10}) {}
 
-protected:
+  protected:
     eng::Vec3 Current() const override;
     // The round's rotation, then the rotation by v (Euler degrees, about the drawing's z axis).
     void Apply(eng::Vec3 initial, eng::Vec3 v) override;
@@ -76,10 +76,10 @@ protected:
 };
 
 class ScaleShaker : public eng::Cloneable<ScaleShaker, ShakerBase> {
-public:
+  public:
     ScaleShaker() : Cloneable(eng::Vec3{0.2f, 0.2f, 0}) {}
 
-protected:
+  protected:
     eng::Vec3 Current() const override;
     void Apply(eng::Vec3 initial, eng::Vec3 v) override;
     void RestoreOwn() override;

@@ -73,7 +73,8 @@ void AppController::SaveAndStamp() {
         saves->SaveEverythingAndCommit();
         return;
     }
-    AccessData::SetActionTime(GameData::E_Activity::OfflineEarning, Utility::TimeRelate::GetCurrentTimeInSeconds());
+    AccessData::SetActionTime(GameData::E_Activity::OfflineEarning,
+                              Utility::TimeRelate::GetCurrentTimeInSeconds());
     eng::Stores::SaveAll();
 }
 

@@ -10,7 +10,7 @@
 #include "framework/core/Singleton.h"
 
 class AppController : public Singleton<AppController> {
-public:
+  public:
     static constexpr int kAwayForOfflineDialog = 60;
     static constexpr float kOfflineDialogDelay = 1.0f;
     static constexpr float kInterstitialDelay = 0.5f;
@@ -34,7 +34,7 @@ public:
     // Whole seconds since the stored leave time, truncated toward zero.
     static long long AwaySeconds();
 
-private:
+  private:
     void Quit();
     void SaveAndStamp();
     eng::Routine OfflineDialogAfterDelay(long long away);

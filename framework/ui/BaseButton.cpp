@@ -31,7 +31,8 @@ void BaseButton::OnClickFeedback() {
         .OnKill([target, scale] {
             if (eng::Transform* tr = target.get()) tr->SetLocalScale(scale);
         });
-    if (SoundController* sound = SoundController::Instance()) sound->Play(SoundController::E_Sound::ButtonClick, 1);
+    if (SoundController* sound = SoundController::Instance())
+        sound->Play(SoundController::E_Sound::ButtonClick, 1);
     if (isCommingSoon) {
         if (ToastManager* toasts = ToastManager::Instance())
             toasts->CreateToastInfoPanel("Coming soon!", true, ToastPanel::E_rewardType::none);

@@ -10,7 +10,7 @@ class Button;
 }
 
 class BaseButton : public eng::Cloneable<BaseButton> {
-public:
+  public:
     BaseButton() = default;
     BaseButton(const BaseButton& o)
         : Cloneable(o), isAdBtn(o.isAdBtn), isCommingSoon(o.isCommingSoon), baseBtn(o.baseBtn) {}
@@ -31,7 +31,7 @@ public:
     static constexpr int kShakeVibrato = 10;
     static constexpr float kShakeRandomness = 90.f;
 
-private:
+  private:
     void OnClickFeedback();
     int listener_ = 0;
     eng::Ref<eng::Button> bound_;

@@ -16,7 +16,7 @@ class Button;
 using DialogArgs = ActionArgs;
 
 class BaseUI : public eng::Component {
-public:
+  public:
     GameData::E_Activity dialogType = GameData::E_Activity::Default;
     // Required: the dialog's close button.
     eng::Ref<eng::Button> closeBtn;
@@ -36,7 +36,7 @@ public:
     void OnEnable() override { EnableUI(); }
     void OnDisable() override { DisableUI(); }
 
-private:
+  private:
     int closeListener_ = 0;
     int bgCloseListener_ = 0;
     eng::Ref<eng::Button> boundClose_, boundBgClose_;

@@ -8,11 +8,16 @@ using Currency = CfgGameData::E_Currency;
 
 StateEvent<>* EventOf(Currency c) {
     switch (c) {
-        case Currency::Coin: return &CurrencyManager::onCoinChanged;
-        case Currency::Ruby: return &CurrencyManager::onRubyChanged;
-        case Currency::FishingCan: return &CurrencyManager::onFishCanChanged;
-        case Currency::OctopusCoin: return &CurrencyManager::onOctopusCoinChanged;
-        default: return nullptr;
+        case Currency::Coin:
+            return &CurrencyManager::onCoinChanged;
+        case Currency::Ruby:
+            return &CurrencyManager::onRubyChanged;
+        case Currency::FishingCan:
+            return &CurrencyManager::onFishCanChanged;
+        case Currency::OctopusCoin:
+            return &CurrencyManager::onOctopusCoinChanged;
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -27,17 +32,27 @@ void CurrencyUpdateUI::OnEnable() {
 }
 
 void CurrencyUpdateUI::OnDisable() {
-    if (StateEvent<>* event = EventOf(currencyType)) event->Remove(Handler<>::Of(this, &CurrencyUpdateUI::Refresh));
+    if (StateEvent<>* event = EventOf(currencyType))
+        event->Remove(Handler<>::Of(this, &CurrencyUpdateUI::Refresh));
 }
 
 void CurrencyUpdateUI::Refresh() {
     auto* label = GetComponent<eng::Text>();
     if (!label) return;
     switch (currencyType) {
-        case Currency::Coin: label->SetText(CurrencyManager::GetCoinString()); break;
-        case Currency::Ruby: label->SetText(CurrencyManager::GetRubyString()); break;
-        case Currency::FishingCan: label->SetText(CurrencyManager::GetFishCanString()); break;
-        case Currency::OctopusCoin: label->SetText(CurrencyManager::GetOctopusCoinsString()); break;
-        default: break;
+        case Currency::Coin:
+            label->SetText(CurrencyManager::GetCoinString());
+            break;
+        case Currency::Ruby:
+            label->SetText(CurrencyManager::GetRubyString());
+            break;
+        case Currency::FishingCan:
+            label->SetText(CurrencyManager::GetFishCanString());
+            break;
+        case Currency::OctopusCoin:
+            label->SetText(CurrencyManager::GetOctopusCoinsString());
+            break;
+        default:
+            break;
     }
 }

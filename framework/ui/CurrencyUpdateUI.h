@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 
 class CurrencyUpdateUI : public eng::Cloneable<CurrencyUpdateUI> {
-public:
+  public:
     CfgGameData::E_Currency currencyType = CfgGameData::E_Currency::Coin;
 
     void OnEnable() override;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "data/state/BaseActivityDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "data/state/BaseActivityDialog.h"
 #include "framework/ui/BaseUI.h"
 
 template <class Base>
 class StandInDialog : public Base {
-public:
+  public:
     DialogArgs shownArgs;
     int showCount = 0;
     void ShowDialog(const DialogArgs& args) override {
@@ -35,20 +35,21 @@ class LevelUpBonus : public StandInDialog<BaseUI> {};
 class MergePlane : public StandInDialog<BaseUI> {};
 class MissingRewardDialog : public StandInDialog<BaseUI> {};
 class MysticStoreDialog : public StandInDialog<BaseUI> {
-public:
+  public:
     // Fly targets of mystic scores and octopus coins while the store is shown.
     eng::Ref<eng::Object> targetGo;
     eng::Ref<eng::Button> octopusCoinBtn;
 };
 class OfflineEarning : public StandInDialog<BaseUI> {};
 class PlaceFreeBoxDialog : public StandInDialog<BaseUI> {
-public:
+  public:
     // Told true when the dialog shows an x4 box's offer and false when that dialog is hidden (the
     // box manager holds the x4 countdown meanwhile).
     static inline std::function<void(bool shown)> onX4OfferShown;
     void ShowDialog(const DialogArgs& args) override {
         StandInDialog::ShowDialog(args);
-        showsX4_ = args.Get<GameData::E_GoodsType>(1, GameData::E_GoodsType{}) == GameData::E_GoodsType::AdBoxX4;
+        showsX4_ =
+            args.Get<GameData::E_GoodsType>(1, GameData::E_GoodsType{}) == GameData::E_GoodsType::AdBoxX4;
         if (showsX4_ && onX4OfferShown) onX4OfferShown(true);
     }
     void OnDisable() override {
@@ -57,13 +58,13 @@ public:
         showsX4_ = false;
     }
 
-private:
+  private:
     bool showsX4_ = false;
 };
 class PopRewardDialog : public StandInDialog<BaseUI> {};
 class PopupSpeedUpDialog : public StandInDialog<BaseUI> {};
 class QuestPanel : public StandInDialog<BaseUI> {
-public:
+  public:
     // Fly target of quest cups while the quests are shown.
     eng::Ref<eng::Object> TargetGo;
 };
@@ -81,7 +82,7 @@ class PreciousDialog : public BaseActivityDialog {};
 class PreciousNormalDialog : public StandInDialog<PreciousDialog> {};
 class PreciousAdvanceDialog : public StandInDialog<PreciousDialog> {};
 class SeaMonsterDialog : public StandInDialog<BaseActivityDialog> {
-public:
+  public:
     // The cannonball counter: fly target of cannonballs while the dialog is shown.
     eng::Ref<eng::Image> bulletIcon;
 };

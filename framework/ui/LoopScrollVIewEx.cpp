@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace {
@@ -29,7 +29,9 @@ void LoopScrollVIewEx::LoopScrollTo(int target, float seconds) {
     list->ScrollToCell(index, seconds);
 }
 
-void LoopScrollVIewEx::OnBeginDrag(const eng::PointerEventData& data) { _dragStartPosition = Up(data.position); }
+void LoopScrollVIewEx::OnBeginDrag(const eng::PointerEventData& data) {
+    _dragStartPosition = Up(data.position);
+}
 
 void LoopScrollVIewEx::OnDrag(const eng::PointerEventData&) {}
 
@@ -38,8 +40,10 @@ void LoopScrollVIewEx::OnEndDrag(const eng::PointerEventData& data) {
     eng::log::Debug("delta:" + Text(delta));
     auto* list = GetComponent<eng::RecyclingList>();
     if (!list) return;
-    if (list->direction == eng::RecyclingList::Direction::Horizontal) StepToHorizontalNearestElement(delta.x <= 0);
-    else StepToVerticalNearestElement(delta.y <= 0);
+    if (list->direction == eng::RecyclingList::Direction::Horizontal)
+        StepToHorizontalNearestElement(delta.x <= 0);
+    else
+        StepToVerticalNearestElement(delta.y <= 0);
 }
 
 void LoopScrollVIewEx::OnPointerDown(const eng::PointerEventData&) { eng::log::Debug("OnPointerDown"); }
@@ -71,7 +75,8 @@ void LoopScrollVIewEx::StepToNearest(bool toward, bool horizontal) {
     const eng::Vec2 probe = ProbePoint(r.max(), half, toward, horizontal);
     eng::log::Debug("-------dragPos:" + Text(probe));
     const eng::Vec3 world = view->TransformPoint(eng::Vec3(probe));
-    eng::log::Debug("-------chidlSize:" + Text(half) + ",dragPos:" + Text(probe) + ",worldPosition:" + Text(world));
+    eng::log::Debug("-------chidlSize:" + Text(half) + ",dragPos:" + Text(probe) +
+                    ",worldPosition:" + Text(world));
 
     eng::Transform* nearest = nullptr;
     float best = 0;

@@ -16,7 +16,7 @@ class LoopScrollVIewEx : public eng::Cloneable<LoopScrollVIewEx>,
                          public eng::IEndDragHandler,
                          public eng::IPointerDownHandler,
                          public eng::IPointerUpHandler {
-public:
+  public:
     static constexpr float kSnapSeconds = 0.25f;
 
     // The cell the view last scrolled to.
@@ -42,7 +42,7 @@ public:
     // a third (toward the flick) or five thirds (against it) of half the first cell's size.
     static eng::Vec2 ProbePoint(eng::Vec2 viewMax, float half, bool towardFirst, bool horizontal);
 
-private:
+  private:
     void StepToNearest(bool toward, bool horizontal);
     eng::Vec2 _dragStartPosition{};
 };

@@ -12,8 +12,10 @@ void MusicController::SetEnabled(bool enabled, bool updateMusic) {
     if (!updateMusic) return;
     MusicController* self = Instance();
     if (!self || !self->audioSource) return;
-    if (enabled) self->Play(self->currentType);
-    else self->audioSource->Stop();
+    if (enabled)
+        self->Play(self->currentType);
+    else
+        self->audioSource->Stop();
 }
 
 void MusicController::Stop() {

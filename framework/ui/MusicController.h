@@ -16,7 +16,7 @@ class AudioSource;
 }  // namespace eng
 
 class MusicController : public Singleton<MusicController> {
-public:
+  public:
     enum class E_MusicType { MainMusic = 0, SpeedX2 = 1 };
 
     static constexpr const char* EnabledKey = "music_enabled";
@@ -47,7 +47,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     eng::Routine ChangeTrack(E_MusicType type);
     E_MusicType currentType = E_MusicType::MainMusic;
     bool hasSpeedX2 = false;

@@ -62,7 +62,8 @@ PopupDialog* BuildPopupDialog(eng::Object* layer) {
     message->SetWrap(true);
     eng::Button* cancel = MakeButton(f.body, "CancelBtn", {0.5f, 0}, {-200, 110}, {340, 150}, kRed, "btn_red",
                                      LocKey("Cancel"));
-    eng::Button* ok = MakeButton(f.body, "OkBtn", {0.5f, 0}, {200, 110}, {340, 150}, kGreen, "btn_green", LocKey("OK"));
+    eng::Button* ok =
+        MakeButton(f.body, "OkBtn", {0.5f, 0}, {200, 110}, {340, 150}, kGreen, "btn_green", LocKey("OK"));
 
     auto* popup = f.root->AddComponent<PopupDialog>();
     popup->dialogType = GameData::E_Activity::PopConfirm;

@@ -13,7 +13,7 @@ class Text;
 }  // namespace eng
 
 class PopupDialog : public BaseUI {
-public:
+  public:
     using Action = std::function<void()>;
 
     eng::Ref<eng::Text> contentText;
@@ -30,7 +30,7 @@ public:
     void OnConfirm();
     void OnCancel();
 
-private:
+  private:
     int okListener_ = 0, cancelListener_ = 0;
     eng::Ref<eng::Button> boundOk_, boundCancel_;
 };

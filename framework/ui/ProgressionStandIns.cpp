@@ -8,4 +8,6 @@ std::shared_ptr<C_TalkGroup> TalkManager::GetCfgTalkGroupByType(TalkGameData::E_
     return nullptr;
 }
 
-std::shared_ptr<TalkManager::User_TalkData> TalkManager::GetUserTalkDataByGroupId(int) const { return nullptr; }
+std::shared_ptr<TalkManager::User_TalkData> TalkManager::GetUserTalkDataByGroupId(int) const {
+    return nullptr;
+}

@@ -10,7 +10,7 @@
 
 // The tutorial. There are no tutorial steps to show yet, so a resume request is only noted.
 class GuideManager : public Singleton<GuideManager> {
-public:
+  public:
     void UpdateAfter(float seconds) {
         ++updateRequests;
         lastUpdateDelay = seconds;
@@ -25,7 +25,7 @@ public:
 // Character talks: the configured talk groups come from the talk tables; the player's progress
 // through them is not kept yet, so no group reads as finished.
 class TalkManager : public Singleton<TalkManager> {
-public:
+  public:
     // Start-up step: the talk tables and the player's talk record come with the talks themselves.
     void InitData() {}
     struct User_TalkData {

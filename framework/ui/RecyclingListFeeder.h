@@ -9,10 +9,11 @@
 #include "engine/core/Ref.h"
 
 class RecyclingListFeeder : public eng::Cloneable<RecyclingListFeeder> {
-public:
+  public:
     RecyclingListFeeder() = default;
     // A copy starts with an empty stack.
-    RecyclingListFeeder(const RecyclingListFeeder& o) : Cloneable(o), item(o.item), totalCount(o.totalCount) {}
+    RecyclingListFeeder(const RecyclingListFeeder& o)
+        : Cloneable(o), item(o.item), totalCount(o.totalCount) {}
 
     // The cell template.
     eng::Ref<eng::Object> item;
@@ -30,6 +31,6 @@ public:
 
     int pooledCount() const { return static_cast<int>(pool.size()); }
 
-private:
+  private:
     std::vector<eng::Ref<eng::Transform>> pool;
 };

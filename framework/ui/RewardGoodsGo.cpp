@@ -24,7 +24,8 @@ void RewardGoodsGo::InitData(const C_Rewards& rewards, bool showMark, bool showB
     std::shared_ptr<C_Goods> goods = GameTables::Main().gameData().GetC_Goods(goodsId);
     if (eng::Image* icon = ItemImage.get()) {
         std::shared_ptr<eng::Sprite> sprite;
-        if (goods && goodsId != FishGoodsPlaceholderId) sprite = Utility::AssetRelate::LoadSprite(goods->icon());
+        if (goods && goodsId != FishGoodsPlaceholderId)
+            sprite = Utility::AssetRelate::LoadSprite(goods->icon());
         icon->SetSprite(sprite);
         // An empty icon keeps its size and draws nothing (an image without a sprite would draw a
         // flat box).
@@ -51,9 +52,15 @@ void RewardGoodsGo::UpdateBg(bool showBg, eng::Color bgColor, E_GoodsBg bgName) 
     if (!bg) return;
     bg->gameObject()->SetActive(showBg);
     switch (bgName) {
-        case E_GoodsBg::blue: bg->SetSprite(blueImg); break;
-        case E_GoodsBg::purple: bg->SetSprite(purpleImg); break;
-        default: bg->SetSprite(blackImg); break;
+        case E_GoodsBg::blue:
+            bg->SetSprite(blueImg);
+            break;
+        case E_GoodsBg::purple:
+            bg->SetSprite(purpleImg);
+            break;
+        default:
+            bg->SetSprite(blackImg);
+            break;
     }
     bg->SetColor(bgColor);
 }

@@ -17,15 +17,22 @@ class Text;
 }  // namespace eng
 
 class RewardGoodsGo : public eng::Cloneable<RewardGoodsGo> {
-public:
+  public:
     enum class E_GoodsBg { blue = 0, purple = 1, black = 2 };
     // The goods id that stands for a fish in reward records: the cell shows no icon for it.
     static constexpr int FishGoodsPlaceholderId = 99;
 
     RewardGoodsGo() = default;
     RewardGoodsGo(const RewardGoodsGo& o)
-        : Cloneable(o), Mark(o.Mark), ImageBg(o.ImageBg), ItemImage(o.ItemImage), ItemCount(o.ItemCount),
-          blueImg(o.blueImg), purpleImg(o.purpleImg), blackImg(o.blackImg), goodsId(o.goodsId) {}
+        : Cloneable(o),
+          Mark(o.Mark),
+          ImageBg(o.ImageBg),
+          ItemImage(o.ItemImage),
+          ItemCount(o.ItemCount),
+          blueImg(o.blueImg),
+          purpleImg(o.purpleImg),
+          blackImg(o.blackImg),
+          goodsId(o.goodsId) {}
 
     eng::Ref<eng::Object> Mark;
     eng::Ref<eng::Image> ImageBg;
@@ -46,6 +53,6 @@ public:
     // offline income, plus their extra parameter when it is positive.
     static eng::BigNumber AmountOf(const C_Rewards& rewards);
 
-private:
+  private:
     int goodsId = 0;
 };

@@ -130,7 +130,8 @@ void SettingDialog::CopySupportAddress() {
 namespace {
 
 template <class Toggle>
-void ToggleRow(eng::Object* body, const char* name, const std::string& key, const std::string& icon, float y) {
+void ToggleRow(eng::Object* body, const char* name, const std::string& key, const std::string& icon,
+               float y) {
     using namespace uistyle;
     eng::Object* row = Place(body, name, {0.5f, 1}, {0, y}, {860, 150});
     AddImage(row, kSand, "list_item_bg");
@@ -198,14 +199,17 @@ SettingDialog* BuildSettingDialog(eng::Object* layer) {
     eng::Object* globe = Place(lanRow, "Icon", {0, 0.5f}, {85, 0}, {110, 110});
     // A picture of its own when the art has one, else the info sign.
     AddImage(globe, kSea, UISprite("icon_language") ? "icon_language" : "icon_info");
-    Label(lanRow, "Label", LocKey("Language"), {0, 0.5f}, {300, 0}, {260, 110}, 56, kInk, eng::TextAnchor::MiddleLeft);
-    eng::Button* lanBtn = MakeButton(lanRow, "LanguageBtn", {1, 0.5f}, {-200, 0}, {360, 120}, kSea, "btn_blue", "");
+    Label(lanRow, "Label", LocKey("Language"), {0, 0.5f}, {300, 0}, {260, 110}, 56, kInk,
+          eng::TextAnchor::MiddleLeft);
+    eng::Button* lanBtn =
+        MakeButton(lanRow, "LanguageBtn", {1, 0.5f}, {-200, 0}, {360, 120}, kSea, "btn_blue", "");
     eng::Object* lanLabel = Fill(lanBtn->gameObject(), "Label", 10);
     eng::Text* lanText = AddLabel(lanLabel, "", 52, kWhite);
 
-    eng::Button* mailBtn = MakeButton(f.body, "SupportBtn", {0.5f, 0}, {0, 250}, {620, 150}, kOrange, "btn_orange",
-                                      LocKey("Support"), 60);
-    Label(f.body, "SupportNote", LocKey("Tap to copy our support address"), {0.5f, 0}, {0, 120}, {820, 80}, 40, kInk);
+    eng::Button* mailBtn = MakeButton(f.body, "SupportBtn", {0.5f, 0}, {0, 250}, {620, 150}, kOrange,
+                                      "btn_orange", LocKey("Support"), 60);
+    Label(f.body, "SupportNote", LocKey("Tap to copy our support address"), {0.5f, 0}, {0, 120}, {820, 80},
+          40, kInk);
 
     auto* dialog = f.root->AddComponent<SettingDialog>();
     dialog->dialogType = GameData::E_Activity::Setting;

@@ -18,7 +18,7 @@ class Text;
 }  // namespace eng
 
 class LanguageDialog : public eng::Component {
-public:
+  public:
     eng::Ref<eng::Button> closeBtn;
     eng::Ref<eng::Button> engBtn, esBtn, frBtn, chinaBtn, chinaTraBtn, japBtn, germanyBtn, rusBtn;
     std::shared_ptr<eng::Sprite> normalImage;
@@ -55,12 +55,12 @@ public:
     };
     static const std::vector<Entry>& Languages();
 
-private:
+  private:
     std::vector<std::pair<eng::Ref<eng::Button>, int>> bound_;
 };
 
 class SettingDialog : public BaseUI {
-public:
+  public:
     static constexpr const char* kDefaultSupportAddress = "support@harbour.example";
 
     eng::Ref<eng::Button> mailBtn;
@@ -79,7 +79,7 @@ public:
     void OpenLanguageDialog();
     void CopySupportAddress();
 
-private:
+  private:
     int lanListener_ = 0, mailListener_ = 0;
     eng::Ref<eng::Button> boundLan_, boundMail_;
 };

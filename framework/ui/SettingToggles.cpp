@@ -43,6 +43,8 @@ void ButtonNotifyToggle::Start() {
 void ButtonNotifyToggle::OnButtonClick() {
     TButton::OnButtonClick();
     NotifyManager::SetEnabled(isOn);
-    if (isOn) NotifyManager::RequestPermission();
-    else NotifyManager::CancelAllNotifications();
+    if (isOn)
+        NotifyManager::RequestPermission();
+    else
+        NotifyManager::CancelAllNotifications();
 }

@@ -4,19 +4,19 @@
 #include "framework/ui/TButton.h"
 
 class ButtonMusicToggle : public TButton {
-public:
+  public:
     void Start() override;
     void OnButtonClick() override;
 };
 
 class ButtonSoundToggle : public TButton {
-public:
+  public:
     void Start() override;
     void OnButtonClick() override;
 };
 
 class ButtonVibrateToggle : public TButton {
-public:
+  public:
     void Start() override;
     void OnButtonClick() override;
 };
@@ -24,7 +24,7 @@ public:
 // Switched on it asks for the permission to notify (the switch stays on even when the device
 // refuses); switched off it cancels every scheduled notification.
 class ButtonNotifyToggle : public TButton {
-public:
+  public:
     void Start() override;
     void OnButtonClick() override;
 };

@@ -16,7 +16,7 @@ class Slider;
 }
 
 class SliderAnimation : public eng::Cloneable<SliderAnimation> {
-public:
+  public:
     SliderAnimation() = default;
     SliderAnimation(const SliderAnimation& o)
         : Cloneable(o), slider(o.slider), animationDuration(o.animationDuration) {}
@@ -34,7 +34,7 @@ public:
 
     void OnDisable() override;
 
-private:
+  private:
     void Restart(bool wrap);
     eng::Routine Animate(bool wrap);
     eng::RoutineHandle handle_;

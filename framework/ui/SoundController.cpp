@@ -13,10 +13,10 @@ float RealNow() { return static_cast<float>(eng::Time::realtimeSinceStartup()); 
 
 const char* SoundController::Name(E_Sound sound) {
     static const char* const names[SoundCount] = {
-        "ButtonClick", "ToggleClick", "GetCoins",     "RubyBuy",      "BottleClick", "FlyTo",
-        "RoundEnd",    "Merge",       "Goal",         "Return",       "Start",       "Unswap",
-        "MergeNew",    "LevelUp",     "Firework",     "Unknow",       "RoulettePlay", "RouletteStop",
-        "CatchFish",   "CollectItem", "MonsterKill",  "MonsterKick",  "Upgrade",     "PopReward"};
+        "ButtonClick", "ToggleClick", "GetCoins",    "RubyBuy",     "BottleClick",  "FlyTo",
+        "RoundEnd",    "Merge",       "Goal",        "Return",      "Start",        "Unswap",
+        "MergeNew",    "LevelUp",     "Firework",    "Unknow",      "RoulettePlay", "RouletteStop",
+        "CatchFish",   "CollectItem", "MonsterKill", "MonsterKick", "Upgrade",      "PopReward"};
     const int i = static_cast<int>(sound);
     return i >= 0 && i < SoundCount ? names[i] : "";
 }
@@ -25,7 +25,8 @@ void SoundController::Start() { UpdateSetting(); }
 
 void SoundController::Play(E_Sound sound, float volume) {
     const float now = RealNow();
-    if (auto it = soundLastPlayTime.find(sound); it != soundLastPlayTime.end() && now - it->second < SameSoundMinInterval)
+    if (auto it = soundLastPlayTime.find(sound);
+        it != soundLastPlayTime.end() && now - it->second < SameSoundMinInterval)
         return;
     // Recorded before the clip and the source are looked for: a burst is throttled even when its
     // first call found nothing to play.
@@ -88,7 +89,8 @@ eng::AudioSource* SoundController::FreeSourceFor(const eng::AudioClip& clip) {
 }
 
 void SoundController::Started(eng::AudioSource* source, const std::shared_ptr<eng::AudioClip>& clip) {
-    voices_[source].push_back({clip->name(), eng::Time::realtimeSinceStartup(), static_cast<double>(clip->length())});
+    voices_[source].push_back(
+        {clip->name(), eng::Time::realtimeSinceStartup(), static_cast<double>(clip->length())});
 }
 
 bool SoundController::IsEnabled() { return eng::Stores::Secure().GetBool(EnabledKey, true); }

@@ -18,7 +18,7 @@ class AudioSource;
 }  // namespace eng
 
 class SoundController : public Singleton<SoundController> {
-public:
+  public:
     enum class E_Sound {
         ButtonClick = 0,
         ToggleClick = 1,
@@ -80,7 +80,7 @@ public:
 
     static const char* Name(E_Sound sound);
 
-private:
+  private:
     // The first source that is not sounding a clip of this name; null when every one is.
     eng::AudioSource* FreeSourceFor(const eng::AudioClip& clip);
     void Started(eng::AudioSource* source, const std::shared_ptr<eng::AudioClip>& clip);

@@ -10,7 +10,8 @@ void TButton::Start() {
 }
 
 void TButton::OnButtonClick() {
-    if (SoundController* sound = SoundController::Instance()) sound->Play(SoundController::E_Sound::ToggleClick, 1);
+    if (SoundController* sound = SoundController::Instance())
+        sound->Play(SoundController::E_Sound::ToggleClick, 1);
     isOn = !isOn;
     UpdateButtons();
 }

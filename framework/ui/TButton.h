@@ -13,7 +13,7 @@ class Sprite;
 }  // namespace eng
 
 class TButton : public eng::Component {
-public:
+  public:
     bool isOn = false;
     // The pictures for the two states, shown by the image on this object.
     std::shared_ptr<eng::Sprite> on;
@@ -39,6 +39,6 @@ public:
     void UpdateButtons();
     void OnDestroy() override;
 
-private:
+  private:
     int listener_ = 0;
 };

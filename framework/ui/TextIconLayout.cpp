@@ -15,7 +15,8 @@ float TextAndIconPositioner::IconX(float textX, float textWidth, float iconWidth
 void TextAndIconPositioner::Start() {
     textRect = eng::Ref<eng::RectTransform>(eng::RectOf(textGo.get()));
     imageRect = eng::Ref<eng::RectTransform>(eng::RectOf(imgGo.get()));
-    if (eng::Object* img = imgGo.get()) spriteRenderer = eng::Ref<eng::SpriteRenderer>(img->GetComponent<eng::SpriteRenderer>());
+    if (eng::Object* img = imgGo.get())
+        spriteRenderer = eng::Ref<eng::SpriteRenderer>(img->GetComponent<eng::SpriteRenderer>());
     started_ = true;
     if (!textRect) {
         eng::log::Error("[TextAndIconPositioner] " + (textGo ? textGo->name() : std::string("textGo")) +
@@ -33,8 +34,9 @@ void TextAndIconPositioner::AdjustImagePosition() {
     if (!text) return;
     const float textWidth = text->rect().width;
     if (eng::RectTransform* icon = imageRect.get()) {
-        const eng::Vec2 p{IconX(text->localPosition().x, textWidth, icon->rect().width, offset, placeImageOnLeft),
-                          text->anchoredPosition().y};
+        const eng::Vec2 p{
+            IconX(text->localPosition().x, textWidth, icon->rect().width, offset, placeImageOnLeft),
+            text->anchoredPosition().y};
         if (hasAppliedPosition && (p - lastAppliedPosition).SqrLength() < 1e-10f) return;
         lastAppliedPosition = p;
         hasAppliedPosition = true;

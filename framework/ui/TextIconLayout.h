@@ -15,10 +15,14 @@ class Text;
 // Places an icon (a UI rectangle, or a world sprite) `offset` beside the text's rectangle, on its
 // left or right, at start and every frame.
 class TextAndIconPositioner : public eng::Cloneable<TextAndIconPositioner> {
-public:
+  public:
     TextAndIconPositioner() = default;
     TextAndIconPositioner(const TextAndIconPositioner& o)
-        : Cloneable(o), imgGo(o.imgGo), textGo(o.textGo), offset(o.offset), placeImageOnLeft(o.placeImageOnLeft) {}
+        : Cloneable(o),
+          imgGo(o.imgGo),
+          textGo(o.textGo),
+          offset(o.offset),
+          placeImageOnLeft(o.placeImageOnLeft) {}
 
     eng::Ref<eng::Object> imgGo;
     eng::Ref<eng::Object> textGo;
@@ -32,7 +36,7 @@ public:
     // Where the icon's centre goes along x, from the text's x and width and the icon's width.
     static float IconX(float textX, float textWidth, float iconWidth, float offset, bool onLeft);
 
-private:
+  private:
     eng::Ref<eng::RectTransform> textRect;
     eng::Ref<eng::RectTransform> imageRect;
     eng::Ref<eng::SpriteRenderer> spriteRenderer;
@@ -45,7 +49,7 @@ private:
 // Places an icon by the text's length in characters: half of (length x font size + 100) to the
 // right, or half of that to the left, of the text's centre, whenever the length changes.
 class TextWithIcon : public eng::Cloneable<TextWithIcon> {
-public:
+  public:
     TextWithIcon() = default;
     TextWithIcon(const TextWithIcon& o) : Cloneable(o), icon(o.icon), text(o.text), isLeft(o.isLeft) {}
 
@@ -59,6 +63,6 @@ public:
     // Characters (code points) of a UTF-8 text.
     static int Length(const std::string& utf8);
 
-private:
+  private:
     float lastLenght = 0;
 };

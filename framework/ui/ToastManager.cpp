@@ -1,6 +1,7 @@
 #include "framework/ui/ToastManager.h"
 
-void ToastManager::CreateToastInfoPanel(const std::string& desc, bool isFromI2, ToastPanel::E_rewardType erType) {
+void ToastManager::CreateToastInfoPanel(const std::string& desc, bool isFromI2,
+                                        ToastPanel::E_rewardType erType) {
     if (desc.empty()) return;
     if (ToastPanel* panel = currentToastPanel.get())
         panel->ShowToast(erType, ToastPanel::E_ToastTheme::line, kLinePos, desc, isFromI2);

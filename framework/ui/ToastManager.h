@@ -9,7 +9,7 @@
 #include "framework/ui/ToastPanel.h"
 
 class ToastManager : public Singleton<ToastManager> {
-public:
+  public:
     // The scene's toast panel.
     eng::Ref<ToastPanel> currentToastPanel;
 

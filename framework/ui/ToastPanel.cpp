@@ -15,15 +15,21 @@
 
 bool ToastPanel::PoolOf(E_ToastTheme theme, PoolEnums::PoolId& out) {
     switch (theme) {
-        case E_ToastTheme::line: out = PoolEnums::PoolId::Toast_line; return true;
-        case E_ToastTheme::bubble: out = PoolEnums::PoolId::Toast_bubble; return true;
-        case E_ToastTheme::newFish: out = PoolEnums::PoolId::Toast_new_fish; return true;
+        case E_ToastTheme::line:
+            out = PoolEnums::PoolId::Toast_line;
+            return true;
+        case E_ToastTheme::bubble:
+            out = PoolEnums::PoolId::Toast_bubble;
+            return true;
+        case E_ToastTheme::newFish:
+            out = PoolEnums::PoolId::Toast_new_fish;
+            return true;
     }
     return false;
 }
 
-void ToastPanel::ShowToast(E_rewardType rewardType, E_ToastTheme theme, eng::Vec2 pos, const std::string& desc,
-                           bool isFromI2) {
+void ToastPanel::ShowToast(E_rewardType rewardType, E_ToastTheme theme, eng::Vec2 pos,
+                           const std::string& desc, bool isFromI2) {
     Queue({desc, "", pos, rewardType, theme}, isFromI2);
 }
 
@@ -107,13 +113,22 @@ void ToastTheme::InitData(const ToastPanel::C_ToastData& tData) {
     if (eng::Image* icon = iconType.get()) {
         std::shared_ptr<eng::Sprite> sprite;
         switch (tData.rType) {
-            case R::Warning: sprite = WarningIcon; break;
-            case R::Ruby: sprite = GemIcon; break;
-            case R::Gold: sprite = goldIcon; break;
+            case R::Warning:
+                sprite = WarningIcon;
+                break;
+            case R::Ruby:
+                sprite = GemIcon;
+                break;
+            case R::Gold:
+                sprite = goldIcon;
+                break;
             case R::Message:
             case R::Goods:
-            case R::Fish: sprite = Utility::AssetRelate::LoadSprite(tData.imgStr); break;
-            case R::none: break;
+            case R::Fish:
+                sprite = Utility::AssetRelate::LoadSprite(tData.imgStr);
+                break;
+            case R::none:
+                break;
         }
         // No picture (a bubble toast has none, a missing sprite is none): no empty frame where the
         // icon would be.

@@ -27,7 +27,7 @@ class Sprite;
 }  // namespace eng
 
 class ToastPanel : public eng::Cloneable<ToastPanel> {
-public:
+  public:
     // The icon of a toast.
     enum class E_rewardType { none = 0, Message = 1, Warning = 2, Ruby = 3, Gold = 4, Goods = 5, Fish = 6 };
     // The look of a toast; each look has a pool of views.
@@ -49,10 +49,11 @@ public:
     bool lockedForShowing = false;
 
     // Each localises the text when asked, queues the toast and starts its showing routine.
-    void ShowToast(E_rewardType rewardType, E_ToastTheme theme, eng::Vec2 pos, const std::string& desc, bool isFromI2);
+    void ShowToast(E_rewardType rewardType, E_ToastTheme theme, eng::Vec2 pos, const std::string& desc,
+                   bool isFromI2);
     void ShowBubbleToast(eng::Vec2 pos, const std::string& desc, bool isFromI2);
-    void ShowToastWithFish(E_ToastTheme theme, eng::Vec2 pos, const std::string& desc, const std::string& iconStr,
-                           bool isFromI2);
+    void ShowToastWithFish(E_ToastTheme theme, eng::Vec2 pos, const std::string& desc,
+                           const std::string& iconStr, bool isFromI2);
 
     // The pool of a look; false for a look outside the three.
     static bool PoolOf(E_ToastTheme theme, PoolEnums::PoolId& out);
@@ -66,7 +67,7 @@ public:
     static constexpr float kLeaveTime = 0.1f;
     static constexpr float kBatchGap = 1.0f;
 
-private:
+  private:
     void Queue(C_ToastData data, bool isFromI2);
     eng::Routine ShowingRoutine();
     // Shows one toast of a batch; false when it had no view (it is skipped).
@@ -76,7 +77,7 @@ private:
 
 // The view of one toast look (on every pooled toast object).
 class ToastTheme : public eng::Cloneable<ToastTheme> {
-public:
+  public:
     eng::Ref<eng::Text> infoText;
     eng::Ref<eng::Image> iconType;  // optional
     eng::Ref<eng::CanvasGroup> canvasGroup;

@@ -92,7 +92,8 @@ void UIManager::OpenDirect(BaseUI* dialog, const DialogArgs& args) {
     dialog->ShowDialog(args);
 }
 
-void UIManager::ShowConfirmPopupDialog(E_Activity dType, const std::string& message, std::function<void()> okAction) {
+void UIManager::ShowConfirmPopupDialog(E_Activity dType, const std::string& message,
+                                       std::function<void()> okAction) {
     PopupDialog* popup = popupDialog.get();
     if (!popup) return;
     popup->transform()->SetAsLastSibling();
@@ -143,7 +144,9 @@ bool UIManager::ShowPopupRateDialog() {
     return true;
 }
 
-void UIManager::ShowPopupSpeedUpDialog(int placeId) { OpenDirect(popupSpeedUpDialog.get(), DialogArgs{placeId}); }
+void UIManager::ShowPopupSpeedUpDialog(int placeId) {
+    OpenDirect(popupSpeedUpDialog.get(), DialogArgs{placeId});
+}
 
 // ---- the main screen ----------------------------------------------------------------------------
 

@@ -38,7 +38,7 @@ class PopupRateDialog;
 class PopupSpeedUpDialog;
 
 class UIManager : public Singleton<UIManager> {
-public:
+  public:
     using E_Activity = GameData::E_Activity;
 
     // The level widget of the main screen.
@@ -46,9 +46,9 @@ public:
     eng::Ref<eng::Button> careerBtn, rubyBtn, settingBtn, coinBtn;
     // Where flying rewards land: coins, rubies, experience, hearts.
     eng::Ref<eng::Transform> MainGoldIcon, MainRubyIcon, MainExpIcon, HeartIcon;
-    eng::Ref<eng::Button> timePotionsBtn, rouletteBtn, exchangeBtn, pointRewardsBtn, craftBtn, questBtn, signInBtn,
-        dailyTruckBtn, techBtn, preciousNormalBtn, preciousAdvanceBtn, treasureBtn, workShopBtn, mysticStoreBtn,
-        popLostRewardBtn, userBoxBannerBtn;
+    eng::Ref<eng::Button> timePotionsBtn, rouletteBtn, exchangeBtn, pointRewardsBtn, craftBtn, questBtn,
+        signInBtn, dailyTruckBtn, techBtn, preciousNormalBtn, preciousAdvanceBtn, treasureBtn, workShopBtn,
+        mysticStoreBtn, popLostRewardBtn, userBoxBannerBtn;
     eng::Ref<MissingRewardDialog> popLostRewardsDialog;
     eng::Ref<PopRewardDialog> popRewardsDialog;
     eng::Ref<PopupDialog> popupDialog;
@@ -141,7 +141,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     eng::Routine LevelBonusWaiter(int newLevel);
     // Activates a dedicated dialog and shows it.
     static void OpenDirect(BaseUI* dialog, const DialogArgs& args);

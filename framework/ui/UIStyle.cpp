@@ -16,7 +16,8 @@ std::shared_ptr<eng::Sprite> UISprite(const std::string& name, const std::string
     return eng::Sprites::Get(atlas, name);
 }
 
-eng::Object* Place(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+eng::Object* Place(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                   eng::Vec2 size) {
     eng::Object* o = eng::CreateUIObject(name, parent);
     eng::RectTransform* rt = eng::RectOf(o);
     rt->SetAnchors(anchor, anchor);
@@ -36,7 +37,8 @@ eng::Object* Fill(eng::Object* parent, const std::string& name, float inset) {
     return o;
 }
 
-eng::Image* AddImage(eng::Object* o, eng::Color fallback, const std::string& sprite, const std::string& atlas) {
+eng::Image* AddImage(eng::Object* o, eng::Color fallback, const std::string& sprite,
+                     const std::string& atlas) {
     auto* image = o->AddComponent<eng::Image>();
     image->SetColor(fallback);
     if (auto s = UISprite(sprite, atlas)) {
@@ -47,7 +49,8 @@ eng::Image* AddImage(eng::Object* o, eng::Color fallback, const std::string& spr
     return image;
 }
 
-eng::Text* AddLabel(eng::Object* o, const std::string& key, int fontSize, eng::Color color, eng::TextAnchor anchor) {
+eng::Text* AddLabel(eng::Object* o, const std::string& key, int fontSize, eng::Color color,
+                    eng::TextAnchor anchor) {
     auto* text = o->AddComponent<eng::Text>();
     text->SetFontSize(fontSize);
     text->SetColor(color);
@@ -59,8 +62,9 @@ eng::Text* AddLabel(eng::Object* o, const std::string& key, int fontSize, eng::C
     return text;
 }
 
-eng::Text* Label(eng::Object* parent, const std::string& name, const std::string& key, eng::Vec2 anchor, eng::Vec2 pos,
-                 eng::Vec2 size, int fontSize, eng::Color color, eng::TextAnchor align, bool shadow) {
+eng::Text* Label(eng::Object* parent, const std::string& name, const std::string& key, eng::Vec2 anchor,
+                 eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color, eng::TextAnchor align,
+                 bool shadow) {
     if (shadow) {
         eng::Object* s = Place(parent, name + "Shadow", anchor, {pos.x + 3, pos.y - 4}, size);
         AddLabel(s, key, fontSize, kShadow, align);
@@ -69,9 +73,9 @@ eng::Text* Label(eng::Object* parent, const std::string& name, const std::string
     return AddLabel(o, key, fontSize, color, align);
 }
 
-eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
-                        eng::Color color, const std::string& sprite, const std::string& labelKey, int fontSize,
-                        eng::Color labelColor) {
+eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                        eng::Vec2 size, eng::Color color, const std::string& sprite,
+                        const std::string& labelKey, int fontSize, eng::Color labelColor) {
     eng::Object* o = Place(parent, name, anchor, pos, size);
     eng::Image* image = AddImage(o, color, sprite);
     auto* button = o->AddComponent<eng::Button>();
@@ -110,11 +114,11 @@ DialogFrame MakeDialogFrame(eng::Object* parent, const std::string& name, eng::V
     f.panel = Place(f.root, "Panel", {0.5f, 0.5f}, {0, 0}, panelSize);
     AddImage(f.panel, kCream, "dialog_frame");
     constexpr float kTitleBar = 150;
-    eng::Object* bar = Place(f.panel, "TitleBar", {0.5f, 1}, {0, -kTitleBar / 2 - 20},
-                             {panelSize.x - 40, kTitleBar});
+    eng::Object* bar =
+        Place(f.panel, "TitleBar", {0.5f, 1}, {0, -kTitleBar / 2 - 20}, {panelSize.x - 40, kTitleBar});
     AddImage(bar, kHeader, "dialog_header");
-    f.title = Label(bar, "Title", titleKey, {0.5f, 0.5f}, {0, 0}, {panelSize.x - 300, kTitleBar - 20}, 72, kWhite,
-                    eng::TextAnchor::MiddleCenter, true);
+    f.title = Label(bar, "Title", titleKey, {0.5f, 0.5f}, {0, 0}, {panelSize.x - 300, kTitleBar - 20}, 72,
+                    kWhite, eng::TextAnchor::MiddleCenter, true);
     f.close = MakeCloseButton(f.panel);
 
     f.body = eng::CreateUIObject("Body", f.panel);

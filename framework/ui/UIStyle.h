@@ -41,7 +41,8 @@ std::shared_ptr<eng::Sprite> UISprite(const std::string& name, const std::string
 
 // A UI object placed by its anchors (both at `anchor`), pivot at the centre, at `pos` from the
 // anchor with `size`.
-eng::Object* Place(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size);
+eng::Object* Place(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                   eng::Vec2 size);
 // A UI object filling its parent, inset by `inset` on every side.
 eng::Object* Fill(eng::Object* parent, const std::string& name, float inset = 0);
 
@@ -61,8 +62,8 @@ eng::Text* Label(eng::Object* parent, const std::string& name, const std::string
 
 // A button: picture, click feedback (BaseButton) and, with a key, a centred label.
 eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
-                        eng::Vec2 size, eng::Color color, const std::string& sprite, const std::string& labelKey,
-                        int fontSize = 52, eng::Color labelColor = kWhite);
+                        eng::Vec2 size, eng::Color color, const std::string& sprite,
+                        const std::string& labelKey, int fontSize = 52, eng::Color labelColor = kWhite);
 // A round close button (a cross) for a panel's top-right corner.
 eng::Button* MakeCloseButton(eng::Object* panel, float size = 130);
 

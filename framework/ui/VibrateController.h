@@ -3,7 +3,7 @@
 #include "framework/core/Singleton.h"
 
 class VibrateController : public Singleton<VibrateController> {
-public:
+  public:
     enum class Vibrate { Default = 0 };
 
     static constexpr const char* EnabledKey = "vibrate_enabled";

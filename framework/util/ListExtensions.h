@@ -162,7 +162,8 @@ struct ListExtensions {
                 rest += rate;
                 last = static_cast<int>(i);
             }
-            int i = PickIndexByRate(list, rateSelector, static_cast<float>(next() * static_cast<double>(rest)), &chosen);
+            int i = PickIndexByRate(list, rateSelector,
+                                    static_cast<float>(next() * static_cast<double>(rest)), &chosen);
             if (i < 0) i = last;
             chosen[static_cast<size_t>(i)] = 1;
             order.push_back(i);

@@ -22,8 +22,13 @@ void LanguageChangedEvent::Invoke() const {
 
 const std::map<std::string, std::string>& Localization::LegacyNameToCode() {
     static const std::map<std::string, std::string> m = {
-        {"English", "en"},     {"Spanish", "es"},  {"French (France)", "fr-FR"}, {"Chinese", "zh"},
-        {"Chinese (Traditional)", "zh-TW"},        {"Japanese", "ja"},           {"German", "de"},
+        {"English", "en"},
+        {"Spanish", "es"},
+        {"French (France)", "fr-FR"},
+        {"Chinese", "zh"},
+        {"Chinese (Traditional)", "zh-TW"},
+        {"Japanese", "ja"},
+        {"German", "de"},
         {"Russian", "ru"},
     };
     return m;
@@ -31,13 +36,15 @@ const std::map<std::string, std::string>& Localization::LegacyNameToCode() {
 
 const std::map<std::string, std::string>& Localization::NativeNames() {
     static const std::map<std::string, std::string> m = {
-        {"en", "English"}, {"es", "Español"}, {"fr-FR", "Français"}, {"zh", "简体中文"},
-        {"zh-TW", "繁體中文"}, {"ja", "日本語"}, {"de", "Deutsch"},     {"ru", "Русский"},
+        {"en", "English"},     {"es", "Español"}, {"fr-FR", "Français"}, {"zh", "简体中文"},
+        {"zh-TW", "繁體中文"}, {"ja", "日本語"},  {"de", "Deutsch"},     {"ru", "Русский"},
     };
     return m;
 }
 
-std::string Localization::ResourceFile() { return eng::paths::AssetsDir() + "/localization/localization.json"; }
+std::string Localization::ResourceFile() {
+    return eng::paths::AssetsDir() + "/localization/localization.json";
+}
 
 bool Localization::ParseTable(const std::string& text, LocData& out) {
     out = LocData{};
@@ -64,7 +71,8 @@ bool Localization::ParseTable(const std::string& text, LocData& out) {
             if (e.contains("key") && !e["key"].is_null()) entry.key = e["key"].get<std::string>();
             if (e.contains("values") && !e["values"].is_null()) {
                 if (!e["values"].is_array()) return false;
-                for (const auto& v : e["values"]) entry.values.push_back(v.is_null() ? std::string() : v.get<std::string>());
+                for (const auto& v : e["values"])
+                    entry.values.push_back(v.is_null() ? std::string() : v.get<std::string>());
             }
             out.entries.push_back(std::move(entry));
         }
@@ -109,7 +117,8 @@ void Localization::Load() {
     for (const std::string& c : _codes) _tables[c];
     for (const LocEntry& e : data.entries) {
         if (e.key.empty() || e.values.empty()) continue;
-        for (size_t i = 0; i < e.values.size() && i < _codes.size(); ++i) _tables[_codes[i]][e.key] = e.values[i];
+        for (size_t i = 0; i < e.values.size() && i < _codes.size(); ++i)
+            _tables[_codes[i]][e.key] = e.values[i];
     }
     _currentCode = ResolveSavedCode();
 }

@@ -24,7 +24,7 @@ using LanguageHandler = Handler<>;
 
 // A list of subscribers called with no arguments; removing one that is absent does nothing.
 class LanguageChangedEvent {
-public:
+  public:
     void Add(const LanguageHandler& h) { subscribers_.push_back(h); }
     void Remove(const LanguageHandler& h);
     // Calls the subscribers registered when the call starts, in subscription order.
@@ -32,12 +32,12 @@ public:
     void Clear() { subscribers_.clear(); }
     size_t size() const { return subscribers_.size(); }
 
-private:
+  private:
     std::vector<LanguageHandler> subscribers_;
 };
 
 class Localization {
-public:
+  public:
     struct LangMeta {
         std::string code;
         std::string name;  // read with the table, not shown: display names are built in
@@ -90,7 +90,7 @@ public:
     // types).
     static bool ParseTable(const std::string& text, LocData& out);
 
-private:
+  private:
     static void EnsureLoaded();
     static void Load();
     static std::string ResolveSavedCode();

@@ -27,4 +27,6 @@ void LocalizedText::OnEnable() {
     Refresh();
 }
 
-void LocalizedText::OnDisable() { Localization::OnLanguageChanged.Remove(LanguageHandler::Of(this, &LocalizedText::Refresh)); }
+void LocalizedText::OnDisable() {
+    Localization::OnLanguageChanged.Remove(LanguageHandler::Of(this, &LocalizedText::Refresh));
+}

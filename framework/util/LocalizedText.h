@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 
 class LocalizedText : public eng::Cloneable<LocalizedText> {
-public:
+  public:
     const std::string& Key() const { return _key; }
     // Stores the key and refreshes the label at once.
     void SetKey(const std::string& key);
@@ -22,7 +22,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void FindLabels();
     std::string _key;
 };

@@ -7,7 +7,9 @@ void PluginExtension::SetPosition2D(eng::Transform* node, float x, float y) {
     node->SetPosition({x, y, p.z});
 }
 
-void PluginExtension::SetLocalX(eng::Transform* node, float x) { TransformExtension::SetLocalPositionX(node, x); }
+void PluginExtension::SetLocalX(eng::Transform* node, float x) {
+    TransformExtension::SetLocalPositionX(node, x);
+}
 
 void PluginExtension::SetLocalY(eng::Transform* node, float y) {
     eng::Vec3 p = node->localPosition();

@@ -96,7 +96,8 @@ void TransformExtension::ClearPoolChildren(eng::Transform* node, PoolEnums::Pool
 void TransformExtension::SetPools(eng::Transform* node, PoolEnums::PoolId poolID) {
     PoolManager* pm = PoolManager::InstanceAwake();
     if (!pm) {
-        eng::log::Error("[TransformExtension] SetPools without a pool manager: " + node->gameObject()->name());
+        eng::log::Error("[TransformExtension] SetPools without a pool manager: " +
+                        node->gameObject()->name());
         return;
     }
     ResetForPool(node, pm);

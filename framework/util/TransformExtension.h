@@ -39,6 +39,7 @@ struct TransformExtension {
 
     // Node -> frame of its last micro punch. Keyed by the node's lifeline, which no other node
     // ever shares, so a new node at a freed node's address is not taken for it.
-    using FrameMap = std::map<std::weak_ptr<eng::Lifeline>, int64_t, std::owner_less<std::weak_ptr<eng::Lifeline>>>;
+    using FrameMap =
+        std::map<std::weak_ptr<eng::Lifeline>, int64_t, std::owner_less<std::weak_ptr<eng::Lifeline>>>;
     static FrameMap s_lastMicroPunchFrame;
 };

@@ -2,8 +2,9 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/util/Utility.h"
 
-eng::Object* Utility::SceneObjectRelate::InstantiateObject(eng::Transform* parent, const eng::Object* original,
-                                                           eng::Vec3 position, bool isUIObject) {
+eng::Object* Utility::SceneObjectRelate::InstantiateObject(eng::Transform* parent,
+                                                           const eng::Object* original, eng::Vec3 position,
+                                                           bool isUIObject) {
     eng::Object* copy = eng::Object::Instantiate(original, position, parent);
     if (!copy) return nullptr;
     copy->transform()->SetEulerAngles({0, 0, 0});

@@ -6,8 +6,8 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "engine/input/Input.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
@@ -144,7 +144,8 @@ void DropItem::GatherStuff(const RewardStuffPtr& stuff) {
             };
             if (fx && fx->isActiveAndEnabled()) {
                 fx->FxTextJump(coinIcon, at, amount, {0.65f, 0.65f}, true);
-                const Vec3 burst{at.x + eng::Random::Range(-1.0f, 1.0f), at.y + eng::Random::Range(0.0f, 1.0f), 0};
+                const Vec3 burst{at.x + eng::Random::Range(-1.0f, 1.0f),
+                                 at.y + eng::Random::Range(0.0f, 1.0f), 0};
                 // The top of the view stands in for a counter that is not up.
                 const Vec3 end = counter ? counter->position() : Vec3{burst.x, burst.y + 6, 0};
                 fx->MoreIconFlyTo(coinIcon, burst, end, icons, arrive);
@@ -218,7 +219,8 @@ eng::Vec3 FarmManager::GetRandomPositionWithinCollider() const {
     return {eng::Random::Range(lo.x, hi.x), eng::Random::Range(lo.y, hi.y), 0};
 }
 
-void FarmManager::CheckAndSpawnFarmStuffGo(const RewardStuffPtr& stuff, eng::Transform* start, bool immediate) {
+void FarmManager::CheckAndSpawnFarmStuffGo(const RewardStuffPtr& stuff, eng::Transform* start,
+                                           bool immediate) {
     if (!stuff) return;
     if (static_cast<int>(farmFishGoList.size()) < FramDropItemMaxCount)
         SpawnFarmStuffGo(stuff, start, immediate);
@@ -283,7 +285,8 @@ void FarmManager::RemoveAFramStuffGo(DropItem* item) {
     }
     eng::Tweens::Kill(item->transform());
     TransformExtension::SetPools(item->transform(), PoolEnums::PoolId::Drop_Stuff);
-    std::erase_if(farmFishGoList, [item](const eng::Ref<DropItem>& r) { return r.get() == item || !r.get(); });
+    std::erase_if(farmFishGoList,
+                  [item](const eng::Ref<DropItem>& r) { return r.get() == item || !r.get(); });
     item->ReleaseCollider2d();
 }
 
@@ -291,8 +294,9 @@ void FarmManager::SetFishCount() {
     eng::Text* text = FishCountText.get();
     GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     if (!text || !save) return;
-    text->SetText(ToStringWithComma(BigNumber(static_cast<double>(save->saveFarmStuff.farmStuffList.size())), false) +
-                  "/" + std::to_string(save->GetFarmCapacity()));
+    text->SetText(
+        ToStringWithComma(BigNumber(static_cast<double>(save->saveFarmStuff.farmStuffList.size())), false) +
+        "/" + std::to_string(save->GetFarmCapacity()));
 }
 
 void FarmManager::AccumulateDepotFish(const User_RewardStuff& stuff) {
@@ -400,7 +404,8 @@ eng::Object* FarmManager::BuildDropTemplate() {
     shadow->transform()->SetLocalPosition({0, -0.14f, 0});
     AddGroundSprite(shadow, "Sprites/UI/drop_shadow", 0, {0.45f, 0.16f});
     eng::Object* icon = eng::Object::Create("DropIcon", o);
-    item->dropIcon = eng::Ref<eng::SpriteRenderer>(AddGroundSprite(icon, "", 1, {kDropIconSize, kDropIconSize}));
+    item->dropIcon =
+        eng::Ref<eng::SpriteRenderer>(AddGroundSprite(icon, "", 1, {kDropIconSize, kDropIconSize}));
     return o;
 }
 

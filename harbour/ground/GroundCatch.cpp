@@ -6,10 +6,10 @@
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
-#include "harbour/ground/FarmManager.h"
 #include "engine/util/PathFollower.h"
 #include "engine/util/Random.h"
 #include "framework/util/ListExtensions.h"
+#include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
 
 namespace {
@@ -48,8 +48,8 @@ std::vector<std::shared_ptr<C_Fish>> GroundManager::GetAviableCfgFishList(int id
 RewardStuffPtr GroundManager::GetRndFishAndGold(int id) {
     auto level = GetCfgPlaneLevel(id);
     if (!level) return nullptr;
-    const eng::BigNumber earning =
-        eng::BigNumber::Parse(level->fishing_earning()) * static_cast<double>(eng::Random::Range(0.75f, 1.25f));
+    const eng::BigNumber earning = eng::BigNumber::Parse(level->fishing_earning()) *
+                                   static_cast<double>(eng::Random::Range(0.75f, 1.25f));
     if (eng::Random::Range(0, 1000) > 800) return std::make_shared<User_RewardStuff>(0, 1, earning);
     const auto fishes = GetAviableCfgFishList(id);
     if (fishes.empty()) return nullptr;
@@ -139,7 +139,8 @@ std::optional<RewardStuffList> GroundManager::CreateOfflineDropStuffList(double 
         for (int i = 0; i < passes; ++i) {
             RewardStuffPtr stuff = GetRndFishAndGold(ship->id);
             if (!stuff) continue;
-            if (bait && i < baitDraws) stuff->count = stuff->count * static_cast<double>(goods->GetFishingRateByBait());
+            if (bait && i < baitDraws)
+                stuff->count = stuff->count * static_cast<double>(goods->GetFishingRateByBait());
             list.push_back(stuff);
         }
     }
@@ -197,7 +198,8 @@ eng::Routine GroundManager::SpawnOfflineFarmStuffGo(RewardStuffList list) {
                 const size_t before = save->saveFarmStuff.farmStuffList.size();
                 save->AddFarmStuff(list[j]);
                 if (save->saveFarmStuff.farmStuffList.size() == before) continue;  // refused: ground full
-                if (FarmManager* farm = FarmManager::Instance()) farm->CheckAndSpawnFarmStuffGo(list[j], false);
+                if (FarmManager* farm = FarmManager::Instance())
+                    farm->CheckAndSpawnFarmStuffGo(list[j], false);
             }
         }
         co_await eng::NextFrame();

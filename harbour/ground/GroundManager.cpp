@@ -4,8 +4,8 @@
 
 #include "data/config/GameTables.h"
 #include "data/state/CurrencyManager.h"
-#include "data/state/GameConfig.h"
 #include "data/state/FuncOpenManager.h"
+#include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"

@@ -14,7 +14,7 @@
 namespace eng {
 class CatmullRomPath;
 class Sprite;
-}
+}  // namespace eng
 class C_Fish;
 
 class ParkingPlaceGo;
@@ -102,8 +102,8 @@ class GroundManager : public Singleton<GroundManager> {
   private:
     eng::Routine SpawnOfflineFarmStuffGo(RewardStuffList list);
     std::shared_ptr<const eng::CatmullRomPath> route_;
-  public:
 
+  public:
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -68,7 +68,8 @@ void HarbourTapTarget::OnWorldPointerDown(eng::Vec3 /*world*/) {
     if (HarbourLinks::IsDialogShowed()) return;
     pressed_ = true;
     TransformExtension::MicroPunchScale(transform(), false);
-    if (SoundController* sound = SoundController::Instance()) sound->Play(SoundController::E_Sound::ButtonClick, 1);
+    if (SoundController* sound = SoundController::Instance())
+        sound->Play(SoundController::E_Sound::ButtonClick, 1);
 }
 
 void HarbourTapTarget::OnWorldPointerUp(eng::Vec3 world) {
@@ -86,7 +87,8 @@ void ClickAutoBtn::Update() {
     if (checkGuideTime > 0) return;
     RunSlotManager* slots = RunSlotManager::Instance();
     ParkingManager* grid = ParkingManager::Instance();
-    const bool show = slots && !slots->IsFull() && grid && !grid->IsAllPlaneFlying() && AccessData::IsGuideDone();
+    const bool show =
+        slots && !slots->IsFull() && grid && !grid->IsAllPlaneFlying() && AccessData::IsGuideDone();
     SetShown(autoGoArrow, show);
     checkGuideTime = kGuideCheckSeconds;
 }

@@ -23,7 +23,8 @@ const Vec3 kAutoPosition{2.5f, -0.6f, 0};
 constexpr float kBuildingSize = 0.6f;
 constexpr float kButtonSize = 0.5f;
 
-Object* Sprite(const std::string& name, Object* parent, Vec3 local, const std::string& path, int order, Vec2 size) {
+Object* Sprite(const std::string& name, Object* parent, Vec3 local, const std::string& path, int order,
+               Vec2 size) {
     Object* o = Object::Create(name, parent);
     o->transform()->SetLocalPosition(local);
     auto* r = o->AddComponent<eng::SpriteRenderer>();
@@ -68,9 +69,11 @@ void BuildHarbourInput(Object* deleteBin) {
     clickDepot->autoGoArrow =
         Hidden(Sprite("AutoGoArrow", depot, {0, 0.5f, 0}, "Sprites/UI/berth_guide_arrow", 6, {0.3f, 0.3f}));
 
-    TapTarget<ClickSimpleExchange>("SimpleExchange", kExchangePosition, "Sprites/UI/btn_main_exchange", kBuildingSize);
+    TapTarget<ClickSimpleExchange>("SimpleExchange", kExchangePosition, "Sprites/UI/btn_main_exchange",
+                                   kBuildingSize);
 
-    auto* clickAuto = TapTarget<ClickAutoBtn>("AutoBtn", kAutoPosition, "Sprites/UI/btn_auto_launch", kButtonSize);
+    auto* clickAuto =
+        TapTarget<ClickAutoBtn>("AutoBtn", kAutoPosition, "Sprites/UI/btn_auto_launch", kButtonSize);
     clickAuto->autoGoArrow = Hidden(Sprite("AutoGoArrow", clickAuto->gameObject(), {0, 0.45f, 0},
                                            "Sprites/UI/berth_guide_arrow", 6, {0.3f, 0.3f}));
 }

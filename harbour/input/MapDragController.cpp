@@ -39,7 +39,8 @@ eng::Vec2 MapDragController::ClampedPosition(eng::Vec2 pointer) const {
 }
 
 void MapDragController::OnDrag(const eng::PointerEventData& data) {
-    if (eng::RectTransform* map = mapRect.get()) map->SetAnchoredPosition(ClampedPosition(PointerPoint(data)));
+    if (eng::RectTransform* map = mapRect.get())
+        map->SetAnchoredPosition(ClampedPosition(PointerPoint(data)));
 }
 
 void MapDragController::OnEndDrag(const eng::PointerEventData& /*data*/) {}

@@ -88,14 +88,17 @@ void PlaneBox::StartShake() {
     eng::Sequence seq = eng::Tweens::CreateSequence();
     seq.AppendInterval(1);
     seq.Append(eng::Tweens::PunchRotation(picture, {0, 0, offer ? 10.0f : 12.0f}, 1.5f, 10, 1));
-    if (offer && LightImage) seq.Append(eng::Tweens::LocalMoveX(LightImage->transform(), ShineEndLocalX, 2.5f));
+    if (offer && LightImage)
+        seq.Append(eng::Tweens::LocalMoveX(LightImage->transform(), ShineEndLocalX, 2.5f));
     seq.SetLoops(-1).SetTarget(this);
     shakeSeq = seq;
 }
 
 void PlaneBox::SetSortingOrder(int order) {
-    if (sortingGroup) sortingGroup->SetSortingOrder(order);
-    else if (spriteRenderer) spriteRenderer->SetSortingOrder(order);
+    if (sortingGroup)
+        sortingGroup->SetSortingOrder(order);
+    else if (spriteRenderer)
+        spriteRenderer->SetSortingOrder(order);
 }
 
 void PlaneBox::StartOpen(float delay) {

@@ -91,8 +91,9 @@ bool PlaneBoxManager::HasBoxOf(int goodsId) {
     GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     if (!save) return false;
     const auto& list = save->userParkingSaveObj.listParkingBoxes;
-    return std::any_of(list.begin(), list.end(),
-                       [goodsId](const ParkingBoxPtr& b) { return b && b->parkingIndex != -1 && b->GoodsId == goodsId; });
+    return std::any_of(list.begin(), list.end(), [goodsId](const ParkingBoxPtr& b) {
+        return b && b->parkingIndex != -1 && b->GoodsId == goodsId;
+    });
 }
 
 void PlaneBoxManager::SpawnAdGiftBox(double /*delta*/) {
@@ -100,7 +101,8 @@ void PlaneBoxManager::SpawnAdGiftBox(double /*delta*/) {
     const double now = Utility::TimeRelate::GetCurrentTimeInSeconds();
     const int level = PlayerLevel();
     if (level > 5 && now >= GetADGiftBoxTime("x4") + GameConfig::X4GetADGiftBoxTime) SpawnX4PlaceADGiftBox();
-    if (level > 6 && now >= GetADGiftBoxTime("x10") + GameConfig::X10GetADGiftBoxTime) SpawnX10PlaceADGiftBox();
+    if (level > 6 && now >= GetADGiftBoxTime("x10") + GameConfig::X10GetADGiftBoxTime)
+        SpawnX10PlaceADGiftBox();
     if (level < 4) return;
     const auto n = static_cast<long long>(now - GetADGiftBoxTime("normal"));
     if (n < kCommonInterval) return;
@@ -191,7 +193,8 @@ PlaneBox* PlaneBoxManager::SpawnABoxGo(const ParkingBoxPtr& box, ParkingPlaceGo*
         .SetEase(eng::Ease::OutBack)
         .SetDelay(static_cast<float>(index) * 0.02f)
         .OnComplete([shown] {
-            if (SoundController* s = SoundController::Instance()) s->Play(SoundController::E_Sound::FlyTo, 0.6f);
+            if (SoundController* s = SoundController::Instance())
+                s->Play(SoundController::E_Sound::FlyTo, 0.6f);
             if (PlaneBox* b = shown.get()) b->SetSortingOrder(2);
         });
     // The record is listed once its box stands (clearing the berth may have taken it out).
@@ -235,13 +238,15 @@ eng::Object* PlaneBoxManager::BuildBoxTemplate() {
         return r;
     };
     eng::Object* image = eng::Object::Create("BoxImage", o);
-    box->spriteRenderer = eng::Ref<eng::SpriteRenderer>(sprite(image, "Sprites/Goods/gift_box_big", 2, {0.7f, 0.7f}));
+    box->spriteRenderer =
+        eng::Ref<eng::SpriteRenderer>(sprite(image, "Sprites/Goods/gift_box_big", 2, {0.7f, 0.7f}));
     // The shine sweeps across the offer boxes, clipped to the box.
     eng::Object* mask = eng::Object::Create("LightMask", o);
     mask->AddComponent<eng::SpriteMask>()->SetSize({0.7f, 0.7f});
     box->lightMask = eng::Ref<eng::Object>(mask);
     eng::Object* shine = eng::Object::Create("LightImage", mask);
-    sprite(shine, "Sprites/UI/box_shine", 3, {0.3f, 0.8f})->SetMaskInteraction(eng::SpriteMaskInteraction::VisibleInsideMask);
+    sprite(shine, "Sprites/UI/box_shine", 3, {0.3f, 0.8f})
+        ->SetMaskInteraction(eng::SpriteMaskInteraction::VisibleInsideMask);
     box->LightImage = eng::Ref<eng::Object>(shine);
     mask->SetActive(false);
     eng::Object* label = eng::Object::Create("TimeLabel", o);

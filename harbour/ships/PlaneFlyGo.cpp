@@ -4,8 +4,8 @@
 
 #include "data/config/GameData.h"
 #include "data/state/AccessData.h"
-#include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/FuncOpenManager.h"
+#include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -102,7 +102,8 @@ void PlaneFlyGo::OnTriggerEnter2D(eng::Collider2D* other) {
                 return;
             }
             CatchDrop();
-            if (SoundController* s = SoundController::Instance()) s->Play(SoundController::E_Sound::CatchFish, 0.4f);
+            if (SoundController* s = SoundController::Instance())
+                s->Play(SoundController::E_Sound::CatchFish, 0.4f);
         }
         if (VibrateController* v = VibrateController::Instance()) v->LightImpact();
     } else if (tag == "FlipTag") {

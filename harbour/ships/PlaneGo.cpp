@@ -1,5 +1,4 @@
 #include "harbour/ships/PlaneGo.h"
-#include "harbour/ships/PlaneFlyGo.h"
 
 #include <cmath>
 
@@ -26,6 +25,7 @@
 #include "harbour/ground/HarbourLinks.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneFlyGo.h"
 #include "harbour/ships/RunSlotManager.h"
 
 using eng::Vec3;
@@ -370,7 +370,8 @@ void PlaneGo::BackToParkingPlace() {
     planeObject->flying = false;
     if (RunSlotManager* slots = RunSlotManager::Instance()) slots->UpdateRunSlot();
     OnCompleteReturn();
-    if (PlaneFlyGo* fly = planeFly.get(); fly && !fly->returning) fly->BackToParkingPlace(transform()->position());
+    if (PlaneFlyGo* fly = planeFly.get(); fly && !fly->returning)
+        fly->BackToParkingPlace(transform()->position());
     planeFly.reset();
 }
 

@@ -16,7 +16,9 @@ namespace {
 // The calendar hands countdowns out under the activity's name.
 constexpr const char* kMonster = "Monster";
 
-ActivityTimeHandler Listener(GroundItemGo* self) { return ActivityTimeHandler::Of(self, &GroundItemGo::UpdateTime); }
+ActivityTimeHandler Listener(GroundItemGo* self) {
+    return ActivityTimeHandler::Of(self, &GroundItemGo::UpdateTime);
+}
 }  // namespace
 
 void GroundItemGo::OnEnable() {
@@ -27,7 +29,8 @@ void GroundItemGo::OnEnable() {
 }
 
 void GroundItemGo::OnDisable() {
-    if (ActivityManager* calendar = ActivityManager::Instance()) calendar->UnRegisterTimeUpdate(kMonster, Listener(this));
+    if (ActivityManager* calendar = ActivityManager::Instance())
+        calendar->UnRegisterTimeUpdate(kMonster, Listener(this));
 }
 
 void GroundItemGo::UpdateTime(double remaining) {

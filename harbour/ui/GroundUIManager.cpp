@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "data/config/GameTables.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
-#include "data/config/GameTables.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
@@ -90,8 +90,8 @@ BuyParts BuyButton(eng::Object* bar, const std::string& name, Vec2 pos, Vec2 siz
     p.sign->SetRaycastTarget(false);
     const float left = -size.x * 0.5f + 74;
     const float right = size.x * 0.5f - 16;
-    p.price = Label(o, "Price", "", {0.5f, 0.5f}, {(left + right) * 0.5f, rowY}, {right - left, 52}, 44, kWhite,
-                    eng::TextAnchor::MiddleCenter, true);
+    p.price = Label(o, "Price", "", {0.5f, 0.5f}, {(left + right) * 0.5f, rowY}, {right - left, 52}, 44,
+                    kWhite, eng::TextAnchor::MiddleCenter, true);
     p.price->SetText("0");
     return p;
 }
@@ -116,7 +116,8 @@ BottomBarView* BottomBarView::Build(eng::Object* canvas) {
     p.shopBtn = BarButton(bar, "shopBtn", {70, 96}, "btn_shop", LocKey("Shop"));
     p.speedX2Btn = BarButton(bar, "speedX2Btn", {202, 96}, "btn_booster", LocKey("Booster"));
 
-    BuyParts coin = BuyButton(bar, "buyBtn", {387, 98}, {230, 176}, "btn_buy", kGreen, 1.0f, "icon_coin_small");
+    BuyParts coin =
+        BuyButton(bar, "buyBtn", {387, 98}, {230, 176}, "btn_buy", kGreen, 1.0f, "icon_coin_small");
     p.buyBtn = coin.button;
     p.buyBtnIcon = coin.picture;
     p.currencyIcon = coin.sign;
@@ -124,8 +125,8 @@ BottomBarView* BottomBarView::Build(eng::Object* canvas) {
     p.coinIcon = UISprite("icon_coin_small", kIconAtlas);
     p.adIcon = UISprite("icon_ad_small", kIconAtlas);
 
-    BuyParts ruby = BuyButton(bar, "gemBuyBtn", {597, 92}, {172, 156}, "btn_buy_ruby", kRed, 0.95f,
-                              "icon_ruby_small");
+    BuyParts ruby =
+        BuyButton(bar, "gemBuyBtn", {597, 92}, {172, 156}, "btn_buy_ruby", kRed, 0.95f, "icon_ruby_small");
     p.gemBuyBtn = ruby.button;
     p.gemBuyBtnIcon = ruby.picture;
     p.gemCurrencyIcon = ruby.sign;
@@ -274,7 +275,8 @@ void GroundUIManager::CoinBuyPlane() {
 void GroundUIManager::RubyBuyPlane() {
     auto row = CoinShipRow();
     if (!row) return;
-    if (GroundManager* ground = GroundManager::Instance()) ground->ButtonBuyNewPlane(row->ruby_buy_level(), true);
+    if (GroundManager* ground = GroundManager::Instance())
+        ground->ButtonBuyNewPlane(row->ruby_buy_level(), true);
 }
 
 void GroundUIManager::SpawnAdPlane() {
@@ -290,7 +292,8 @@ void GroundUIManager::UpdateCoinButtonInfo() {
         if (buyBtnPrice) buyBtnPrice->SetText(std::to_string(stock->count));
         if (currencyIcon) currencyIcon->gameObject()->SetActive(false);
         GoodsManager* goods = GoodsManager::Instance();
-        if (auto g = goods ? goods->GetCfgGoodsById(stock->GoodsId) : nullptr) SetIcon(buyBtnIcon, g->icon_big());
+        if (auto g = goods ? goods->GetCfgGoodsById(stock->GoodsId) : nullptr)
+            SetIcon(buyBtnIcon, g->icon_big());
         return;
     }
     auto row = CoinShipRow();
@@ -304,7 +307,8 @@ void GroundUIManager::UpdateCoinButtonInfo() {
         currencyIcon->SetSprite(enough ? coinIcon : adIcon);
         currencyIcon->SetNativeSize();
     }
-    if (buyBtnPrice) buyBtnPrice->SetText(enough ? ToStringWithComma(price, false) : Localization::Get("Watch"));
+    if (buyBtnPrice)
+        buyBtnPrice->SetText(enough ? ToStringWithComma(price, false) : Localization::Get("Watch"));
     if (buyBtnIcon) {
         SetIcon(buyBtnIcon, ShipIcon(level));
         buyBtnIcon->transform()->SetLocalScale({1, 1, 1});

@@ -54,7 +54,6 @@ class GroundUIManager : public Singleton<GroundUIManager>, public BottomBarParts
   public:
     static constexpr float checkInterval = 3.0f;
 
-
     void CoinBuyPlane();
     void RubyBuyPlane();
     void UpdateCoinButtonInfo();

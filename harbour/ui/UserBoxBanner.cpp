@@ -12,10 +12,15 @@
 #include "framework/util/Utility.h"
 
 UserBoxItem::UserBoxItem(const UserBoxItem& o)
-    : Cloneable(o), itemBtn(o.itemBtn), icon(o.icon), bgImg(o.bgImg), markImg(o.markImg), countTxt(o.countTxt) {}
+    : Cloneable(o),
+      itemBtn(o.itemBtn),
+      icon(o.icon),
+      bgImg(o.bgImg),
+      markImg(o.markImg),
+      countTxt(o.countTxt) {}
 
-void UserBoxItem::InitData(UserBoxBanner* banner, const std::shared_ptr<C_Goods>& goodsRow, const std::string& count,
-                           float scale, bool showMark, bool showBg) {
+void UserBoxItem::InitData(UserBoxBanner* banner, const std::shared_ptr<C_Goods>& goodsRow,
+                           const std::string& count, float scale, bool showMark, bool showBg) {
     parentGo = eng::Ref<UserBoxBanner>(banner);
     goods = goodsRow;
     SetMark(showMark);
@@ -65,7 +70,8 @@ void UserBoxBanner::InitData() {
         item->SetMark(false);
         if (!stocks[i]) continue;
         auto row = goods ? goods->GetCfgGoodsById(stocks[i]->GoodsId) : nullptr;
-        item->InitData(this, row, ToStringWithComma(eng::BigNumber(stocks[i]->count), false), 1.0f, false, false);
+        item->InitData(this, row, ToStringWithComma(eng::BigNumber(stocks[i]->count), false), 1.0f, false,
+                       false);
     }
     const int current = save->userGroundSaveObj.currentBox;
     if (current == GameConfig::CommonGiftBoxId) Mark(0);
@@ -100,8 +106,8 @@ UserBoxBanner* BuildUserBoxBanner(eng::Object* layer) {
     dialog->itemParent = eng::Ref<eng::Object>(items);
     const char* captions[2] = {LocKey("Gift Box"), LocKey("Rare Gift Box")};
     for (int i = 0; i < 2; ++i) {
-        eng::Object* entry = Place(items, "UserBoxItem" + std::to_string(i), {0.25f + 0.5f * static_cast<float>(i), 0.5f},
-                                   {0, 0}, {370, 460});
+        eng::Object* entry = Place(items, "UserBoxItem" + std::to_string(i),
+                                   {0.25f + 0.5f * static_cast<float>(i), 0.5f}, {0, 0}, {370, 460});
         AddImage(entry, kCream, "list_item_bg");
         auto* item = entry->AddComponent<UserBoxItem>();
         item->itemBtn = eng::Ref<eng::Button>(entry->AddComponent<eng::Button>());
@@ -113,7 +119,8 @@ UserBoxBanner* BuildUserBoxBanner(eng::Object* layer) {
         eng::Object* icon = Place(holder, "Icon", {0.5f, 0.5f}, {0, 0}, {100, 100});
         item->icon = eng::Ref<eng::Image>(AddImage(icon, eng::Color::White(), ""));
         Label(entry, "Name", captions[i], {0.5f, 1}, {0, -50}, {300, 60}, 36, kInk);
-        item->countTxt = eng::Ref<eng::Text>(Label(entry, "Count", "", {0.5f, 0}, {0, 55}, {340, 70}, 52, kInk));
+        item->countTxt =
+            eng::Ref<eng::Text>(Label(entry, "Count", "", {0.5f, 0}, {0, 55}, {340, 70}, 52, kInk));
         // The mark of the chosen kind sits on the entry's corner.
         eng::Object* mark = Place(entry, "Mark", {1, 1}, {-8, -8}, {76, 76});
         item->markImg = eng::Ref<eng::Image>(AddImage(mark, kGreen, "icon_check"));
@@ -122,7 +129,8 @@ UserBoxBanner* BuildUserBoxBanner(eng::Object* layer) {
     }
 
     // OK closes the dialog as its close button does.
-    eng::Button* ok = MakeButton(f.body, "BaseBtn", {0.5f, 0}, {0, 110}, {420, 140}, kGreen, "btn_green", LocKey("OK"));
+    eng::Button* ok =
+        MakeButton(f.body, "BaseBtn", {0.5f, 0}, {0, 110}, {420, 140}, kGreen, "btn_green", LocKey("OK"));
     dialog->baseBtn = eng::Ref<eng::Button>(ok);
     eng::Ref<eng::Button> close(f.close);
     ok->onClick.AddPersistentListener([close] {

@@ -56,7 +56,7 @@ inline const std::vector<FeatureRow>& FeatureRows() {
 
 // An event dialog whose closing the test sees (the registry is the dialog shell's).
 class TestEventDialog : public BaseActivityDialog {
-public:
+  public:
     void CloseDialog() override {
         ++closes;
         gameObject()->SetActive(false);
@@ -75,7 +75,7 @@ struct ButtonParts {
 };
 
 class ActivityTest : public statefixture::StateTest {
-protected:
+  protected:
     void ChangeTables(TableJson& t) override {
         for (const FeatureRow& r : FeatureRows())
             t.Add<C_FuncDialog>({{"_Id", r.id},
@@ -211,7 +211,7 @@ protected:
 
 // Records the remaining seconds the calendar hands out under a name.
 class CountdownProbe : public eng::Component {
-public:
+  public:
     void Listen(ActivityManager* calendar, const std::string& name) {
         calendar->RegisterTimeUpdate(name, ActivityTimeHandler::Of(this, &CountdownProbe::On));
     }

@@ -29,10 +29,8 @@ struct NeutralValue {
         out[StoredKey(name)] = {{"r", 1.0}, {"g", 1.0}, {"b", 1.0}, {"a", 1.0}};
     }
     template <class E>
-        requires std::is_enum_v<E>
-    void operator()(const char* name, E&) {
-        out[StoredKey(name)] = 0;
-    }
+    requires std::is_enum_v<E>
+    void operator()(const char* name, E&) { out[StoredKey(name)] = 0; }
     template <class T>
     void operator()(const char* name, RefArray<T>&) {
         out[StoredKey(name)] = json::array();
@@ -83,7 +81,8 @@ inline void WriteJsonFile(const std::string& path, const json& j) {
 }
 
 // True when some message contains every fragment.
-inline bool HasError(const std::vector<std::string>& errors, std::initializer_list<std::string_view> fragments) {
+inline bool HasError(const std::vector<std::string>& errors,
+                     std::initializer_list<std::string_view> fragments) {
     for (const auto& e : errors) {
         bool all = true;
         for (auto f : fragments) all = all && e.find(f) != std::string::npos;

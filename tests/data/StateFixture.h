@@ -34,7 +34,7 @@ namespace statefixture {
 
 // A component whose save operations record that they ran (the foreign flushes of the window).
 class FlushRecorder : public eng::Component {
-public:
+  public:
     void Flush1() { log->push_back("a1"); }
     void Flush2() { log->push_back("a2"); }
     std::vector<std::string>* log = nullptr;
@@ -42,7 +42,7 @@ public:
 
 // Records the posts of chosen action ids on the event bus.
 class BusListener : public eng::Component {
-public:
+  public:
     void Listen(ActionEnums::ActionID id) {
         ActionManagerExtension::RegisterActionEvent(this, id, ActionHandler::Of(this, &BusListener::On));
     }
@@ -52,7 +52,7 @@ public:
 
 // The base of the state tests.
 class StateTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kStartUtc = 1750000000;  // a Sunday in June 2025, 15:06:40 UTC
 
     void SetUp() override {

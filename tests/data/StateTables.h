@@ -19,7 +19,7 @@ using Json = nlohmann::ordered_json;
 
 // Configuration tables in their stored form: every field of every row present, rows in id order.
 class TableJson {
-public:
+  public:
     TableJson() {
         cfg_ = Json::object();
         game_ = Json::object();
@@ -40,7 +40,8 @@ public:
     Json& Add(const Json& fields) {
         Json row = Json::object();
         Row probe;
-        probe.VisitFields([&row](const char* name, const auto& value) { row[StoredKey(name)] = DefaultOf(value); });
+        probe.VisitFields(
+            [&row](const char* name, const auto& value) { row[StoredKey(name)] = DefaultOf(value); });
         if constexpr (std::is_same_v<Row, C_Plane>) {
             for (const char* k : {"_Common_box_rand_lv", "_Common_box_rand_weight", "_Rare_box_rand_lv",
                                   "_Rare_box_rand_weight", "_Fish_group", "_Fish_group_weight"})
@@ -85,7 +86,7 @@ public:
         return all;
     }
 
-private:
+  private:
     static std::string StoredKey(const char* name) {
         std::string key = std::string("_") + name;
         key[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[1])));
@@ -98,9 +99,12 @@ private:
     template <class Row>
     Json& Set() {
         using S = typename Row::TableSet;
-        if constexpr (std::is_same_v<S, CfgGameData>) return cfg_;
-        else if constexpr (std::is_same_v<S, GameData>) return game_;
-        else return talk_;
+        if constexpr (std::is_same_v<S, CfgGameData>)
+            return cfg_;
+        else if constexpr (std::is_same_v<S, GameData>)
+            return game_;
+        else
+            return talk_;
     }
 
     static Json DefaultOf(int) { return 0; }
@@ -110,10 +114,8 @@ private:
     static Json DefaultOf(const std::vector<int>&) { return Json::array(); }
     static Json DefaultOf(const eng::Color&) { return Json{{"r", 1.0}, {"g", 1.0}, {"b", 1.0}, {"a", 1.0}}; }
     template <class E>
-        requires std::is_enum_v<E>
-    static Json DefaultOf(E) {
-        return 0;
-    }
+    requires std::is_enum_v<E>
+    static Json DefaultOf(E) { return 0; }
     template <class T>
     static Json DefaultOf(const RefArray<T>&) {
         return Json::array();
@@ -141,14 +143,21 @@ inline constexpr int kWorkShopCraft = 10;   // a workshop craft of 60 s per unit
 inline TableJson DefaultTables() {
     TableJson t;
     for (int lv = 1; lv <= 30; ++lv) {
-        t.Add<C_Player>({{"_Id", lv}, {"_Level", lv}, {"_Exp", 100.0 * lv}, {"_Farm_count", 50},
-                         {"_Park_place_max", std::min(4 + lv / 2, 18)}, {"_Offline_earning", "150"}});
+        t.Add<C_Player>({{"_Id", lv},
+                         {"_Level", lv},
+                         {"_Exp", 100.0 * lv},
+                         {"_Farm_count", 50},
+                         {"_Park_place_max", std::min(4 + lv / 2, 18)},
+                         {"_Offline_earning", "150"}});
     }
     for (int id = 1; id <= 51; ++id)
-        t.Add<C_Plane>({{"_Id", id}, {"_Price_gold", std::to_string(100 * id)}, {"_Price_ruby", 10 + id},
+        t.Add<C_Plane>({{"_Id", id},
+                        {"_Price_gold", std::to_string(100 * id)},
+                        {"_Price_ruby", 10 + id},
                         {"_Common_box_rand_lv", Json::array({1, 2, 3})},
                         {"_Common_box_rand_weight", Json::array({0, 0, 5})},
-                        {"_Rare_box_rand_lv", Json::array({4, 5})}, {"_Rare_box_rand_weight", Json::array({0, 0})}});
+                        {"_Rare_box_rand_lv", Json::array({4, 5})},
+                        {"_Rare_box_rand_weight", Json::array({0, 0})}});
     for (int lv = 1; lv <= 5; ++lv) t.Add<C_PlaneLevel>({{"_Id", lv}, {"_Plane_id", 1}, {"_Level", lv}});
     int techId = 1;
     for (int type : {1, 3})
@@ -156,7 +165,9 @@ inline TableJson DefaultTables() {
             t.Add<C_TechLevel>({{"_Id", techId++}, {"_Level", lv}, {"_Type", type}, {"_Increase", 100 * lv}});
     const char* names[] = {"Cod", "Herring", "Tuna", "Salmon", "Eel", "Carp"};
     for (int id = 1; id <= 6; ++id)
-        t.Add<C_Fish>({{"_Id", id}, {"_E_name", names[id - 1]}, {"_Icon", std::string("Sprites/Icon/fish") + std::to_string(id)}});
+        t.Add<C_Fish>({{"_Id", id},
+                       {"_E_name", names[id - 1]},
+                       {"_Icon", std::string("Sprites/Icon/fish") + std::to_string(id)}});
     for (int lv = 1; lv <= 5; ++lv) t.Add<C_Fish_Level>({{"_Id", lv}, {"_Level", lv}, {"_Price", "100"}});
     const int kinds[] = {1, 2, 3, 4, 5, 5};
     for (int id = 1; id <= 6; ++id) t.Add<C_Achievement>({{"_Id", id}, {"_Type", kinds[id - 1]}});
@@ -171,9 +182,12 @@ inline TableJson DefaultTables() {
     t.Add<C_Goods>({{"_Id", 301}, {"_Type", 18}});
     for (int b = 2; b <= 7; ++b)
         t.Add<C_Fish_Bait>({{"_Id", b}, {"_Gid", kBaitGoodsBase + b}, {"_Level", b == 7 ? 2 : b - 1}});
-    t.Add<C_Rewards>({{"_Id", 1}, {"_Reward_type", 1}, {"_Goods_id", kCoinGoods}, {"_Count", "2"}, {"_Param", 0}});
-    t.Add<C_Rewards>({{"_Id", 2}, {"_Reward_type", 1}, {"_Goods_id", kCoinGoods}, {"_Count", "2"}, {"_Param", 5}});
-    t.Add<C_Rewards>({{"_Id", 3}, {"_Reward_type", 3}, {"_Goods_id", kCannonball}, {"_Count", "5"}, {"_Param", 0}});
+    t.Add<C_Rewards>(
+        {{"_Id", 1}, {"_Reward_type", 1}, {"_Goods_id", kCoinGoods}, {"_Count", "2"}, {"_Param", 0}});
+    t.Add<C_Rewards>(
+        {{"_Id", 2}, {"_Reward_type", 1}, {"_Goods_id", kCoinGoods}, {"_Count", "2"}, {"_Param", 5}});
+    t.Add<C_Rewards>(
+        {{"_Id", 3}, {"_Reward_type", 3}, {"_Goods_id", kCannonball}, {"_Count", "5"}, {"_Param", 0}});
     // Craft-list rows out of order-id order, and a workshop craft.
     t.Add<C_Craft>({{"_Id", 1}, {"_Activity_type", 1}, {"_Order_id", 2}, {"_Craft_time", 30}});
     t.Add<C_Craft>({{"_Id", 2}, {"_Activity_type", 1}, {"_Order_id", 1}, {"_Craft_time", 45}});

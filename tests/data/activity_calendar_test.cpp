@@ -86,7 +86,9 @@ TEST_F(Calendar, ARunEndsPausesAndRunsAgainWithTheButtonAndTheDialogFollowing) {
     // The listeners that are still there hear the spent value once; the hidden button and the
     // closed dialog have left the calendar.
     EXPECT_DOUBLE_EQ(probe->values.back(), 0);
-    EXPECT_EQ(calendar->CountTimeUpdate("SeasonPass", ActivityTimeHandler::Of(button, &FuncOpenUI::UpdateTime)), 0u);
+    EXPECT_EQ(
+        calendar->CountTimeUpdate("SeasonPass", ActivityTimeHandler::Of(button, &FuncOpenUI::UpdateTime)),
+        0u);
     EXPECT_EQ(calendar->pool().at("SeasonPass").size(), 1u);
 
     // Paused: nothing is posted, stored or shown for an hour.
@@ -248,7 +250,8 @@ TEST_F(Calendar, ShorteningAWindowOnlyEverBringsItsEndCloser) {
         eng::Stores::Secure().SetDouble(ActivityManager::StartKey(E::PreciousNormal), Now() - 10);
         eng::Stores::Secure().SetDouble(ActivityManager::EndKey(E::PreciousNormal), Now() + c.left);
         calendar->SetActivityEndTime(E::PreciousNormal, 1800);
-        EXPECT_DOUBLE_EQ(ActivityManager::GetActivityEndTime(E::PreciousNormal) - Now(), c.expectedLeft) << c.left;
+        EXPECT_DOUBLE_EQ(ActivityManager::GetActivityEndTime(E::PreciousNormal) - Now(), c.expectedLeft)
+            << c.left;
         ASSERT_EQ(bus->posts.size(), c.posted ? 1u : 0u) << c.left;
         if (c.posted) {
             EXPECT_EQ(bus->posts[0].Get<E>(0), E::PreciousNormal);

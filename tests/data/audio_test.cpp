@@ -1,5 +1,7 @@
 // The shipped sound: every clip of the clip table is a WAV the game opens, in the table's format,
 // audible, below clipping, one-shots that start and end on silence and music that loops cleanly.
+#include "engine/audio/Audio.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -29,8 +30,8 @@ struct Wav {
 };
 
 uint32_t Le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -38,7 +39,8 @@ uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1
 bool ReadWav(const fs::path& file, Wav& out) {
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) return false;
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)
+        return false;
     bool haveFmt = false, haveData = false;
     for (size_t pos = 12; pos + 8 <= d.size();) {
         const uint32_t size = Le32(d.data() + pos + 4);
@@ -85,7 +87,9 @@ struct ShippedAudio : ::testing::Test {
         eng::Audio::ClearClips();
         eng::log::SetEcho(true);
     }
-    fs::path File(const Clip& c) const { return fs::path(eng::paths::AssetsDir()) / "audio" / (c.name + ".wav"); }
+    fs::path File(const Clip& c) const {
+        return fs::path(eng::paths::AssetsDir()) / "audio" / (c.name + ".wav");
+    }
 
     json table, fmt;
     std::vector<Clip> clips;

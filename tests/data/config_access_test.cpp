@@ -3,11 +3,11 @@
 
 #include <type_traits>
 
+#include "data/ConfigFixture.h"
 #include "data/config/ConfigLoader.h"
 #include "data/config/GameManagerEnums.h"
 #include "data/config/GameTables.h"
 #include "data/state/GameConfig.h"
-#include "data/ConfigFixture.h"
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
 
@@ -18,14 +18,16 @@ namespace {
 // Goods 1, 5 and 9; ten rewards (ids 1..10); a sign-in day with rewards 1 and 2; a recipe whose
 // rewards name 3, the missing 42, and 4.
 class TableAccess : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         json set = EmptyGameData();
-        for (int id : {1, 5, 9}) set["_C_GoodsItems"].push_back(Row<C_Goods>(id, {{"_Name", "goods" + std::to_string(id)}}));
+        for (int id : {1, 5, 9})
+            set["_C_GoodsItems"].push_back(Row<C_Goods>(id, {{"_Name", "goods" + std::to_string(id)}}));
         for (int id = 1; id <= 10; ++id)
-            set["_C_RewardsItems"].push_back(
-                Row<C_Rewards>(id, {{"_Goods_id", 1}, {"_Count", std::to_string(id * 10)}, {"_Reward_type", 3}}));
-        set["_C_SignInItems"].push_back(Row<C_SignIn>(1, {{"_Name", "Day 1"}, {"_Type", 1}, {"_Day", 1}, {"_Rewards", {1, 2}}}));
+            set["_C_RewardsItems"].push_back(Row<C_Rewards>(
+                id, {{"_Goods_id", 1}, {"_Count", std::to_string(id * 10)}, {"_Reward_type", 3}}));
+        set["_C_SignInItems"].push_back(
+            Row<C_SignIn>(1, {{"_Name", "Day 1"}, {"_Type", 1}, {"_Day", 1}, {"_Rewards", {1, 2}}}));
         set["_C_CraftItems"].push_back(Row<C_Craft>(7, {{"_Activity_type", 1}, {"_Reward", {3, 42, 4}}}));
         std::vector<std::string> errors;
         ReadGameData("GameData.json", set.dump(), game, errors);
@@ -83,10 +85,10 @@ struct CountingGetter final : GameData::IDataGetter {
     const GameData& set;
     mutable int calls = 0;
     explicit CountingGetter(const GameData& s) : set(s) {}
-#define COUNTING_GETTER(R)                                                  \
-    std::shared_ptr<R> Get##R(int id) const override {                     \
-        ++calls;                                                            \
-        return set.Get##R(id);                                              \
+#define COUNTING_GETTER(R)                             \
+    std::shared_ptr<R> Get##R(int id) const override { \
+        ++calls;                                       \
+        return set.Get##R(id);                         \
     }
     GAMEDATA_ROWS(COUNTING_GETTER)
 #undef COUNTING_GETTER
@@ -118,10 +120,13 @@ TEST_F(TableAccess, RowsResolveOncePerVersionAndAgainAfterReset) {
 
 TEST_F(TableAccess, TextFormListsFieldsInOrderWithSingleBraces) {
     auto day = game.GetC_SignIn(1);
-    const std::string reward1 = "[C_Rewards]{id:1, name:, desc:, reward_type:Goods, goods_id:1, count:10, param:0, other:}";
-    const std::string reward2 = "[C_Rewards]{id:2, name:, desc:, reward_type:Goods, goods_id:1, count:20, param:0, other:}";
+    const std::string reward1 =
+        "[C_Rewards]{id:1, name:, desc:, reward_type:Goods, goods_id:1, count:10, param:0, other:}";
+    const std::string reward2 =
+        "[C_Rewards]{id:2, name:, desc:, reward_type:Goods, goods_id:1, count:20, param:0, other:}";
     EXPECT_EQ(game.GetC_Rewards(1)->ToString(), reward1);
-    EXPECT_EQ(day->ToString(), "[C_SignIn]{id:1, name:Day 1, type:Day, day:1, rewards:[" + reward1 + ", " + reward2 + "]}");
+    EXPECT_EQ(day->ToString(),
+              "[C_SignIn]{id:1, name:Day 1, type:Day, day:1, rewards:[" + reward1 + ", " + reward2 + "]}");
     // A missing element renders as nothing between its separators.
     EXPECT_NE(game.GetC_Craft(7)->ToString().find("reward:[[C_Rewards]{id:3,"), std::string::npos);
     EXPECT_NE(game.GetC_Craft(7)->ToString().find("}, , [C_Rewards]{id:4,"), std::string::npos);
@@ -131,8 +136,10 @@ TEST_F(TableAccess, TextFormListsFieldsInOrderWithSingleBraces) {
 
 TEST(TableText, NumbersColoursAndUnnamedEnumValues) {
     json cfg = EmptyCfgGameData();
-    cfg["_C_PlaneLevelItems"].push_back(Row<C_PlaneLevel>(
-        1, {{"_Speed", 1.5}, {"_Earning_slider", 0.1}, {"_Earning_color", {{"r", 1}, {"g", 0.5}, {"b", 0}, {"a", 1}}}}));
+    cfg["_C_PlaneLevelItems"].push_back(
+        Row<C_PlaneLevel>(1, {{"_Speed", 1.5},
+                              {"_Earning_slider", 0.1},
+                              {"_Earning_color", {{"r", 1}, {"g", 0.5}, {"b", 0}, {"a", 1}}}}));
     CfgGameData set;
     std::vector<std::string> errors;
     ASSERT_TRUE(ReadCfgGameData("CfgGameData.json", cfg.dump(), set, errors)) << Joined(errors);
@@ -147,7 +154,8 @@ TEST(TalkRewards, IdsAreCommaSeparatedWithSpacesIgnored) {
     struct Case {
         const char* text;
         std::vector<int> ids;
-    } cases[] = {{" 3 , 7 ", {3, 7}}, {"3,7", {3, 7}}, {"-1", {}}, {"", {}}, {"12", {12}}, {"4, x, 5", {4, 5}}};
+    } cases[] = {{" 3 , 7 ", {3, 7}}, {"3,7", {3, 7}},    {"-1", {}}, {"", {}},
+                 {"12", {12}},        {"4, x, 5", {4, 5}}};
     for (const auto& c : cases) EXPECT_EQ(ParseTalkRewardIds(c.text), c.ids) << '"' << c.text << '"';
 }
 
@@ -172,7 +180,7 @@ TEST(TableTypes, SinglePrecisionFieldsAndSeparateCurrencyEnums) {
 
 // Queries over the committed tables.
 class TableQueries : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         tables = new GameTables();
         std::vector<std::string> errors;
@@ -199,7 +207,8 @@ TEST_F(TableQueries, MatchesReturnTheFirstRowOrNothing) {
     EXPECT_EQ(truck->func_type(), GameData::E_Activity::DailyTruck);
     EXPECT_EQ(tables->GetCfgActivityInfoByType(GameData::E_Activity::PopConfirm), nullptr);
     EXPECT_EQ(tables->GetCfgCurrency(CfgGameData::E_Currency::Default), nullptr);
-    EXPECT_EQ(tables->GetCfgCurrency(CfgGameData::E_Currency::Ruby)->currency_id(), CfgGameData::E_Currency::Ruby);
+    EXPECT_EQ(tables->GetCfgCurrency(CfgGameData::E_Currency::Ruby)->currency_id(),
+              CfgGameData::E_Currency::Ruby);
     auto speed20 = tables->GetCfgTechLevelByType(CfgGameData::E_TechType::SpeedUp, 20);
     ASSERT_TRUE(speed20);
     EXPECT_EQ(speed20->level(), 20);
@@ -216,7 +225,8 @@ TEST_F(TableQueries, LuckySpinRowKeepsItsStoredFormInSaves) {
     auto stored = StoredRow(*cell);
     std::vector<std::string> keys;
     for (auto& [k, v] : stored.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"_Id", "_Name", "_Goods_id", "_Count", "_Show_rate", "_Drop_rate"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"_Id", "_Name", "_Goods_id", "_Count", "_Show_rate", "_Drop_rate"}));
     auto back = ReadStoredRoulette(json::parse(stored.dump()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ToString(), cell->ToString());

@@ -18,7 +18,7 @@ namespace {
 double Num(const std::string& text) { return eng::BigNumber::Parse(text).ToDouble(); }
 
 class Economy : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         tables = new GameTables();
         std::vector<std::string> errors;
@@ -27,7 +27,9 @@ protected:
     static void TearDownTestSuite() { delete tables; }
 
     static std::shared_ptr<C_Plane> Ship(int id) { return tables->cfgGameData().GetC_Plane(id); }
-    static std::shared_ptr<C_Player> Level(int lv) { return tables->cfgGameData().GetC_Player(std::min(lv, 30)); }
+    static std::shared_ptr<C_Player> Level(int lv) {
+        return tables->cfgGameData().GetC_Player(std::min(lv, 30));
+    }
     static std::shared_ptr<C_PlaneLevel> ShipLevel(int ship, int level) {
         for (const auto& l : tables->GetCfgPlaneLevelList())
             if (l->plane_id() == ship && l->level() == level) return l;
@@ -96,7 +98,8 @@ TEST_F(Economy, EveryBerthAndTechLevelHasItsRow) {
     EXPECT_EQ(Level(30)->park_place_max(), GameConfig::MaxParkingPlaceCount);
     auto players = tables->GetCfgPlayerList();
     for (int berth = GameConfig::DefaultNumOfPlaces + 1; berth <= GameConfig::MaxParkingPlaceCount; ++berth) {
-        auto it = std::find_if(players.begin(), players.end(), [&](auto& p) { return p->park_place_max() == berth; });
+        auto it = std::find_if(players.begin(), players.end(),
+                               [&](auto& p) { return p->park_place_max() == berth; });
         ASSERT_NE(it, players.end()) << "berth " << berth;
         EXPECT_GT((*it)->park_need_price(), 0.0f);
         EXPECT_GT((*it)->park_need_time(), 0);
@@ -151,7 +154,8 @@ TEST_F(Economy, EveryShipLevelLeadsToTheNextInReasonablePlayTime) {
     // The first berth beyond the starting four and one upgrade of the first ship come out of the
     // starting wallet as well.
     auto players = tables->GetCfgPlayerList();
-    auto berth5 = std::find_if(players.begin(), players.end(), [](auto& p) { return p->park_place_max() == 5; });
+    auto berth5 =
+        std::find_if(players.begin(), players.end(), [](auto& p) { return p->park_place_max() == 5; });
     wallet -= (*berth5)->park_need_price() + Num(ShipLevel(1, 1)->upgrade_price());
     ASSERT_GT(wallet, 0.0);
 
@@ -173,7 +177,8 @@ TEST_F(Economy, EveryShipLevelLeadsToTheNextInReasonablePlayTime) {
         double seconds = (cost - fromWallet) / ActiveIncome(unlocked, level);
         EXPECT_LT(seconds, 3600.0) << "from ship " << unlocked << " at player level " << level;
         total += seconds;
-        for (int k = buy + 1; k <= unlocked; ++k) exp += GameConfig::MergePlaneExpParam * k * (1 << (unlocked - k));
+        for (int k = buy + 1; k <= unlocked; ++k)
+            exp += GameConfig::MergePlaneExpParam * k * (1 << (unlocked - k));
         exp += GameConfig::MergePlaneExpParam * (unlocked + 1);
         while (level < 30 && exp >= Level(level)->exp()) {
             exp -= Level(level)->exp();

@@ -31,10 +31,14 @@ Sets SmallSets() {
     s.game["_C_GoodsItems"] = {Row<C_Goods>(1, {{"_Type", 2}}), Row<C_Goods>(3, {{"_Type", 12}})};
     s.game["_C_RewardsItems"] = {Row<C_Rewards>(1, {{"_Goods_id", 1}, {"_Count", "1.5K"}})};
     s.game["_C_SignInItems"] = {Row<C_SignIn>(1, {{"_Day", 1}, {"_Rewards", {1}}})};
-    s.cfg["_C_PlaneItems"] = {Row<C_Plane>(1, {{"_Price_gold", "500"}, {"_Price_gold_add", 1.05},
-                                                {"_Fish_group", {1}}, {"_Fish_group_weight", {100}},
-                                                {"_Common_box_rand_lv", {1}}, {"_Common_box_rand_weight", {1}},
-                                                {"_Rare_box_rand_lv", {1}}, {"_Rare_box_rand_weight", {1}}})};
+    s.cfg["_C_PlaneItems"] = {Row<C_Plane>(1, {{"_Price_gold", "500"},
+                                               {"_Price_gold_add", 1.05},
+                                               {"_Fish_group", {1}},
+                                               {"_Fish_group_weight", {100}},
+                                               {"_Common_box_rand_lv", {1}},
+                                               {"_Common_box_rand_weight", {1}},
+                                               {"_Rare_box_rand_lv", {1}},
+                                               {"_Rare_box_rand_weight", {1}}})};
     s.talk["_C_CharacterItems"] = {Row<C_Character>(1)};
     s.talk["_C_TalkGroupItems"] = {Row<C_TalkGroup>(1, {{"_Type", 12}, {"_Character", 1}})};
     return s;
@@ -53,44 +57,72 @@ TEST(TableValidation, SmallSoundSetsHaveNoStructuralProblem) {
 
 TEST(TableValidation, EachKindOfProblemIsNamedWithFileTableRowAndField) {
     const Case cases[] = {
-        {"row array missing", [](Sets& s) { s.game.erase("_C_DropItems"); },
+        {"row array missing",
+         [](Sets& s) { s.game.erase("_C_DropItems"); },
          {"GameData.json: _C_DropItems: row array missing"}},
         {"ids out of order",
-         [](Sets& s) { s.game["_C_GoodsItems"] = {Row<C_Goods>(5), Row<C_Goods>(3)}; },
+         [](Sets& s) {
+             s.game["_C_GoodsItems"] = {Row<C_Goods>(5), Row<C_Goods>(3)};
+         },
          {"GameData.json: _C_GoodsItems row 3: field _Id: expected ids in ascending order, found 3 after 5"}},
-        {"id twice", [](Sets& s) { s.game["_C_GoodsItems"] = {Row<C_Goods>(3), Row<C_Goods>(3)}; },
+        {"id twice",
+         [](Sets& s) {
+             s.game["_C_GoodsItems"] = {Row<C_Goods>(3), Row<C_Goods>(3)};
+         },
          {"_C_GoodsItems row 3: field _Id: expected ids unique, found 3 twice"}},
-        {"reference to a missing row", [](Sets& s) { s.game["_C_SignInItems"][0]["_Rewards"] = {1, 77}; },
-         {"GameData.json: _C_SignInItems row 1: field _Rewards: expected an id of _C_RewardsItems, found 77"}},
-        {"single reference to a missing row", [](Sets& s) { s.talk["_C_TalkGroupItems"][0]["_Character"] = 9; },
-         {"TalkGameData.json: _C_TalkGroupItems row 1: field _Character: expected an id of _C_CharacterItems, found 9"}},
-        {"paired arrays of unequal length", [](Sets& s) { s.cfg["_C_PlaneItems"][0]["_Fish_group"] = {1, 2}; },
-         {"CfgGameData.json: _C_PlaneItems row 1: field _Fish_group_weight: expected as many elements as _Fish_group (2), found 1"}},
+        {"reference to a missing row",
+         [](Sets& s) {
+             s.game["_C_SignInItems"][0]["_Rewards"] = {1, 77};
+         },
+         {"GameData.json: _C_SignInItems row 1: field _Rewards: expected an id of _C_RewardsItems, found "
+          "77"}},
+        {"single reference to a missing row",
+         [](Sets& s) { s.talk["_C_TalkGroupItems"][0]["_Character"] = 9; },
+         {"TalkGameData.json: _C_TalkGroupItems row 1: field _Character: expected an id of "
+          "_C_CharacterItems, found 9"}},
+        {"paired arrays of unequal length",
+         [](Sets& s) {
+             s.cfg["_C_PlaneItems"][0]["_Fish_group"] = {1, 2};
+         },
+         {"CfgGameData.json: _C_PlaneItems row 1: field _Fish_group_weight: expected as many elements as "
+          "_Fish_group (2), found 1"}},
         {"empty paired arrays",
          [](Sets& s) {
              s.cfg["_C_PlaneItems"][0]["_Rare_box_rand_lv"] = json::array();
              s.cfg["_C_PlaneItems"][0]["_Rare_box_rand_weight"] = json::array();
          },
          {"_C_PlaneItems row 1: field _Rare_box_rand_lv: expected at least one element"}},
-        {"enumeration value out of range", [](Sets& s) { s.game["_C_GoodsItems"][1]["_Type"] = 28; },
+        {"enumeration value out of range",
+         [](Sets& s) { s.game["_C_GoodsItems"][1]["_Type"] = 28; },
          {"GameData.json: _C_GoodsItems row 3: field _Type: expected an enumeration value (0-27), found 28"}},
         {"activity value without a name",
-         [](Sets& s) { s.game["_C_FuncDialogItems"] = {Row<C_FuncDialog>(1, {{"_Func_type", 33}})}; },
-         {"_C_FuncDialogItems row 1: field _Func_type: expected an enumeration value (0-32, 34-37), found 33"}},
-        {"number out of single precision", [](Sets& s) { s.cfg["_C_PlaneItems"][0]["_Price_gold_add"] = 1e300; },
+         [](Sets& s) {
+             s.game["_C_FuncDialogItems"] = {Row<C_FuncDialog>(1, {{"_Func_type", 33}})};
+         },
+         {"_C_FuncDialogItems row 1: field _Func_type: expected an enumeration value (0-32, 34-37), found "
+          "33"}},
+        {"number out of single precision",
+         [](Sets& s) { s.cfg["_C_PlaneItems"][0]["_Price_gold_add"] = 1e300; },
          {"CfgGameData.json: _C_PlaneItems row 1: field _Price_gold_add: expected a finite number"}},
-        {"large-number text that does not parse", [](Sets& s) { s.cfg["_C_PlaneItems"][0]["_Price_gold"] = "lots"; },
+        {"large-number text that does not parse",
+         [](Sets& s) { s.cfg["_C_PlaneItems"][0]["_Price_gold"] = "lots"; },
          {"_C_PlaneItems row 1: field _Price_gold: expected a large-number text, found \"lots\""}},
-        {"negative large number", [](Sets& s) { s.game["_C_RewardsItems"][0]["_Count"] = "-5"; },
+        {"negative large number",
+         [](Sets& s) { s.game["_C_RewardsItems"][0]["_Count"] = "-5"; },
          {"_C_RewardsItems row 1: field _Count: expected a large number of 0 or more"}},
-        {"field missing", [](Sets& s) { s.cfg["_C_PlaneItems"][0].erase("_Icon"); },
+        {"field missing",
+         [](Sets& s) { s.cfg["_C_PlaneItems"][0].erase("_Icon"); },
          {"CfgGameData.json: _C_PlaneItems row 1: field _Icon: missing"}},
-        {"field of the wrong type", [](Sets& s) { s.game["_C_GoodsItems"][0]["_Price"] = "3"; },
+        {"field of the wrong type",
+         [](Sets& s) { s.game["_C_GoodsItems"][0]["_Price"] = "3"; },
          {"GameData.json: _C_GoodsItems row 1: field _Price: expected an integer, found \"3\""}},
         {"colour without four numbers",
-         [](Sets& s) { s.cfg["_C_PlaneLevelItems"] = {Row<C_PlaneLevel>(1, {{"_Speed_color", {{"r", 1}}}})}; },
+         [](Sets& s) {
+             s.cfg["_C_PlaneLevelItems"] = {Row<C_PlaneLevel>(1, {{"_Speed_color", {{"r", 1}}}})};
+         },
          {"_C_PlaneLevelItems row 1: field _Speed_color: expected a colour of four finite numbers"}},
-        {"row without an id", [](Sets& s) { s.game["_C_GoodsItems"][1].erase("_Id"); },
+        {"row without an id",
+         [](Sets& s) { s.game["_C_GoodsItems"][1].erase("_Id"); },
          {"GameData.json: _C_GoodsItems row #1: field _Id: missing"}},
     };
     for (const Case& c : cases) {
@@ -125,9 +157,7 @@ TEST(TableValidation, EveryProblemOfEveryFileIsListed) {
 TEST(TableValidation, UnreadableFilesAreReported) {
     TempDir dir;
     WriteJsonFile(dir.File(kGameDataFile), EmptyGameData());
-    {
-        std::ofstream(dir.File(kCfgGameDataFile)) << "{ not json";
-    }
+    { std::ofstream(dir.File(kCfgGameDataFile)) << "{ not json"; }
     auto errors = CheckGameData(dir.path()).errors;
     EXPECT_TRUE(HasError(errors, {"CfgGameData.json: not valid JSON"})) << Joined(errors);
     EXPECT_TRUE(HasError(errors, {"TalkGameData.json: cannot be read"})) << Joined(errors);
@@ -135,7 +165,7 @@ TEST(TableValidation, UnreadableFilesAreReported) {
 
 // The committed tables, changed one problem at a time.
 class CommittedTables : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const std::string dir = GameTables::DefaultConfigDir();
         sets.cfg = ReadJsonFile(dir + "/" + kCfgGameDataFile);
@@ -163,7 +193,8 @@ TEST_F(CommittedTables, LoadWithoutAnyProblem) {
 TEST_F(CommittedTables, RowsTheGameReliesOnAreRequired) {
     auto byId = [](int id) { return [id](const json& r) { return r["_Id"] == id; }; };
     const Case cases[] = {
-        {"gift box goods", [&](Sets& s) { Remove(s.game["_C_GoodsItems"], byId(300)); },
+        {"gift box goods",
+         [&](Sets& s) { Remove(s.game["_C_GoodsItems"], byId(300)); },
          {"GameData.json: _C_GoodsItems: expected goods 300, found none"}},
         {"fish goods of another type",
          [&](Sets& s) {
@@ -171,20 +202,28 @@ TEST_F(CommittedTables, RowsTheGameReliesOnAreRequired) {
                  if (g["_Id"] == 99) g["_Type"] = 2;
          },
          {"GameData.json: _C_GoodsItems row 99: field _Type: expected Fish, found Coin"}},
-        {"player level 30", [&](Sets& s) { Remove(s.cfg["_C_PlayerItems"], byId(30)); },
+        {"player level 30",
+         [&](Sets& s) { Remove(s.cfg["_C_PlayerItems"], byId(30)); },
          {"CfgGameData.json: _C_PlayerItems: expected a row for player level 30"}},
-        {"ship 51", [&](Sets& s) { Remove(s.cfg["_C_PlaneItems"], byId(51)); },
+        {"ship 51",
+         [&](Sets& s) { Remove(s.cfg["_C_PlaneItems"], byId(51)); },
          {"CfgGameData.json: _C_PlaneItems: expected a row for ship 51"}},
         {"tech level 20",
-         [&](Sets& s) { Remove(s.cfg["_C_TechLevelItems"], [](const json& r) { return r["_Type"] == 4 && r["_Level"] == 20; }); },
+         [&](Sets& s) {
+             Remove(s.cfg["_C_TechLevelItems"],
+                    [](const json& r) { return r["_Type"] == 4 && r["_Level"] == 20; });
+         },
          {"_C_TechLevelItems: expected tech SpeedUp level 20, found none"}},
-        {"bait 6", [&](Sets& s) { Remove(s.game["_C_Fish_BaitItems"], byId(6)); },
+        {"bait 6",
+         [&](Sets& s) { Remove(s.game["_C_Fish_BaitItems"], byId(6)); },
          {"_C_Fish_BaitItems: expected bait 6, found none"}},
-        {"Sunday", [&](Sets& s) { Remove(s.game["_C_SignInItems"], [](const json& r) { return r["_Day"] == 7; }); },
+        {"Sunday",
+         [&](Sets& s) { Remove(s.game["_C_SignInItems"], [](const json& r) { return r["_Day"] == 7; }); },
          {"_C_SignInItems: field _Day: expected a row for day 7"}},
         {"fifth quest box",
          [&](Sets& s) {
-             Remove(s.game["_C_ExchangeItems"], [](const json& r) { return r["_Activity_type"] == 7 && r["_Order_id"] == 5; });
+             Remove(s.game["_C_ExchangeItems"],
+                    [](const json& r) { return r["_Activity_type"] == 7 && r["_Order_id"] == 5; });
          },
          {"_C_ExchangeItems: field _Order_id: expected Quest step 5, found none"}},
         {"free coin offer",
@@ -193,11 +232,14 @@ TEST_F(CommittedTables, RowsTheGameReliesOnAreRequired) {
                  if (r["_Shop_id"] == kFreeCoinShopId) r["_Shop_id"] = "coins";
          },
          {"_C_RubyShopItems: field _Shop_id: expected the offer \"free_coin\""}},
-        {"sea monster 1", [&](Sets& s) { s.game["_C_MonsterItems"][0]["_Id"] = 2; },
+        {"sea monster 1",
+         [&](Sets& s) { s.game["_C_MonsterItems"][0]["_Id"] = 2; },
          {"_C_MonsterItems: expected the sea monster 1"}},
-        {"character 6", [&](Sets& s) { Remove(s.talk["_C_CharacterItems"], byId(6)); },
+        {"character 6",
+         [&](Sets& s) { Remove(s.talk["_C_CharacterItems"], byId(6)); },
          {"TalkGameData.json: _C_CharacterItems: expected character 6"}},
-        {"tutorial reward line", [&](Sets& s) { Remove(s.talk["_C_TalkItems"], byId(kTutorialRewardTalkId)); },
+        {"tutorial reward line",
+         [&](Sets& s) { Remove(s.talk["_C_TalkItems"], byId(kTutorialRewardTalkId)); },
          {"TalkGameData.json: _C_TalkItems: expected the tutorial reward line 10502"}},
         {"talk reward that names no reward",
          [&](Sets& s) {
@@ -205,15 +247,18 @@ TEST_F(CommittedTables, RowsTheGameReliesOnAreRequired) {
                  if (r["_Id"] == kTutorialRewardTalkId) r["_Rewards"] = "1, 99999";
          },
          {"_C_TalkItems row 10502: field _Rewards: expected ids of _C_RewardsItems, found 99999"}},
-        {"berths jumping two at once", [&](Sets& s) { s.cfg["_C_PlayerItems"][1]["_Park_place_max"] = 6; },
-         {"_C_PlayerItems row 2: field _Park_place_max: expected the berth count of the row before or one more"}},
+        {"berths jumping two at once",
+         [&](Sets& s) { s.cfg["_C_PlayerItems"][1]["_Park_place_max"] = 6; },
+         {"_C_PlayerItems row 2: field _Park_place_max: expected the berth count of the row before or one "
+          "more"}},
         {"event pause as long as its run",
          [&](Sets& s) {
              for (auto& r : s.game["_C_FuncDialogItems"])
                  if (r["_Func_type"] == 22) r["_Start_time"] = r["_Last_time"];
          },
          {"_C_FuncDialogItems", "field _Start_time: expected a pause of 0 or more below _Last_time"}},
-        {"price factor of 2", [&](Sets& s) { s.cfg["_C_PlaneItems"][4]["_Price_gold_add"] = 2.0; },
+        {"price factor of 2",
+         [&](Sets& s) { s.cfg["_C_PlaneItems"][4]["_Price_gold_add"] = 2.0; },
          {"_C_PlaneItems row 5: field _Price_gold_add: expected a price factor above 1 and below 2"}},
         {"sign-in milestone in letters",
          [&](Sets& s) {

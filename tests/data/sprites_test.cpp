@@ -71,7 +71,7 @@ struct XmlElement {
 };
 
 class XmlReader {
-public:
+  public:
     explicit XmlReader(const std::string& text) : s_(text) {}
 
     // The root element, or an error message in `error`.
@@ -85,7 +85,7 @@ public:
     }
     std::string error;
 
-private:
+  private:
     bool Fail(const std::string& what) {
         if (error.empty()) error = what + " at byte " + std::to_string(i_);
         return false;
@@ -169,7 +169,8 @@ private:
             size_t end = s_.find(q, i_);
             if (end == std::string::npos) return Fail("an unclosed value");
             if (!Chars(std::string_view(s_).substr(i_, end - i_))) return false;
-            if (!e.attrs.emplace(attr, s_.substr(i_, end - i_)).second) return Fail("attribute " + attr + " twice");
+            if (!e.attrs.emplace(attr, s_.substr(i_, end - i_)).second)
+                return Fail("attribute " + attr + " twice");
             i_ = end + 1;
         }
         for (;;) {
@@ -207,9 +208,9 @@ private:
 
 // What the game's SVG rasteriser draws; anything else it skips, so the art would go missing.
 const std::set<std::string>& DrawnElements() {
-    static const std::set<std::string> names = {"svg",      "g",       "defs",     "path",           "rect",
-                                                "circle",   "ellipse", "line",     "polyline",       "polygon",
-                                                "linearGradient", "radialGradient", "stop", "title", "desc"};
+    static const std::set<std::string> names = {
+        "svg",      "g",       "defs",           "path",           "rect", "circle", "ellipse", "line",
+        "polyline", "polygon", "linearGradient", "radialGradient", "stop", "title",  "desc"};
     return names;
 }
 
@@ -283,7 +284,9 @@ struct ShippedSprites : ::testing::Test {
     }
     static fs::path Assets() { return eng::paths::AssetsDir(); }
     // The generator's list of the names the code uses, beside the source tree's assets.
-    static fs::path CodeSpriteList() { return fs::path(HARBOUR_ASSETS_DIR) / ".." / "tools" / "art" / "code_sprites.json"; }
+    static fs::path CodeSpriteList() {
+        return fs::path(HARBOUR_ASSETS_DIR) / ".." / "tools" / "art" / "code_sprites.json";
+    }
 };
 
 }  // namespace
@@ -299,18 +302,21 @@ TEST_F(ShippedSprites, EverySpriteATableNamesLoadsFromItsAtlas) {
             for (const auto& row : rows) {
                 if (!row.is_object()) continue;
                 for (const auto& [field, value] : row.items()) {
-                    if (!IsSpriteField(field) || !value.is_string() || value.get<std::string>().empty()) continue;
+                    if (!IsSpriteField(field) || !value.is_string() || value.get<std::string>().empty())
+                        continue;
                     ++named;
                     const std::string path = value.get<std::string>();
                     if (!Utility::AssetRelate::LoadSprite(path))
-                        missing.push_back(std::string(set) + " " + table + " row " + row.value("_Id", json()).dump() +
-                                          " " + field + ": " + path + " (in " + AtlasOf(path) + ")");
+                        missing.push_back(std::string(set) + " " + table + " row " +
+                                          row.value("_Id", json()).dump() + " " + field + ": " + path +
+                                          " (in " + AtlasOf(path) + ")");
                 }
             }
         }
     }
     EXPECT_GT(named, 0) << "no sprite fields found in the tables";
-    EXPECT_TRUE(missing.empty()) << missing.size() << " sprites named by the tables are missing:" << Join(missing);
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " sprites named by the tables are missing:" << Join(missing);
 }
 
 TEST_F(ShippedSprites, EverySpriteTheCodeNamesLoads) {
@@ -325,7 +331,8 @@ TEST_F(ShippedSprites, EverySpriteTheCodeNamesLoads) {
                 missing.push_back(path + " (in " + AtlasOf(path) + "; " + use.get<std::string>() + ")");
         }
     EXPECT_GT(named, 0);
-    EXPECT_TRUE(missing.empty()) << missing.size() << " sprites named by the code are missing:" << Join(missing);
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " sprites named by the code are missing:" << Join(missing);
 }
 
 TEST_F(ShippedSprites, SpriteFilesAreSoundSvgsInTheFourAtlases) {
@@ -340,7 +347,8 @@ TEST_F(ShippedSprites, SpriteFilesAreSoundSvgsInTheFourAtlases) {
         const fs::path rel = fs::relative(entry.path(), root);
         const std::string ext = Lower(entry.path().extension().string());
         if (ext != ".svg" && ext != ".png") continue;
-        if (rel.begin() == rel.end() || !atlases.count(rel.begin()->string()) || std::distance(rel.begin(), rel.end()) != 2)
+        if (rel.begin() == rel.end() || !atlases.count(rel.begin()->string()) ||
+            std::distance(rel.begin(), rel.end()) != 2)
             problems.push_back(rel.string() + ": not directly in one of the four atlas folders");
         if (ext != ".svg") continue;
         ++svgs;
@@ -357,19 +365,25 @@ TEST(SvgChecks, CatchTheFaultsThatWouldHideArt) {
         const char* text;
         const char* expect;  // part of the first problem, or "" for a sound file
     } cases[] = {
-        {"sound", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><defs><linearGradient id=\"a\">"
-                  "<stop offset=\"0\" stop-color=\"#fff\"/></linearGradient></defs><rect fill=\"url(#a)\" width=\"4\" "
-                  "height=\"4\"/><!-- a note --></svg>",
+        {"sound",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><defs><linearGradient id=\"a\">"
+         "<stop offset=\"0\" stop-color=\"#fff\"/></linearGradient></defs><rect fill=\"url(#a)\" width=\"4\" "
+         "height=\"4\"/><!-- a note --></svg>",
          ""},
-        {"unclosed", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><g></svg>", "not well-formed"},
-        {"bad entity", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><desc>a & b</desc></svg>",
+        {"unclosed", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><g></svg>",
          "not well-formed"},
-        {"no size", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 8\"></svg>", "no positive width"},
+        {"bad entity",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><desc>a & b</desc></svg>",
+         "not well-formed"},
+        {"no size", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 8\"></svg>",
+         "no positive width"},
         {"text", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><text>7</text></svg>",
          "<text> is not drawn"},
-        {"dangling paint", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><path fill=\"url(#x)\"/></svg>",
+        {"dangling paint",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\"><path fill=\"url(#x)\"/></svg>",
          "url(#x) names nothing"},
-        {"border too wide", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\" data-border=\"5 1 5 1\"></svg>",
+        {"border too wide",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\" data-border=\"5 1 5 1\"></svg>",
          "9-slice border"},
     };
     TempDir dir;

@@ -16,7 +16,8 @@ TEST_F(AccessDataTest, ANewGameReadsNeutralValues) {
     auto tech = AccessData::GetUnlockedTechLevel(CfgGameData::E_TechType::FarmCount);
     ASSERT_NE(tech, nullptr);
     EXPECT_EQ(tech->level(), 0);
-    EXPECT_EQ(AccessData::GetUnlockedTechLevel(CfgGameData::E_TechType::SellFish), nullptr) << "no rows of that kind";
+    EXPECT_EQ(AccessData::GetUnlockedTechLevel(CfgGameData::E_TechType::SellFish), nullptr)
+        << "no rows of that kind";
     EXPECT_DOUBLE_EQ(AccessData::GetParkingPlaceADEndTime(), 0);
     EXPECT_DOUBLE_EQ(AccessData::GetTimeAppearBonus(), now);
     // The leave time was never written: it reads as now (never as 0, which would mean decades away).

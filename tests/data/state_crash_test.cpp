@@ -32,13 +32,13 @@ struct CrashLedgerData {
     double coinsFromSales = 0;
     double coinsSpent = 0;
     int64_t shipsBought = 0;
-    HARBOUR_RECORD(CrashLedgerData, step, fishDropped, fishSold, coinsDropped, coinsSwiped, coinsFromSales, coinsSpent,
-                   shipsBought)
+    HARBOUR_RECORD(CrashLedgerData, step, fishDropped, fishSold, coinsDropped, coinsSwiped, coinsFromSales,
+                   coinsSpent, shipsBought)
 };
 
 // The ledger as a manager of its own: its writes go through the save window.
 class CrashLedger : public eng::Component {
-public:
+  public:
     static constexpr const char* kKey = "crash_ledger";
     void Load() {
         if (auto r = eng::json::Read<CrashLedgerData>(eng::Stores::Secure().GetString(kKey))) data = *r;
@@ -46,14 +46,15 @@ public:
     void FlushSave() { eng::Stores::Secure().SetString(kKey, eng::json::Write(data)); }
     void Save() {
         auto* saves = GameSaveAndLoadManager::Instance();
-        if (!saves || !saves->TryDeferSave(GameSaveAndLoadManager::SaveAction::Of(this, &CrashLedger::FlushSave)))
+        if (!saves ||
+            !saves->TryDeferSave(GameSaveAndLoadManager::SaveAction::Of(this, &CrashLedger::FlushSave)))
             FlushSave();
     }
     CrashLedgerData data;
 };
 
 class CrashTest : public StateTest {
-protected:
+  protected:
     std::string CrashDir() { return dir.File("crash"); }
 
     // ---- the child ----
@@ -67,8 +68,8 @@ protected:
         ledger->Load();
         auto& places = saves->userParkingSaveObj.ParkingPlaceList;
         while (places.size() < 18) {
-            places.push_back(std::make_shared<User_ParkingPlaceObject>(
-                User_ParkingPlaceObject{static_cast<int>(places.size()), ParkingEnums::E_PlaceState::Normal}));
+            places.push_back(std::make_shared<User_ParkingPlaceObject>(User_ParkingPlaceObject{
+                static_cast<int>(places.size()), ParkingEnums::E_PlaceState::Normal}));
             saves->SaveParkingPlace();
         }
         Report(fd, ledger->data.step);
@@ -95,7 +96,8 @@ protected:
             case 1: {  // buy a ship for coins onto a free berth
                 int free = -1;
                 for (int b = 0; b < 18 && free < 0; ++b)
-                    if (std::none_of(planes.begin(), planes.end(), [b](const ParkingPlanePtr& p) { return p->parkingIndex == b; }))
+                    if (std::none_of(planes.begin(), planes.end(),
+                                     [b](const ParkingPlanePtr& p) { return p->parkingIndex == b; }))
                         free = b;
                 const BigNumber price = saves->GetCoinPrice(1);
                 if (free < 0 || !CurrencyManager::SpendCurrency(Currency::Coin, price, false)) break;
@@ -112,10 +114,12 @@ protected:
                 const int n = 1 + static_cast<int>(script() % 3);
                 for (int i = 0; i < n; ++i) {
                     const bool fish = script() % 3 != 0;
-                    const double count = fish ? 1 + static_cast<double>(script() % 5) : 10 + static_cast<double>(script() % 90);
+                    const double count = fish ? 1 + static_cast<double>(script() % 5)
+                                              : 10 + static_cast<double>(script() % 90);
                     const size_t before = drops.size();
-                    saves->AddFarmStuff(std::make_shared<User_RewardStuff>(fish ? 1 + static_cast<int>(script() % 6) : 0,
-                                                                           fish ? kFishGoods : kCoinGoods, count));
+                    saves->AddFarmStuff(
+                        std::make_shared<User_RewardStuff>(fish ? 1 + static_cast<int>(script() % 6) : 0,
+                                                           fish ? kFishGoods : kCoinGoods, count));
                     if (drops.size() == before) continue;  // the ground is full
                     (fish ? d.fishDropped : d.coinsDropped) += count;
                 }
@@ -124,7 +128,9 @@ protected:
             case 4:
             case 5: {  // a swipe collects some drops: fish into the depot, coins into the wallet
                 SaveBatchScope batch;
-                const RewardStuffList taken(drops.begin(), drops.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(drops.size(), 8)));
+                const RewardStuffList taken(
+                    drops.begin(),
+                    drops.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(drops.size(), 8)));
                 for (const auto& drop : taken) {
                     saves->RemoveFarmStuff(drop);
                     if (drop->goodsId == kFishGoods) {
@@ -185,9 +191,9 @@ protected:
 
     void CheckStore(int64_t lastReported) {
         ASSERT_TRUE(eng::Stores::Open(CrashDir()));
-        const char* keys[] = {"save_consumer",    "save_farm_fish",  "saved_depot_fish",   "save_ground_list",
-                              "save_parking_list", "save_shop_plane", "save_plane_price",   "save_lost_reward",
-                              "save_user_currency", "save_user_info", "save_user_goods",    "save_user_craft",
+        const char* keys[] = {"save_consumer",      "save_farm_fish",  "saved_depot_fish", "save_ground_list",
+                              "save_parking_list",  "save_shop_plane", "save_plane_price", "save_lost_reward",
+                              "save_user_currency", "save_user_info",  "save_user_goods",  "save_user_craft",
                               "save_user_workshop"};
         for (const char* k : keys) {
             EXPECT_FALSE(IsStored(std::string(k) + "_bad")) << "a start found " << k << " unreadable";
@@ -207,8 +213,9 @@ protected:
         ReadStored<GoodsManager::SaveUser_Craft>("save_user_craft");
         ReadStored<GoodsManager::SaveUser_Make>("save_user_workshop");
         const auto ledger = ReadStored<CrashLedgerData>(CrashLedger::kKey);
-        const auto wallet = IsStored("save_user_currency") ? ReadStored<CurrencyManager::User_Currency>("save_user_currency")
-                                                            : CurrencyManager::User_Currency{};
+        const auto wallet = IsStored("save_user_currency")
+                                ? ReadStored<CurrencyManager::User_Currency>("save_user_currency")
+                                : CurrencyManager::User_Currency{};
         const auto drops = ReadStored<SaveFarmStuff>("save_farm_fish");
         const auto depot = ReadStored<SaveDepotObject>("saved_depot_fish");
         const auto parking = ReadStored<SaveParkingObject>("save_parking_list");
@@ -216,11 +223,14 @@ protected:
         for (const auto* balance : {&wallet.Coins, &wallet.Ruby, &wallet.FishCan, &wallet.OctopusCoins})
             EXPECT_GE(balance->Sign(), 0) << "a negative balance";
         double groundFish = 0, groundCoins = 0, depotFish = 0;
-        for (const auto& drop : drops.farmStuffList) (drop->goodsId == kFishGoods ? groundFish : groundCoins) += drop->count.ToDouble();
+        for (const auto& drop : drops.farmStuffList)
+            (drop->goodsId == kFishGoods ? groundFish : groundCoins) += drop->count.ToDouble();
         for (const auto& e : depot.DepotFishList) depotFish += e->fishCount.ToDouble();
-        EXPECT_NEAR(groundFish + depotFish + ledger.fishSold, ledger.fishDropped, 1e-6) << "fish lost or made";
+        EXPECT_NEAR(groundFish + depotFish + ledger.fishSold, ledger.fishDropped, 1e-6)
+            << "fish lost or made";
         EXPECT_NEAR(groundCoins + ledger.coinsSwiped, ledger.coinsDropped, 1e-6) << "coin drops lost or made";
-        EXPECT_NEAR(wallet.Coins.ToDouble(), 20000 + ledger.coinsSwiped + ledger.coinsFromSales - ledger.coinsSpent, 1e-3)
+        EXPECT_NEAR(wallet.Coins.ToDouble(),
+                    20000 + ledger.coinsSwiped + ledger.coinsFromSales - ledger.coinsSpent, 1e-3)
             << "coins paid without what they bought, or credited twice";
         int64_t ships = 0;
         for (const auto& p : parking.listParkingPlanes) ships += int64_t{1} << (p->id - 1);

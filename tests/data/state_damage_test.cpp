@@ -19,7 +19,7 @@ struct RecordView {
 };
 
 class SaveData : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -67,22 +67,28 @@ protected:
         saves->CheckAndAddDepotFish(User_RewardStuff(5, kFishGoods, 0.1));
         saves->GetDepotFishById(2)->level = 4;
         saves->AddUserBox(301, 2);
-        saves->userGroundSaveObj.listSeaBoxes.push_back(std::make_shared<User_SeaBox>(User_SeaBox{1, 7, {1.5f, -2.25f}}));
+        saves->userGroundSaveObj.listSeaBoxes.push_back(
+            std::make_shared<User_SeaBox>(User_SeaBox{1, 7, {1.5f, -2.25f}}));
         auto& parking = saves->userParkingSaveObj;
         for (int i = 0; i < 5; ++i)
-            parking.ParkingPlaceList.push_back(std::make_shared<User_ParkingPlaceObject>(
-                User_ParkingPlaceObject{i, i == 4 ? ParkingEnums::E_PlaceState::Progress : ParkingEnums::E_PlaceState::Normal}));
-        parking.listParkingPlanes.push_back(std::make_shared<User_ParkingPlane>(User_ParkingPlane{7, true, 0}));
-        parking.listParkingPlanes.push_back(std::make_shared<User_ParkingPlane>(User_ParkingPlane{12, false, 2}));
+            parking.ParkingPlaceList.push_back(
+                std::make_shared<User_ParkingPlaceObject>(User_ParkingPlaceObject{
+                    i, i == 4 ? ParkingEnums::E_PlaceState::Progress : ParkingEnums::E_PlaceState::Normal}));
+        parking.listParkingPlanes.push_back(
+            std::make_shared<User_ParkingPlane>(User_ParkingPlane{7, true, 0}));
+        parking.listParkingPlanes.push_back(
+            std::make_shared<User_ParkingPlane>(User_ParkingPlane{12, false, 2}));
         parking.listParkingBoxes.push_back(std::make_shared<User_ParkingBox>(User_ParkingBox{0, 300, 5, 3}));
-        saves->userShopPlaneObject.PlaneLevelList.push_back(std::make_shared<User_ShopPlaneLevel>(User_ShopPlaneLevel{1, 3}));
+        saves->userShopPlaneObject.PlaneLevelList.push_back(
+            std::make_shared<User_ShopPlaneLevel>(User_ShopPlaneLevel{1, 3}));
         saves->SetCoinPrice(3, BigNumber(1.0 / 3.0, 2));
         saves->GetRubyPrice(9);
         saves->saveUserPlanePrice.CurrentPlaneIndex = 4;
         auto rewards = std::make_shared<RewardStuffList>();
         rewards->push_back(std::make_shared<User_RewardStuff>(0, kSpool, 2));
         saves->AddPopRewardList(GameData::E_Activity::Monster, rewards);
-        saves->AddLostReward(GameData::E_Activity::SeasonPass, {GameTables::Main().gameData().GetC_Rewards(1)});
+        saves->AddLostReward(GameData::E_Activity::SeasonPass,
+                             {GameTables::Main().gameData().GetC_Rewards(1)});
         CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, BigNumber(3.75, 4));
         CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Ruby, 2, false);
         player->SetPlayerLevel(7);
@@ -215,8 +221,10 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
             if (damage.expect == Expect::DefaultsNotKept) {
                 sqlite3* db = nullptr;
                 ASSERT_EQ(sqlite3_open(dir.File("store/secure.db").c_str(), &db), SQLITE_OK);
-                const std::string sql = "UPDATE kv SET v = x'00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
-                                        "0011223344' WHERE k = '" + hash + "'";
+                const std::string sql =
+                    "UPDATE kv SET v = x'00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
+                    "0011223344' WHERE k = '" +
+                    hash + "'";
                 EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
                 EXPECT_EQ(sqlite3_changes(db), 1);
                 sqlite3_close(db);

@@ -11,12 +11,12 @@ namespace {
 
 // A source that repeats one word: every draw of a range lands on the same value.
 class SameWord : public eng::RandomSource {
-public:
+  public:
     uint64_t Next() override { return 0x9e3779b97f4a7c15ull; }
 };
 
 class Depot : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -42,7 +42,8 @@ protected:
 
 std::string Entry(int id, int count, int level = 1, int state = 0) {
     return R"({"id":)" + std::to_string(id) + R"(,"fishCount":{"coefficient":)" + std::to_string(count) +
-           R"(,"magnitude":0},"level":)" + std::to_string(level) + R"(,"state":)" + std::to_string(state) + "}";
+           R"(,"magnitude":0},"level":)" + std::to_string(level) + R"(,"state":)" + std::to_string(state) +
+           "}";
 }
 
 }  // namespace
@@ -60,13 +61,14 @@ TEST_F(Depot, LoadingCompletesADepotWithFewerEntriesThanFishAndAlwaysSorts) {
 
     // As many entries as fish rows (one of them for a fish the table lacks): no completion, but
     // the list is sorted.
-    StoreDepot(R"({"DepotFishList":[)" + Entry(77, 1) + "," + Entry(6, 1) + "," + Entry(3, 1) + "," + Entry(1, 1) + "," +
-               Entry(2, 1) + "," + Entry(5, 1) + "]}");
+    StoreDepot(R"({"DepotFishList":[)" + Entry(77, 1) + "," + Entry(6, 1) + "," + Entry(3, 1) + "," +
+               Entry(1, 1) + "," + Entry(2, 1) + "," + Entry(5, 1) + "]}");
     EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 5, 6, 77}));
 }
 
 TEST_F(Depot, StoredValuesOutsideTheirRangeAreClampedAtLoad) {
-    StoreDepot(R"({"DepotFishList":[)" + Entry(1, -5, 0, 7) + "," + Entry(2, 3, 40) + "," + Entry(2, 4, 2, 1) + "]}");
+    StoreDepot(R"({"DepotFishList":[)" + Entry(1, -5, 0, 7) + "," + Entry(2, 3, 40) + "," +
+               Entry(2, 4, 2, 1) + "]}");
     auto one = saves->GetDepotFishById(1);
     EXPECT_TRUE(one->fishCount.IsZero());
     EXPECT_EQ(one->level, 1);

@@ -8,7 +8,7 @@ using ID = ActionEnums::ActionID;
 namespace {
 
 class Goods : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -28,7 +28,8 @@ TEST_F(Goods, StockChangesAreWrittenAtOnceAndPosted) {
     EXPECT_EQ(entry->totalCount, BigNumber(5));
     ASSERT_EQ(bus->posts.size(), 1u);
     EXPECT_EQ(bus->posts[0].Get<int>(0), kCannonball);
-    EXPECT_EQ(Stored("save_user_goods"), eng::json::Write(goods->saveGoodsList)) << "no save window for goods";
+    EXPECT_EQ(Stored("save_user_goods"), eng::json::Write(goods->saveGoodsList))
+        << "no save window for goods";
 
     EXPECT_TRUE(goods->ReduceUserGoodsCount(kCannonball, BigNumber(5)));
     EXPECT_TRUE(entry->count.IsZero());

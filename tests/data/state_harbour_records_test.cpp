@@ -9,7 +9,7 @@ using ID = ActionEnums::ActionID;
 namespace {
 
 class HarbourRecords : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -136,7 +136,8 @@ TEST_F(HarbourRecords, APriceEntryIsCreatedFromTheShipRowOnFirstUse) {
 TEST_F(HarbourRecords, InboxEntriesFromConfiguredRewardsUseTheRewardRule) {
     auto& game = GameTables::Main().gameData();
     // Earn-time rewards multiply by the offline coins per second (150), then add a positive param.
-    saves->AddLostReward(GameData::E_Activity::SeasonPass, {game.GetC_Rewards(1), game.GetC_Rewards(2), game.GetC_Rewards(3)});
+    saves->AddLostReward(GameData::E_Activity::SeasonPass,
+                         {game.GetC_Rewards(1), game.GetC_Rewards(2), game.GetC_Rewards(3)});
     saves->AddLostReward(static_cast<GameData::E_Activity>(33), {game.GetC_Rewards(3)});
     const auto& list = saves->saveLostRewardData.lostRewardStuffList;
     ASSERT_EQ(list.size(), 2u);
@@ -166,7 +167,9 @@ TEST_F(HarbourRecords, APopUpEntryHoldsTheCallersListItself) {
     EXPECT_EQ(entry.rewardStuffList, rewards);
     saves->SaveLostReward();
     Frame(1);
-    EXPECT_EQ(StoredRecord<SaveLostReward>("save_lost_reward").lostRewardStuffList.back()->rewardStuffList->size(), 2u);
+    EXPECT_EQ(
+        StoredRecord<SaveLostReward>("save_lost_reward").lostRewardStuffList.back()->rewardStuffList->size(),
+        2u);
 }
 
 TEST_F(HarbourRecords, RemovingAnInboxEntryPostsItsIndexAndAlwaysRefreshesTheButton) {
@@ -195,8 +198,9 @@ TEST_F(HarbourRecords, RecordsAreStoredWithTheirExactMemberNamesAndOrder) {
     EXPECT_EQ(Stored("save_ground_list"),
               R"({"listSeaBoxes":[],"listUserBoxes":[],"normalUserBox":{"id":0,"GoodsId":300,"count":1},)"
               R"("rareUserBox":{"id":1,"GoodsId":301,"count":0},"currentBox":300})");
-    EXPECT_NE(Stored("saved_depot_fish").find(R"({"id":2,"fishCount":{"coefficient":4.0,"magnitude":0},)"
-                                              R"("fishPrice":{"coefficient":0.0,"magnitude":0},"level":1,"state":0})"),
+    EXPECT_NE(Stored("saved_depot_fish")
+                  .find(R"({"id":2,"fishCount":{"coefficient":4.0,"magnitude":0},)"
+                        R"("fishPrice":{"coefficient":0.0,"magnitude":0},"level":1,"state":0})"),
               std::string::npos)
         << Stored("saved_depot_fish");
     EXPECT_EQ(Stored("save_plane_price"), R"({"CurrentPlaneIndex":1,"PlanePriceList":[]})");

@@ -10,12 +10,12 @@ using eng::BigNumber;
 namespace {
 
 class Player : public StateTest {
-protected:
+  protected:
     void StoreProfile(const std::string& json) { eng::Stores::Secure().SetString("save_user_info", json); }
     static std::string Profile(int level, float exp, int ship, const std::string& achievements) {
         return R"({"UserInfoData":{"userId":"","level":)" + std::to_string(level) + R"(,"user_exp":)" +
-               std::to_string(exp) + R"(,"unlocked_plane":)" + std::to_string(ship) + R"(},"UserAchieveList":[)" +
-               achievements + "]}";
+               std::to_string(exp) + R"(,"unlocked_plane":)" + std::to_string(ship) +
+               R"(},"UserAchieveList":[)" + achievements + "]}";
     }
     std::vector<int> AchievementIds() const {
         std::vector<int> ids;
@@ -30,7 +30,9 @@ TEST_F(Player, TheFirstStartCreatesTheIdentityAndAFreshProfile) {
     eng::log::Capture capture;
     StartGame();
     const std::string id = Stored("UniqueUserID");
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << id;
     EXPECT_TRUE(capture.Contains("Account created successfully. Unique ID: " + id));
     EXPECT_DOUBLE_EQ(player->GetRegTime(), kStartUtc);
     EXPECT_EQ(player->GetPlayerLevel(), 1);
@@ -78,14 +80,18 @@ TEST_F(Player, StoredValuesOutsideTheTablesAreClamped) {
         float wantExp;
     };
     const Case cases[] = {
-        {0, 0, -3, 1, 1, 0}, {-7, 52, 5, 1, 51, 5}, {99, 200, 1, 30, 51, 1}, {30, 51, 2, 30, 51, 2},
+        {0, 0, -3, 1, 1, 0},
+        {-7, 52, 5, 1, 51, 5},
+        {99, 200, 1, 30, 51, 1},
+        {30, 51, 2, 30, 51, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.ship));
         eng::Engine::Reset();
-        StoreProfile(Profile(c.level, c.exp, c.ship,
-                             R"({"id":1,"achieveValue":{"coefficient":1.0,"magnitude":0},"achieveValue_unit":0,)"
-                             R"("achieveType":42,"rewardState":0})"));
+        StoreProfile(
+            Profile(c.level, c.exp, c.ship,
+                    R"({"id":1,"achieveValue":{"coefficient":1.0,"magnitude":0},"achieveValue_unit":0,)"
+                    R"("achieveType":42,"rewardState":0})"));
         StartGame();
         EXPECT_EQ(player->GetPlayerLevel(), c.wantLevel);
         EXPECT_EQ(player->GetUnlockedPlaneId(), c.wantShip);
@@ -149,7 +155,8 @@ TEST_F(Player, TenChangesWithinASecondMakeTwoWrites) {
     EXPECT_EQ(writes, 1);
     Frame(1);
     EXPECT_EQ(writes, 2);
-    EXPECT_FLOAT_EQ(eng::json::Read<PlayerManager::SaveUserInfo>(Stored("save_user_info"))->UserInfoData.user_exp, 10.f);
+    EXPECT_FLOAT_EQ(
+        eng::json::Read<PlayerManager::SaveUserInfo>(Stored("save_user_info"))->UserInfoData.user_exp, 10.f);
 }
 
 TEST_F(Player, WithoutASaveManagerTheProfileIsWrittenAtOnce) {

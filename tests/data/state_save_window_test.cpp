@@ -11,8 +11,9 @@ namespace {
 // Letters for the parts in the write log: C F D G P S R L (bit order).
 char Letter(const std::string& key) {
     static const std::pair<const char*, char> letters[] = {
-        {"save_consumer", 'C'},    {"save_farm_fish", 'F'},   {"saved_depot_fish", 'D'}, {"save_ground_list", 'G'},
-        {"save_parking_list", 'P'}, {"save_shop_plane", 'S'}, {"save_plane_price", 'R'}, {"save_lost_reward", 'L'},
+        {"save_consumer", 'C'},    {"save_farm_fish", 'F'},    {"saved_depot_fish", 'D'},
+        {"save_ground_list", 'G'}, {"save_parking_list", 'P'}, {"save_shop_plane", 'S'},
+        {"save_plane_price", 'R'}, {"save_lost_reward", 'L'},
     };
     for (const auto& [k, c] : letters)
         if (key == k) return c;
@@ -21,21 +22,29 @@ char Letter(const std::string& key) {
 
 Part PartOf(char c) {
     switch (c) {
-        case 'C': return Part::Consumer;
-        case 'F': return Part::FarmStuff;
-        case 'D': return Part::Depot;
-        case 'G': return Part::Ground;
-        case 'P': return Part::Parking;
-        case 'S': return Part::Shop;
-        case 'R': return Part::PlanePrice;
-        default: return Part::LostReward;
+        case 'C':
+            return Part::Consumer;
+        case 'F':
+            return Part::FarmStuff;
+        case 'D':
+            return Part::Depot;
+        case 'G':
+            return Part::Ground;
+        case 'P':
+            return Part::Parking;
+        case 'S':
+            return Part::Shop;
+        case 'R':
+            return Part::PlanePrice;
+        default:
+            return Part::LostReward;
     }
 }
 
 struct WindowStep {
-    std::string op;        // "w D" write a part, "f 0.25" a frame, "x 0.5" time without a frame, "b" / "e"
-                           // begin / end a batch, "A" SaveAll, "d1" / "d2" offer a deferred flush
-    std::string written;   // every write so far; "a1" a deferred flush ran, "now1" the caller wrote itself
+    std::string op;       // "w D" write a part, "f 0.25" a frame, "x 0.5" time without a frame, "b" / "e"
+                          // begin / end a batch, "A" SaveAll, "d1" / "d2" offer a deferred flush
+    std::string written;  // every write so far; "a1" a deferred flush ran, "now1" the caller wrote itself
 };
 
 struct WindowCase {
@@ -44,7 +53,7 @@ struct WindowCase {
 };
 
 class SaveWindow : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -63,20 +72,38 @@ protected:
             char c = 0;
             in >> c;
             switch (PartOf(c)) {
-                case Part::Consumer: saves->SaveConsumer(); break;
-                case Part::FarmStuff: saves->SaveFarmStuff(); break;
-                case Part::Depot: saves->SaveDepot(); break;
-                case Part::Ground: saves->SaveGround(); break;
-                case Part::Parking: saves->SaveParkingPlace(); break;
-                case Part::Shop: saves->SaveShop(); break;
-                case Part::PlanePrice: saves->SavePlane(); break;
-                default: saves->SaveLostReward(); break;
+                case Part::Consumer:
+                    saves->SaveConsumer();
+                    break;
+                case Part::FarmStuff:
+                    saves->SaveFarmStuff();
+                    break;
+                case Part::Depot:
+                    saves->SaveDepot();
+                    break;
+                case Part::Ground:
+                    saves->SaveGround();
+                    break;
+                case Part::Parking:
+                    saves->SaveParkingPlace();
+                    break;
+                case Part::Shop:
+                    saves->SaveShop();
+                    break;
+                case Part::PlanePrice:
+                    saves->SavePlane();
+                    break;
+                default:
+                    saves->SaveLostReward();
+                    break;
             }
         } else if (verb == "f" || verb == "x") {
             double s = 0;
             in >> s;
-            if (verb == "f") Frame(s);
-            else eng::Time::AddRealTime(s);
+            if (verb == "f")
+                Frame(s);
+            else
+                eng::Time::AddRealTime(s);
         } else if (verb == "b") {
             saves->BeginBatchSave();
         } else if (verb == "e") {
@@ -84,8 +111,9 @@ protected:
         } else if (verb == "A") {
             saves->SaveAll();
         } else if (verb == "d1" || verb == "d2") {
-            auto action = verb == "d1" ? GameSaveAndLoadManager::SaveAction::Of(recorder, &FlushRecorder::Flush1)
-                                       : GameSaveAndLoadManager::SaveAction::Of(recorder, &FlushRecorder::Flush2);
+            auto action = verb == "d1"
+                              ? GameSaveAndLoadManager::SaveAction::Of(recorder, &FlushRecorder::Flush1)
+                              : GameSaveAndLoadManager::SaveAction::Of(recorder, &FlushRecorder::Flush2);
             if (!saves->TryDeferSave(action)) log.push_back("now" + verb.substr(1));
         }
     }
@@ -164,7 +192,9 @@ TEST_F(SaveWindow, BeforeLoadingEveryWriteIsRefusedWithOneMessage) {
     saves->SaveAll();
     Frame(2);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(capture.Count("Save blocked：GameSaveAndLoadManager 尚未加载完成，已拦下落盘（避免把旧档覆盖成空档）"), 1);
+    EXPECT_EQ(capture.Count(
+                  "Save blocked：GameSaveAndLoadManager 尚未加载完成，已拦下落盘（避免把旧档覆盖成空档）"),
+              1);
     EXPECT_TRUE(saves->blockedSaveLogged);
     // Refused writes are dropped, not queued: loading and a frame write nothing.
     saves->LoadAll();
@@ -235,7 +265,8 @@ TEST_F(SaveWindow, TheStoreCommitsOnlyWhenEveryChangeHasBeenWritten) {
     EXPECT_EQ(commits, 2);
     RestartAfterKill();
     const auto drops = saves->saveFarmStuff.farmStuffList.size();
-    EXPECT_FLOAT_EQ(player->GetExp(), static_cast<float>(drops)) << "the profile was committed with its drops";
+    EXPECT_FLOAT_EQ(player->GetExp(), static_cast<float>(drops))
+        << "the profile was committed with its drops";
 }
 
 TEST_F(SaveWindow, PauseWritesEverythingAndTheLeaveTimeBeforeCommitting) {

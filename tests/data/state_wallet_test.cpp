@@ -9,7 +9,7 @@ using Currency = CfgGameData::E_Currency;
 namespace {
 
 class EventLog : public eng::Component {
-public:
+  public:
     void Changed() { events.push_back("changed"); }
     void Increased(const BigNumber& v) { events.push_back("increased " + ToDisplayString(v)); }
     void Earning() { events.push_back("earning"); }
@@ -17,7 +17,7 @@ public:
 };
 
 class Wallet : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -43,7 +43,8 @@ TEST_F(Wallet, ANewWalletHoldsTheStartingBalances) {
 
 TEST_F(Wallet, StartUpTellsTheCountersTheLoadedBalancesButNotTheOctopusCoins) {
     auto* log = eng::Object::Create("log")->AddComponent<EventLog>();
-    for (auto* e : {&CurrencyManager::onCoinChanged, &CurrencyManager::onFishCanChanged, &CurrencyManager::onOctopusCoinChanged})
+    for (auto* e : {&CurrencyManager::onCoinChanged, &CurrencyManager::onFishCanChanged,
+                    &CurrencyManager::onOctopusCoinChanged})
         e->Add(StateEvent<>::Listener::Of(log, &EventLog::Changed));
     CurrencyManager::RaiseBalanceEvents();
     EXPECT_EQ(log->events.size(), 2u);
@@ -61,12 +62,31 @@ TEST_F(Wallet, SpendingPaysOnlyWhatABalanceCovers) {
     const Case cases[] = {
         {"the whole balance", Currency::Ruby, 5, false, true, {}},
         {"nothing at all", Currency::Coin, 0, true, false, {}},
-        {"rubies short, with the shop", Currency::Ruby, 10, true, false, {"toast Not enough ruby!", "ruby shop"}},
+        {"rubies short, with the shop",
+         Currency::Ruby,
+         10,
+         true,
+         false,
+         {"toast Not enough ruby!", "ruby shop"}},
         {"rubies short, without the shop", Currency::Ruby, 10, false, false, {"toast Not enough ruby!"}},
-        {"coins short, with the shop", Currency::Coin, 1e9, true, false, {"toast Not enough Coins!", "ruby shop"}},
-        {"fish cans short, with the shop", Currency::FishingCan, 5000, true, false,
+        {"coins short, with the shop",
+         Currency::Coin,
+         1e9,
+         true,
+         false,
+         {"toast Not enough Coins!", "ruby shop"}},
+        {"fish cans short, with the shop",
+         Currency::FishingCan,
+         5000,
+         true,
+         false,
          {"toast Not enough Fish Can!", "customers"}},
-        {"octopus coins short, with the shop", Currency::OctopusCoin, 1, true, false, {"toast Not enough Octopus Coins!"}},
+        {"octopus coins short, with the shop",
+         Currency::OctopusCoin,
+         1,
+         true,
+         false,
+         {"toast Not enough Octopus Coins!"}},
         {"a currency the wallet does not hold", Currency::Exp, 1, true, false, {}},
     };
     for (const auto& c : cases) {
@@ -93,7 +113,8 @@ TEST_F(Wallet, SpendingPaysOnlyWhatABalanceCovers) {
 TEST_F(Wallet, EarningCoinsRaisesChangedBeforeIncreasedAndFeedsQuestsAndAchievements) {
     auto* log = eng::Object::Create("log")->AddComponent<EventLog>();
     CurrencyManager::onCoinChanged.Add(StateEvent<>::Listener::Of(log, &EventLog::Changed));
-    CurrencyManager::onCoinIncreased.Add(StateEvent<const BigNumber&>::Listener::Of(log, &EventLog::Increased));
+    CurrencyManager::onCoinIncreased.Add(
+        StateEvent<const BigNumber&>::Listener::Of(log, &EventLog::Increased));
     CurrencyManager::EarnCurrency(Currency::Coin, 500);
     EXPECT_EQ(log->events, (std::vector<std::string>{"changed", "increased 500"}));
     EXPECT_EQ(CurrencyManager::saveUserCurrency.Coins, BigNumber(20500));
@@ -123,9 +144,15 @@ TEST_F(Wallet, FixingABalanceKeepsFourDigitsAndClearsRemainders) {
         int64_t fixedMagnitude;
     };
     const Case cases[] = {
-        {1.5, 1, 1500, 0},   {2.5, 2, 2500, 1},  {999.5, 3, 999500, 2}, {0.4, 0, 0, 0},
-        {-3, 2, 0, 0},       {0, 5, 0, 0},       {12, 0, 12, 0},        {std::nan(""), 1, 0, 0},
-        {0.000002, 1, 0, 0},  // below 1 once the magnitudes run out: nothing is left
+        {1.5, 1, 1500, 0},
+        {2.5, 2, 2500, 1},
+        {999.5, 3, 999500, 2},
+        {0.4, 0, 0, 0},
+        {-3, 2, 0, 0},
+        {0, 5, 0, 0},
+        {12, 0, 12, 0},
+        {std::nan(""), 1, 0, 0},
+        {0.000002, 1, 0, 0},          // below 1 once the magnitudes run out: nothing is left
         {0.99999999999997, 0, 1, 0},  // the noise of thousands-based doubles is not a remainder
         {106.0 / 1000 - 105.0 / 1000, 1, 1, 0},
     };
@@ -154,7 +181,8 @@ TEST_F(Wallet, TheWalletSurvivesARestartAndAnUnreadableOneIsKeptAndReplaced) {
     EXPECT_EQ(CurrencyManager::saveUserCurrency.Coins, BigNumber(20000));
     // Saving is not switched off: the defaults replaced the bad text, and changes are stored.
     CurrencyManager::EarnCurrency(Currency::Coin, 1);
-    EXPECT_EQ(eng::json::Read<CurrencyManager::User_Currency>(Stored("save_user_currency"))->Coins, BigNumber(20001));
+    EXPECT_EQ(eng::json::Read<CurrencyManager::User_Currency>(Stored("save_user_currency"))->Coins,
+              BigNumber(20001));
 
     // A stored wallet that lacks a member keeps that member's default.
     eng::Stores::Secure().SetString("save_user_currency", R"({"Ruby":{"coefficient":9.0,"magnitude":0}})");

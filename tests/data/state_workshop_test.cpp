@@ -8,7 +8,7 @@ using S = GoodsManager::E_MakeState;
 namespace {
 
 class WorkShop : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -24,11 +24,21 @@ protected:
         for (const auto& e : goods->saveMake.MakeList) {
             char c = '?';
             switch (e->state) {
-                case S::Locked: c = 'L'; break;
-                case S::Unlocked: c = 'U'; break;
-                case S::InUse: c = 'I'; break;
-                case S::Progressing: c = 'P'; break;
-                case S::Completed: c = 'C'; break;
+                case S::Locked:
+                    c = 'L';
+                    break;
+                case S::Unlocked:
+                    c = 'U';
+                    break;
+                case S::InUse:
+                    c = 'I';
+                    break;
+                case S::Progressing:
+                    c = 'P';
+                    break;
+                case S::Completed:
+                    c = 'C';
+                    break;
             }
             out += (out.empty() ? "" : " ") + std::to_string(e->id) + ":" + c;
         }
@@ -147,7 +157,8 @@ TEST_F(WorkShop, StoredSlotsAreCheckedWhenLoaded) {
     };
     const Case cases[] = {
         {"an empty list is rebuilt", R"({"MakeList":[]})", "0:U 1:L 2:L 3:L 4:L", false},
-        {"a text that does not parse gives a fresh queue", R"({"MakeList":[{"id":0,"state":)", "0:U 1:L 2:L 3:L 4:L", true},
+        {"a text that does not parse gives a fresh queue", R"({"MakeList":[{"id":0,"state":)",
+         "0:U 1:L 2:L 3:L 4:L", true},
         {"a state that means nothing becomes a free slot",
          R"({"MakeList":[{"id":0,"state":9,"startTime":5.0,"duration":60.0,"count":1,"craftId":10},)"
          R"({"id":1,"state":0,"startTime":0,"duration":0,"count":0,"craftId":0}]})",

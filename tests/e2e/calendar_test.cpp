@@ -70,7 +70,7 @@ bool ToastOnScreen(const std::string& text) {
 
 // Records what the calendar hands out under a name.
 class Countdown : public eng::Component {
-public:
+  public:
     void On(double remaining) { values.push_back(remaining); }
     std::vector<double> values;
 };
@@ -83,7 +83,8 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     ASSERT_TRUE(h.StartToHarbour());
     ASSERT_NE(ButtonOf(E::Treasure), nullptr) << "the main screen lists its feature buttons";
     auto* probe = eng::Object::Create("probe")->AddComponent<Countdown>();
-    ActivityManager::Instance()->RegisterTimeUpdate("Treasure", ActivityTimeHandler::Of(probe, &Countdown::On));
+    ActivityManager::Instance()->RegisterTimeUpdate("Treasure",
+                                                    ActivityTimeHandler::Of(probe, &Countdown::On));
 
     // A new player: the treasure board (from level 15) is unset and its button hidden, as are the
     // level features not reached yet; the rounds store nothing for it.
@@ -156,7 +157,8 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     game::AdvanceWallClock(renewed - Utility::TimeRelate::GetCurrentTimeInSeconds());
     game::drive::Wait(1.2);
     EXPECT_TRUE(ActivityManager::IsActivityInTime(E::Treasure));
-    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 2) << "a run after a pause is not wiped again";
+    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 2)
+        << "a run after a pause is not wiped again";
     EXPECT_EQ(State(E::Treasure), FuncOpenManager::kNew);
     EXPECT_TRUE(Shown(E::Treasure));
     ASSERT_GT(probe->values.size(), heard);
@@ -199,7 +201,8 @@ TEST(Calendar, ALevelUpDuringStartUpFreesItsBerthOnceTheHarbourIsIn) {
     GameHarness h;
     ASSERT_TRUE(h.StartToHarbour());
     ASSERT_NE(ParkingManager::Instance()->GetParkingPlaceGoById(4), nullptr);
-    ASSERT_EQ(ParkingManager::Instance()->GetParkingPlaceGoById(4)->GetState(), ParkingEnums::E_PlaceState::Locked);
+    ASSERT_EQ(ParkingManager::Instance()->GetParkingPlaceGoById(4)->GetState(),
+              ParkingEnums::E_PlaceState::Locked);
     h.Stop();
 
     // Started again: the level-up comes after the main scene's start-up, before the harbour.
@@ -215,7 +218,8 @@ TEST(Calendar, ALevelUpDuringStartUpFreesItsBerthOnceTheHarbourIsIn) {
         }
     }
     ASSERT_TRUE(leveled);
-    for (int i = 0; i < 60 * 20 && !(GroundManager::Instance() && GroundManager::Instance()->IsGroundLoaded); ++i)
+    for (int i = 0; i < 60 * 20 && !(GroundManager::Instance() && GroundManager::Instance()->IsGroundLoaded);
+         ++i)
         game::drive::Frames(1);
     game::drive::Wait(0.5);
     EXPECT_EQ(PlayerManager::Instance()->GetPlayerLevel(), 2);

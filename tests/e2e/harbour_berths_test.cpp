@@ -10,12 +10,12 @@
 #include "data/state/PlayerManager.h"
 #include "engine/render/Camera.h"
 #include "engine/util/WallClock.h"
+#include "framework/ui/UIManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ground/HarbourLinks.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
-#include "framework/ui/UIManager.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -107,7 +107,8 @@ class HarbourBottomBar : public ::testing::Test {
         SCOPED_TRACE(when);
         const BigNumber price = Save()->GetCoinPrice(coinShip);
         const bool enough = CurrencyManager::IsCoinEnough(price);
-        EXPECT_EQ(bar->buyBtnPrice->text(), enough ? ToStringWithComma(price, false) : Localization::Get("Watch"));
+        EXPECT_EQ(bar->buyBtnPrice->text(),
+                  enough ? ToStringWithComma(price, false) : Localization::Get("Watch"));
         EXPECT_TRUE(bar->currencyIcon->gameObject()->activeSelf());
         EXPECT_EQ(bar->currencyIcon->sprite(), enough ? bar->coinIcon : bar->adIcon);
     }
@@ -177,10 +178,12 @@ TEST_F(HarbourBottomBar, TheAdOfferPlacesAFreeShipOnlyForItsOwnAd) {
     const BigNumber price = Save()->GetCoinPrice(coinShip);
     const size_t ships = Ships();
     // The ship shop's own ad carries its ship id: not the bar's.
-    ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsBuyNewPlane, ActionArgs{coinShip});
+    ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsBuyNewPlane,
+                                            ActionArgs{coinShip});
     game::drive::Wait(0.2);
     EXPECT_EQ(Ships(), ships);
-    ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsBuyNewPlane, ActionArgs::None());
+    ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsBuyNewPlane,
+                                            ActionArgs::None());
     game::drive::Wait(0.2);
     EXPECT_EQ(Ships(), ships + 1);
     EXPECT_EQ(Save()->GetCoinPrice(coinShip), price);
@@ -328,7 +331,10 @@ TEST_F(HarbourBottomBar, TheSeaMonsterMarkerCountsDownAndOpensItsDialogWhenTouch
         const char* shown;
     };
     const Case cases[] = {
-        {90061.9, "01d01h01m01s"}, {3725.6, "01h02m05s"}, {59.99, "59s"}, {0.4, "--"},
+        {90061.9, "01d01h01m01s"},
+        {3725.6, "01h02m05s"},
+        {59.99, "59s"},
+        {0.4, "--"},
     };
     for (const Case& c : cases) {
         calendar->PostEvent(GameData::E_Activity::Monster, c.remaining);
@@ -369,7 +375,8 @@ TEST(HarbourBottomBarScreenshot, TheHarbourWithItsBarAGiftBoxAndShips) {
     for (int level : {3, 5}) GroundManager::Instance()->ButtonBuyNewAdPlane(level);
     ParkingPlaceGo* boxBerth = grid->GetEmptyPlace();
     ASSERT_NE(boxBerth, nullptr);
-    auto box = PlaneBoxManager::Instance()->CreateBoxObject(GameConfig::CommonGiftBoxId, -1, boxBerth->GetPlaceIndex());
+    auto box = PlaneBoxManager::Instance()->CreateBoxObject(GameConfig::CommonGiftBoxId, -1,
+                                                            boxBerth->GetPlaceIndex());
     ASSERT_NE(PlaneBoxManager::Instance()->SpawnABoxGo(box, boxBerth, 0), nullptr);
     CurrencyManager::EarnCurrency(Currency::Coin, BigNumber(250000));
     CurrencyManager::EarnCurrency(Currency::Ruby, BigNumber(120));
@@ -380,9 +387,9 @@ TEST(HarbourBottomBarScreenshot, TheHarbourWithItsBarAGiftBoxAndShips) {
 
     const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
     const std::string out = (dir && *dir ? std::string(dir) : h.dataDir()) + "/harbour_bottom_bar.png";
-    const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --frames 400 --data-dir " + h.dataDir() +
-                            " --clock " + std::to_string(GameHarness::kStartClock + 60) + " --screenshot " + out +
-                            " > " + h.dataDir() + "/out.txt 2>&1";
+    const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --frames 400 --data-dir " +
+                            h.dataDir() + " --clock " + std::to_string(GameHarness::kStartClock + 60) +
+                            " --screenshot " + out + " > " + h.dataDir() + "/out.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_GT(std::filesystem::file_size(out), 1000u);
 }

@@ -12,6 +12,9 @@
 #include "data/state/PlayerManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/core/PoolComponent.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/PoolRegister.h"
@@ -25,9 +28,6 @@
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ui/GroundUIManager.h"
 #include "harbour/ui/UserBoxBanner.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -158,7 +158,8 @@ TEST_F(HarbourBoxes, AShipBoxOpensAfterNineSecondsUnderADialogAndAtOnceOnATap) {
     // The tap burst plays where the box stood.
     bool burst = false;
     for (auto* fx : eng::Object::FindObjectsOfType<PoolComponent>())
-        burst = burst || (fx->poolID == PoolEnums::PoolId::Fx_TapBox && fx->gameObject()->activeInHierarchy());
+        burst =
+            burst || (fx->poolID == PoolEnums::PoolId::Fx_TapBox && fx->gameObject()->activeInHierarchy());
     EXPECT_TRUE(burst);
     game::drive::Wait(1.0);
     EXPECT_FLOAT_EQ(PlayerManager::Instance()->GetTotalExp() - exp1, 100);
@@ -169,7 +170,8 @@ TEST_F(HarbourBoxes, ALevelUpFromEightBringsAnX10Box) {
     auto* player = PlayerManager::Instance();
     auto levelUpFrom = [&](int level) {
         player->SetPlayerLevel(level);
-        PlayerLevel::Instance()->UpdateProgress(static_cast<int>(player->GetCurrentC_PlayerInfo()->exp()) + 1);
+        PlayerLevel::Instance()->UpdateProgress(static_cast<int>(player->GetCurrentC_PlayerInfo()->exp()) +
+                                                1);
         ASSERT_EQ(player->GetPlayerLevel(), level + 1);
         UIManager::Instance()->CloseAllDialog();
     };
@@ -185,7 +187,8 @@ TEST_F(HarbourBoxes, ALevelUpFromEightBringsAnX10Box) {
     PlaneBoxManager::SetADGiftBoxTime("x10", Utility::TimeRelate::GetCurrentTimeInSeconds() - 500);
     levelUpFrom(8);
     EXPECT_EQ(RecordsByGoods()[GameConfig::X10GiftBoxId], 1);
-    EXPECT_NEAR(PlaneBoxManager::GetADGiftBoxTime("x10"), Utility::TimeRelate::GetCurrentTimeInSeconds(), 1.0);
+    EXPECT_NEAR(PlaneBoxManager::GetADGiftBoxTime("x10"), Utility::TimeRelate::GetCurrentTimeInSeconds(),
+                1.0);
 }
 
 TEST_F(HarbourBoxes, StockBoxesFillFreeBerthsUntilTheStockIsUsed) {
@@ -358,7 +361,8 @@ TEST_F(HarbourBoxes, TheBoxStockDialogChoosesWhatTheBuyButtonPlaces) {
     ExpectRecordsMatchBoxes(4);
     EXPECT_EQ(ground.rareUserBox->count, 1250 - static_cast<int>(free));
     UIManager::Instance()->ShowUserBoxBannerDialog();
-    EXPECT_EQ(rare->countTxt->text(), ToStringWithComma(eng::BigNumber(1250.0 - static_cast<double>(free)), false));
+    EXPECT_EQ(rare->countTxt->text(),
+              ToStringWithComma(eng::BigNumber(1250.0 - static_cast<double>(free)), false));
     EXPECT_TRUE(rare->IsMarked());
 }
 

@@ -7,12 +7,12 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/ui/UIManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
-#include "framework/ui/UIManager.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/WallClock.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
@@ -18,7 +19,6 @@
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
-#include "framework/ui/UIManager.h"
 #include "support/GameHarness.h"
 
 namespace {

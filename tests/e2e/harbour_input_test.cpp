@@ -152,7 +152,8 @@ TEST_F(HarbourInput, OnlyTaggedDropsOnTheDropLayerAreCollected) {
         d->gameObject()->SetTag(c.tag);
         d->gameObject()->SetLayer(c.layer);
         const double before = Depot(fishId);
-        game::drive::Swipe({Screen(kSpot + eng::Vec3{-0.3f, 0, 0}), Screen(kSpot + eng::Vec3{0.3f, 0, 0})}, 0.1);
+        game::drive::Swipe({Screen(kSpot + eng::Vec3{-0.3f, 0, 0}), Screen(kSpot + eng::Vec3{0.3f, 0, 0})},
+                           0.1);
         game::drive::Frames(1);
         EXPECT_EQ(Depot(fishId) - before, c.collected ? 2 : 0);
         EXPECT_EQ(d->stuffDataList.empty(), c.collected);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "data/state/CurrencyManager.h"
 #include "data/state/AccessData.h"
+#include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
@@ -187,7 +187,8 @@ TEST_F(HarbourSail, TheFishingTimeListDrawsForTheBestShipsOnlyAndScalesWithTheTi
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
     const RewardStuffList twice = draw(240);
-    for (const auto& e : both) EXPECT_NEAR(total(twice, e->fishId), 2 * e->count.ToDouble(), 1e-9 * e->count.ToDouble());
+    for (const auto& e : both)
+        EXPECT_NEAR(total(twice, e->fishId), 2 * e->count.ToDouble(), 1e-9 * e->count.ToDouble());
 }
 
 TEST_F(HarbourSail, TheFirstLaunchAndTheFirstReturnFinishTheTutorial) {

@@ -29,7 +29,8 @@ class HarbourGround : public ::testing::Test {
     static void SwipeAll() {
         std::vector<eng::Vec2> pts;
         for (auto& ref : FarmManager::Instance()->farmFishGoList)
-            if (DropItem* d = ref.get()) pts.push_back(eng::Camera::MainWorldToScreen(d->transform()->position()));
+            if (DropItem* d = ref.get())
+                pts.push_back(eng::Camera::MainWorldToScreen(d->transform()->position()));
         ASSERT_FALSE(pts.empty());
         game::drive::Swipe(pts, 0.05 * static_cast<double>(pts.size()));
     }
@@ -71,13 +72,14 @@ TEST_F(HarbourGround, Beyond600ObjectsRecordsStackOntoTheLeastLoadedDropOfTheSam
     FarmManager* farm = FarmManager::Instance();
     farm->ClearFarm();
     for (int i = 0; i < 599; ++i)
-        farm->CheckAndSpawnFarmStuffGo(std::make_shared<User_RewardStuff>(i % 2 ? fishId : 0, i % 2 ? 99 : 1, 1),
-                                       true);
+        farm->CheckAndSpawnFarmStuffGo(
+            std::make_shared<User_RewardStuff>(i % 2 ? fishId : 0, i % 2 ? 99 : 1, 1), true);
     ASSERT_EQ(farm->DropObjectCount(), 599);
     farm->CheckAndSpawnFarmStuffGo(std::make_shared<User_RewardStuff>(fishId, 99, 1), true);
     EXPECT_EQ(farm->DropObjectCount(), 600);
     // The 601st record of a fish already lying there stacks; two more go onto different drops.
-    for (int i = 0; i < 3; ++i) farm->CheckAndSpawnFarmStuffGo(std::make_shared<User_RewardStuff>(fishId, 99, 1), true);
+    for (int i = 0; i < 3; ++i)
+        farm->CheckAndSpawnFarmStuffGo(std::make_shared<User_RewardStuff>(fishId, 99, 1), true);
     EXPECT_EQ(farm->DropObjectCount(), 600);
     size_t stacked = 0;
     for (auto& ref : farm->farmFishGoList)

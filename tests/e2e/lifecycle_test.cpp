@@ -77,7 +77,8 @@ TEST_F(Lifecycle, TheBackKeyAsksBeforeQuitting) {
     ASSERT_TRUE(Shown(QuitQuestion()));
     EXPECT_TRUE(Shown(settings));
     game::drive::Wait(0.5);  // opened
-    EXPECT_EQ(QuitQuestion()->contentText->text(), Localization::Get("Are you sure you want to quit the game?"));
+    EXPECT_EQ(QuitQuestion()->contentText->text(),
+              Localization::Get("Are you sure you want to quit the game?"));
 
     // No stays.
     uikit::Tap(QuitQuestion()->cancelButton->gameObject());
@@ -100,8 +101,8 @@ TEST_F(Lifecycle, TheBackKeyAsksBeforeQuitting) {
     uikit::Tap(QuitQuestion()->okButton->gameObject());
     EXPECT_TRUE(app->quitting());
     EXPECT_TRUE(eng::Engine::quitRequested());
-    EXPECT_NEAR(AccessData::GetActionTime(Type::OfflineEarning), Utility::TimeRelate::GetCurrentTimeInSeconds(),
-                2 * game::drive::kFrame);
+    EXPECT_NEAR(AccessData::GetActionTime(Type::OfflineEarning),
+                Utility::TimeRelate::GetCurrentTimeInSeconds(), 2 * game::drive::kFrame);
 
     // A back key while quitting does nothing: no new question.
     eng::Input::InjectBackKey();
@@ -118,8 +119,8 @@ TEST_F(Lifecycle, AReturnOpensTheOfflineEarningsFromLevelThreeAfterMoreThanAMinu
     };
     const int sailing = EverySlotAtSea();
     ASSERT_GE(sailing, 1);
-    for (Case c : {Case{43200, 3, true, 15}, Case{43200, 2, false, 15}, Case{61, 3, true, 0}, Case{60, 3, false, 0},
-                   Case{30, 9, false, 0}}) {
+    for (Case c : {Case{43200, 3, true, 15}, Case{43200, 2, false, 15}, Case{61, 3, true, 0},
+                   Case{60, 3, false, 0}, Case{30, 9, false, 0}}) {
         SCOPED_TRACE(testing::Message() << c.away << " s away at level " << c.level);
         PlayerManager::Instance()->SetPlayerLevel(c.level);
         CloseDialogs();

@@ -121,9 +121,10 @@ class Playthrough : public ::testing::Test {
     }
     void Draw(const std::string& dataDir, long long clock, const std::string& name, int frames) {
         const std::string out = shots.path() + "/" + name + ".png";
-        const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --frames " + std::to_string(frames) +
-                                " --data-dir " + dataDir + " --clock " + std::to_string(clock) +
-                                " --screenshot " + out + " > " + dataDir + "/out.txt 2>&1";
+        const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --frames " +
+                                std::to_string(frames) + " --data-dir " + dataDir + " --clock " +
+                                std::to_string(clock) + " --screenshot " + out + " > " + dataDir +
+                                "/out.txt 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         ASSERT_GT(fs::file_size(out), 5000u) << name;
         if (const char* docs = std::getenv("HARBOUR_SCREENSHOT_DIR"); docs && *docs && docShots.count(name))
@@ -135,7 +136,8 @@ class Playthrough : public ::testing::Test {
     void PlayUntil(Done done) {
         for (int move = 0; move < 80 && !done(); ++move) {
             if (MergeOnePair()) continue;
-            ASSERT_FALSE(Grid()->GetEmptyPlaceList().empty()) << "no pair to merge and no berth free: " << Parked();
+            ASSERT_FALSE(Grid()->GetEmptyPlaceList().empty())
+                << "no pair to merge and no berth free: " << Parked();
             const size_t ships = Save()->userParkingSaveObj.listParkingPlanes.size();
             Press("buyBtn");
             CloseDialogs();
@@ -145,7 +147,8 @@ class Playthrough : public ::testing::Test {
     }
     static std::string Parked() {
         std::string s;
-        for (auto [level, n] : ParkedByLevel()) s += std::to_string(n) + " x level " + std::to_string(level) + "; ";
+        for (auto [level, n] : ParkedByLevel())
+            s += std::to_string(n) + " x level " + std::to_string(level) + "; ";
         return s;
     }
 

@@ -15,10 +15,11 @@ TEST(StartUp, TheGameManagerRunsEveryStepInItsFixedOrderOnce) {
     ASSERT_TRUE(h.StartToHarbour());
     ASSERT_NE(GameManager::Instance(), nullptr);
     const std::vector<std::string> expected{
-        "SceneLoadingManager", "PlayerManager",   "GoodsManager",     "GameSaveAndLoadManager", "UIManager",
-        "BonusManager",        "CurrencyManager", "ExchangeManager",  "ShopManager",            "QuestManager",
-        "SignInManager",       "RouletteManager", "DailyTruckManager", "PreciousManager",       "TreasureManager",
-        "SeaMonsterManager",   "FuncOpenManager", "TalkManager",      "MysticStoreManager",     "ActivityManager"};
+        "SceneLoadingManager", "PlayerManager",   "GoodsManager",       "GameSaveAndLoadManager",
+        "UIManager",           "BonusManager",    "CurrencyManager",    "ExchangeManager",
+        "ShopManager",         "QuestManager",    "SignInManager",      "RouletteManager",
+        "DailyTruckManager",   "PreciousManager", "TreasureManager",    "SeaMonsterManager",
+        "FuncOpenManager",     "TalkManager",     "MysticStoreManager", "ActivityManager"};
     EXPECT_EQ(GameManager::Instance()->startupSteps(), expected);
     EXPECT_TRUE(BonusManager::Instance()->ready);
     // A new player starts from the configured defaults.

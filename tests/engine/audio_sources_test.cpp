@@ -18,7 +18,7 @@ using namespace eng;
 namespace {
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Reset();
         Audio::UseNullBackend();
@@ -98,7 +98,8 @@ TEST_F(AudioTest, ClipFilesAreFoundByNameWithTheirLength) {
     uint32_t bytes = 16000 * 2 * 3 / 4;
     std::vector<unsigned char> wav(44 + bytes, 0);
     auto put32 = [&](size_t at, uint32_t v) {
-        for (int k = 0; k < 4; ++k) wav[at + static_cast<size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            wav[at + static_cast<size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
     };
     std::copy_n("RIFF", 4, wav.begin());
     put32(4, 36 + bytes);
@@ -112,7 +113,8 @@ TEST_F(AudioTest, ClipFilesAreFoundByNameWithTheirLength) {
     wav[34] = 16;
     std::copy_n("data", 4, wav.begin() + 36);
     put32(40, bytes);
-    std::ofstream(dir + "/Splash.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(dir + "/Splash.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
 
     auto clip = Audio::GetClip("Splash");
     ASSERT_NE(clip, nullptr);

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_trace;
 
 class Probe : public Component {
-public:
+  public:
     explicit Probe(std::string id = "p") : id_(std::move(id)) {}
     void Awake() override { g_trace.push_back(id_ + ".Awake"); }
     void OnEnable() override { g_trace.push_back(id_ + ".OnEnable"); }
@@ -26,14 +26,14 @@ public:
 };
 
 class Linked : public Cloneable<Linked> {
-public:
+  public:
     Ref<Object> other;
     Ref<Linked> peer;
     int value = 0;
 };
 
 class Thrower : public Component {
-public:
+  public:
     void Update() override {
         ++calls;
         throw std::runtime_error("boom");
@@ -68,7 +68,8 @@ TEST_F(CoreObjects, AwakeAndEnableRunInsideActivationStartBeforeFirstUpdate) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"a.OnDisable"}));
     o->SetActive(true);
     Engine::Step(1.0 / 60);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update"})) << "Start runs once";
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update"}))
+        << "Start runs once";
 }
 
 TEST_F(CoreObjects, DeactivatingAParentDisablesActiveChildrenOnly) {
@@ -95,7 +96,7 @@ TEST_F(CoreObjects, SceneActivationWakesAndEnablesEverythingBeforeAnyStart) {
     });
     SceneManager::LoadScene("S");
     Engine::Step(1.0 / 60);
-    std::vector<std::string> expected{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable",
+    std::vector<std::string> expected{"x.Awake", "x.OnEnable", "y.Awake",  "y.OnEnable",
                                       "x.Start", "y.Start",    "x.Update", "y.Update"};
     EXPECT_EQ(g_trace, expected);
 }
@@ -190,7 +191,10 @@ TEST_F(CoreObjects, FindObjectOfTypeSkipsInactiveAndMessagesReachReceivers) {
 }
 
 TEST_F(CoreObjects, KeepAliveObjectsSurviveASingleLoad) {
-    SceneManager::RegisterBuilder("A", [](Scene&) { Object::Create("kept"); Object::Create("lost"); });
+    SceneManager::RegisterBuilder("A", [](Scene&) {
+        Object::Create("kept");
+        Object::Create("lost");
+    });
     SceneManager::RegisterBuilder("B", [](Scene&) { Object::Create("fresh"); });
     SceneManager::LoadScene("A");
     DontDestroyOnLoad(Object::Find("kept"));

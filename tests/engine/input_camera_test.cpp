@@ -11,7 +11,7 @@ using namespace eng;
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Reset();
         Screen::SetSize(1080, 1920);
@@ -47,7 +47,7 @@ TEST_F(CameraTest, ScreenCornersMapToTheEdgesOfTheView) {
     };
     const Case cases[] = {
         {{540, 960}, {2, 3, 0}},
-        {{0, 0}, {2 - 2.8125f, 8, 0}},       // top-left
+        {{0, 0}, {2 - 2.8125f, 8, 0}},         // top-left
         {{1080, 1920}, {2 + 2.8125f, -2, 0}},  // bottom-right
         {{1080, 0}, {2 + 2.8125f, 8, 0}},
     };

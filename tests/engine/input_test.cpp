@@ -1,4 +1,6 @@
 // Pointer input, UI hit testing and dispatch (through a fake raycaster), and world presses.
+#include "engine/input/Input.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/EventSystem.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 
@@ -28,21 +29,38 @@ class Recorder : public Component,
                  public IDragHandler,
                  public IEndDragHandler,
                  public IWorldPointerHandler {
-public:
+  public:
     explicit Recorder(Log* log, bool drags = false) : log_(log), drags_(drags) {}
     void OnPointerDown(const PointerEventData&) override { Put("Down"); }
     void OnPointerUp(const PointerEventData&) override { Put("Up"); }
     void OnPointerClick(const PointerEventData&) override { Put("Click"); }
-    void OnInitializePotentialDrag(const PointerEventData&) override { if (drags_) Put("InitDrag"); }
-    void OnBeginDrag(const PointerEventData& d) override { if (drags_) Put("BeginDrag@" + std::to_string(int(d.position.x))); }
-    void OnDrag(const PointerEventData& d) override { if (drags_) Put("Drag@" + std::to_string(int(d.position.x))); }
-    void OnEndDrag(const PointerEventData&) override { if (drags_) Put("EndDrag"); }
-    void OnWorldPointerDown(Vec3 w) override { world.push_back(w); Put("WorldDown"); }
-    void OnWorldPointerDrag(Vec3 w) override { world.push_back(w); Put("WorldDrag"); }
-    void OnWorldPointerUp(Vec3 w) override { world.push_back(w); Put("WorldUp"); }
+    void OnInitializePotentialDrag(const PointerEventData&) override {
+        if (drags_) Put("InitDrag");
+    }
+    void OnBeginDrag(const PointerEventData& d) override {
+        if (drags_) Put("BeginDrag@" + std::to_string(int(d.position.x)));
+    }
+    void OnDrag(const PointerEventData& d) override {
+        if (drags_) Put("Drag@" + std::to_string(int(d.position.x)));
+    }
+    void OnEndDrag(const PointerEventData&) override {
+        if (drags_) Put("EndDrag");
+    }
+    void OnWorldPointerDown(Vec3 w) override {
+        world.push_back(w);
+        Put("WorldDown");
+    }
+    void OnWorldPointerDrag(Vec3 w) override {
+        world.push_back(w);
+        Put("WorldDrag");
+    }
+    void OnWorldPointerUp(Vec3 w) override {
+        world.push_back(w);
+        Put("WorldUp");
+    }
     std::vector<Vec3> world;
 
-private:
+  private:
     void Put(const std::string& what) { log_->push_back(name() + ":" + what); }
     Log* log_;
     bool drags_;
@@ -50,11 +68,11 @@ private:
 
 // Only click handling: a button.
 class ClickOnly : public Component, public IPointerClickHandler {
-public:
+  public:
     explicit ClickOnly(Log* log) : log_(log) {}
     void OnPointerClick(const PointerEventData&) override { log_->push_back(name() + ":Click"); }
 
-private:
+  private:
     Log* log_;
 };
 
@@ -92,7 +110,7 @@ struct FakeUI {
 };
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Reset();
         Screen::SetSize(1080, 1920);
@@ -303,7 +321,8 @@ TEST_F(InputTest, WorldPressDragsEveryFrameOffTheColliderAndReleasesWherever) {
     Frame();
     Input::InjectPointerUp(away);
     Frame();
-    EXPECT_EQ(log, (Log{"ship:WorldDown", "ship:WorldDrag", "ship:WorldDrag", "ship:WorldDrag", "ship:WorldUp"}));
+    EXPECT_EQ(log,
+              (Log{"ship:WorldDown", "ship:WorldDrag", "ship:WorldDrag", "ship:WorldDrag", "ship:WorldUp"}));
     ASSERT_EQ(rec->world.size(), 5u);
     EXPECT_NEAR(rec->world[0].x, 1, 1e-3f);
     EXPECT_NEAR(rec->world[0].y, 2, 1e-3f);

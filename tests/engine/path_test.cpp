@@ -27,7 +27,7 @@ std::vector<Vec3> LopsidedCircle(float r, int n) {
 }
 
 class PathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
 };
@@ -38,8 +38,10 @@ TEST(CatmullRomPath, LengthOfAClosedCircleAndEndsOfAnOpenLine) {
     CatmullRomPath circle(LopsidedCircle(2, 24), true);
     EXPECT_NEAR(circle.length(), 2 * kPi * 2, 0.01f * 2 * kPi * 2);
     // Every point it yields lies on the circle; distances wrap.
-    for (float d : {0.f, 1.f, 5.5f, 12.f}) EXPECT_NEAR(circle.PointAtDistance(d).xy().Length(), 2, 0.02f) << d;
-    EXPECT_NEAR(Vec3::Distance(circle.PointAtDistance(1), circle.PointAtDistance(1 + circle.length())), 0, 1e-3f);
+    for (float d : {0.f, 1.f, 5.5f, 12.f})
+        EXPECT_NEAR(circle.PointAtDistance(d).xy().Length(), 2, 0.02f) << d;
+    EXPECT_NEAR(Vec3::Distance(circle.PointAtDistance(1), circle.PointAtDistance(1 + circle.length())), 0,
+                1e-3f);
 
     CatmullRomPath line({{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, false);
     EXPECT_NEAR(line.length(), 4, 1e-3f);

@@ -20,16 +20,22 @@ namespace {
 
 // Counts the trigger messages its object gets, by the other object's name.
 class Contacts : public Component {
-public:
+  public:
     std::map<std::string, int> enter, stay, exit;
     std::vector<std::string> order;
-    void OnTriggerEnter2D(Collider2D* o) override { ++enter[o->name()]; order.push_back("enter " + o->name()); }
+    void OnTriggerEnter2D(Collider2D* o) override {
+        ++enter[o->name()];
+        order.push_back("enter " + o->name());
+    }
     void OnTriggerStay2D(Collider2D* o) override { ++stay[o->name()]; }
-    void OnTriggerExit2D(Collider2D* o) override { ++exit[o->name()]; order.push_back("exit " + o->name()); }
+    void OnTriggerExit2D(Collider2D* o) override {
+        ++exit[o->name()];
+        order.push_back("exit " + o->name());
+    }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override {
         Engine::Reset();
@@ -150,13 +156,18 @@ TEST_F(PhysicsTest, OverlapCircleOverSixHundredCollidersReturnsEveryHit) {
         int mask;
     };
     const Query queries[] = {
-        {{0, 0}, 1.5f, Physics2D::kAllLayers}, {{0, 0}, 30, Physics2D::kAllLayers}, {{2, -3}, 0.8f, dropMask},
-        {{-4, 6}, 2, dropMask},                {{1, 1}, 0, Physics2D::kAllLayers},  {{0, 0}, 30, dropMask},
+        {{0, 0}, 1.5f, Physics2D::kAllLayers},
+        {{0, 0}, 30, Physics2D::kAllLayers},
+        {{2, -3}, 0.8f, dropMask},
+        {{-4, 6}, 2, dropMask},
+        {{1, 1}, 0, Physics2D::kAllLayers},
+        {{0, 0}, 30, dropMask},
     };
     for (const Query& q : queries) {
         std::vector<Collider2D*> got = Physics2D::OverlapCircle(q.center, q.radius, q.mask);
         EXPECT_EQ(AsSet(got).size(), got.size()) << "no duplicates";
-        EXPECT_EQ(AsSet(got), expected(q.center, q.radius, q.mask)) << q.center.x << "," << q.center.y << " r " << q.radius;
+        EXPECT_EQ(AsSet(got), expected(q.center, q.radius, q.mask))
+            << q.center.x << "," << q.center.y << " r " << q.radius;
     }
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 30).size(), 600u);
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 30, dropMask).size(), 400u);
@@ -205,7 +216,7 @@ TEST_F(PhysicsTest, ShapeInsideTestsAndBounds) {
         bool inside;
     };
     // A diamond: the corners of the unturned square are now outside, the tips along the axes in.
-    const Case cases[] = {{{2, 0}, true},      {{2, 1.4f}, true},  {{3.4f, 0}, true},
+    const Case cases[] = {{{2, 0}, true},        {{2, 1.4f}, true},   {{3.4f, 0}, true},
                           {{2.9f, 0.9f}, false}, {{2, 1.45f}, false}, {{0.5f, 0}, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(box->OverlapPoint(c.p), c.inside) << c.p.x << "," << c.p.y;

@@ -12,7 +12,7 @@ using namespace eng;
 namespace {
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Reset();
         Device::UseNullBackend();
@@ -34,17 +34,14 @@ TEST_P(AddressTable, OnlyWebAddressesAreOpened) {
     EXPECT_EQ(cap.Contains("refused"), !GetParam().opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Urls, AddressTable,
-                         ::testing::Values(AddressCase{"https://example.org/store?id=1", true},
-                                           AddressCase{"http://example.org", true},
-                                           AddressCase{"HTTPS://EXAMPLE.ORG", true},
-                                           AddressCase{"file:///etc/passwd", false},
-                                           AddressCase{"javascript:alert(1)", false},
-                                           AddressCase{"market://details?id=x", false},
-                                           AddressCase{"https://", false},
-                                           AddressCase{"https://exa mple.org", false},
-                                           AddressCase{"", false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Urls, AddressTable,
+    ::testing::Values(AddressCase{"https://example.org/store?id=1", true},
+                      AddressCase{"http://example.org", true}, AddressCase{"HTTPS://EXAMPLE.ORG", true},
+                      AddressCase{"file:///etc/passwd", false}, AddressCase{"javascript:alert(1)", false},
+                      AddressCase{"market://details?id=x", false}, AddressCase{"https://", false},
+                      AddressCase{"https://exa mple.org", false}, AddressCase{"", false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(DeviceTest, ClipboardQuitAndLocale) {
     Device::SetClipboard("player-42");
@@ -67,7 +64,8 @@ TEST_F(DeviceTest, HapticsAreLoggedOnTheDesktop) {
     Haptics::HeavyImpact();
     Haptics::Warning();
     Haptics::StopAll();
-    for (const char* line : {"[Haptics] light", "[Haptics] medium", "[Haptics] heavy", "[Haptics] warning", "[Haptics] stop"})
+    for (const char* line :
+         {"[Haptics] light", "[Haptics] medium", "[Haptics] heavy", "[Haptics] warning", "[Haptics] stop"})
         EXPECT_TRUE(cap.Contains(line)) << line;
     int played = 0;
     Haptics::SetBackend({[&](HapticPreset) { ++played; }, nullptr});

@@ -20,7 +20,7 @@ using uitest::UIFixture;
 namespace {
 
 class RenderTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         SortingLayers::Reset();
@@ -55,7 +55,7 @@ TEST_F(RenderTest, AtlasSpritesKnowTheirSizeAndMissingOnesAreLoggedOnce) {
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->width(), 64);
     EXPECT_TRUE(coin->isSvg());
-    EXPECT_EQ(Sprites::Get("AtlasIcon", "coin"), coin);  // cached, either form of the path
+    EXPECT_EQ(Sprites::Get("AtlasIcon", "coin"), coin);    // cached, either form of the path
     auto boat = Sprites::Get("Sprites/AtlasMap", "boat");  // size from the viewBox only
     ASSERT_NE(boat, nullptr);
     EXPECT_EQ(boat->height(), 60);
@@ -70,9 +70,10 @@ TEST_F(RenderTest, AtlasSpritesKnowTheirSizeAndMissingOnesAreLoggedOnce) {
     TempDir temp;  // test programs run side by side: a folder of this test's own
     std::string dir = temp.path() + "/atlas_png";
     std::filesystem::create_directories(dir + "/AtlasUI");
-    const unsigned char header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0,    0,   1,   44,  0,    0,    0,    90};
-    std::ofstream(dir + "/AtlasUI/tile.png", std::ios::binary).write(reinterpret_cast<const char*>(header), 24);
+    const unsigned char header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                      'I',  'H', 'D', 'R', 0,    0,    1,    44,   0, 0, 0, 90};
+    std::ofstream(dir + "/AtlasUI/tile.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(header), 24);
     Sprites::SetRoot(dir);
     auto tile = Sprites::Get("Sprites/AtlasUI", "tile");
     ASSERT_NE(tile, nullptr);
@@ -93,7 +94,9 @@ TEST_F(RenderTest, WorldSpritesSortByLayerOrderThenHeight) {
 
 TEST_F(RenderTest, SortingGroupSortsItsSubtreeAsOneAndCanvasesDrawLast) {
     Object* canvas = MakeCanvas("Canvas");
-    MakeImage(canvas, "Panel", {0, 0}, {100, 100})->GetComponent<Image>()->SetSprite(Sprite::CreateBlank("ui", 10, 10));
+    MakeImage(canvas, "Panel", {0, 0}, {100, 100})
+        ->GetComponent<Image>()
+        ->SetSprite(Sprite::CreateBlank("ui", 10, 10));
     SpriteRenderer* a = MakeSprite("group_child", {0, 5}, "Default", 100);
     Object* groupObj = Object::Create("Group");
     groupObj->transform()->SetPosition({0, -5, 0});
@@ -173,7 +176,8 @@ TEST_F(RenderTest, BurstEmitterStopsWhenItsParticlesDie) {
 TEST_F(RenderTest, AnimatorStepsFramesAndEntersCallbackStates) {
     SpriteRenderer* sr = MakeSprite("anim", {0, 0});
     auto* anim = sr->gameObject()->AddComponent<SpriteAnimator>();
-    std::vector<std::shared_ptr<Sprite>> frames{Sprite::CreateBlank("f0", 10, 10), Sprite::CreateBlank("f1", 10, 10),
+    std::vector<std::shared_ptr<Sprite>> frames{Sprite::CreateBlank("f0", 10, 10),
+                                                Sprite::CreateBlank("f1", 10, 10),
                                                 Sprite::CreateBlank("f2", 10, 10)};
     int entered = 0;
     std::vector<std::string> finished;

@@ -15,7 +15,7 @@ using uitest::UIFixture;
 namespace {
 
 class WorldLabelTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         SortingLayers::Reset();
@@ -47,8 +47,10 @@ protected:
         std::vector<std::string> out;
         const DrawList& f = Render::BuildFrame();
         for (const DrawCommand& c : f.commands) {
-            if (c.kind == DrawCommand::Kind::Text) out.push_back(f.texts[static_cast<size_t>(c.text)].text);
-            else if (c.sprite) out.push_back(c.sprite->name());
+            if (c.kind == DrawCommand::Kind::Text)
+                out.push_back(f.texts[static_cast<size_t>(c.text)].text);
+            else if (c.sprite)
+                out.push_back(c.sprite->name());
         }
         return out;
     }
@@ -62,7 +64,8 @@ TEST_F(WorldLabelTest, LabelDrawsRightAfterItsSpriteAndUnderWhatCoversIt) {
     Label(ship, "on ship");
     Object* loose = Object::Create("Loose");
     Label(loose, "over all");
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"behind", "ship", "on ship", "badge", "12", "marker", "over all"}));
+    EXPECT_EQ(Drawn(),
+              (std::vector<std::string>{"behind", "ship", "on ship", "badge", "12", "marker", "over all"}));
 
     // Hidden with its object, back when shown; a label whose sprite is hidden moves to the next host.
     ship->SetActive(false);

@@ -196,9 +196,7 @@ TEST_F(SecurePrefsTest, ABrokenKeyFileLeavesTheStoreInMemory) {
 }
 
 TEST_F(SecurePrefsTest, AnEmptyKeyFileLeftByAKilledStartIsReplaced) {
-    {
-        std::ofstream key(Key(), std::ios::binary);
-    }
+    { std::ofstream key(Key(), std::ios::binary); }
     chmod(Key().c_str(), 0600);
     ASSERT_TRUE(store.Open(Db(), Key()));
     store.SetString("wallet", "kept");

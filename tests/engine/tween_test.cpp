@@ -1,4 +1,6 @@
 // Tweens: easing, timing, loops, sequences, the ways a tween ends, and lifetime with its target.
+#include "engine/tween/Tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,14 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Tween.h"
 
 using namespace eng;
 
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
 
@@ -29,13 +30,13 @@ protected:
 
 // A widget-like component with an alpha, and one with a colour (as a canvas group and an image).
 class FakeGroup : public Component {
-public:
+  public:
     float alpha() const { return a; }
     void SetAlpha(float v) { a = v; }
     float a = 1;
 };
 class FakeImage : public Component {
-public:
+  public:
     Color color() const { return c; }
     void SetColor(Color v) { c = v; }
     float fillAmount() const { return fill; }
@@ -128,12 +129,8 @@ TEST_F(TweenTest, EaseShapesTheMoveOverItsDuration) {
         float expectedX;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f, 5},
-        {Ease::InQuad, 0.5f, 2.5f},
-        {Ease::OutQuad, 0.5f, 7.5f},
-        {Ease::InCubic, 0.5f, 1.25f},
-        {Ease::OutBack, 0.5f, 10.876975f},
-        {Ease::Linear, 1.0f, 10},
+        {Ease::Linear, 0.5f, 5},      {Ease::InQuad, 0.5f, 2.5f},        {Ease::OutQuad, 0.5f, 7.5f},
+        {Ease::InCubic, 0.5f, 1.25f}, {Ease::OutBack, 0.5f, 10.876975f}, {Ease::Linear, 1.0f, 10},
         {Ease::OutBack, 1.5f, 10},  // finished: exactly the end value
     };
     for (const Case& c : cases) {
@@ -181,10 +178,11 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
         float expected;
     };
     const Case cases[] = {
-        {LoopType::Restart, 2, 0.5f, 0.5f}, {LoopType::Restart, 2, 1.25f, 0.25f}, {LoopType::Restart, 2, 5, 1},
-        {LoopType::Yoyo, 2, 0.75f, 0.75f},  {LoopType::Yoyo, 2, 1.25f, 0.75f},    {LoopType::Yoyo, 2, 5, 0},
-        {LoopType::Yoyo, 3, 2.25f, 0.25f},  {LoopType::Yoyo, 3, 5, 1},            {LoopType::Yoyo, -1, 7.5f, 0.5f},
-        {LoopType::Restart, -1, 9.75f, 0.75f},
+        {LoopType::Restart, 2, 0.5f, 0.5f}, {LoopType::Restart, 2, 1.25f, 0.25f},
+        {LoopType::Restart, 2, 5, 1},       {LoopType::Yoyo, 2, 0.75f, 0.75f},
+        {LoopType::Yoyo, 2, 1.25f, 0.75f},  {LoopType::Yoyo, 2, 5, 0},
+        {LoopType::Yoyo, 3, 2.25f, 0.25f},  {LoopType::Yoyo, 3, 5, 1},
+        {LoopType::Yoyo, -1, 7.5f, 0.5f},   {LoopType::Restart, -1, 9.75f, 0.75f},
     };
     for (const Case& k : cases) {
         Engine::Reset();
@@ -245,10 +243,10 @@ TEST_F(TweenTest, SequenceAppendJoinInsertAndCallbacks) {
         return Tweens::Value(owner, 0, 1, duration, [&out](float v) { out = v; }).SetEase(Ease::Linear);
     };
     Sequence s = Tweens::CreateSequence();
-    s.Append(value(a, 1))                          // 0..1
-        .Join(value(b, 0.5f))                      // 0..0.5
-        .Append(value(c, 1))                       // 1..2
-        .Insert(0.5f, value(d, 1))                 // 0.5..1.5
+    s.Append(value(a, 1))           // 0..1
+        .Join(value(b, 0.5f))       // 0..0.5
+        .Append(value(c, 1))        // 1..2
+        .Insert(0.5f, value(d, 1))  // 0.5..1.5
         .InsertCallback(0.75f, [&] { log.push_back("insert@0.75"); })
         .AppendCallback([&] { log.push_back("append@end"); })
         .OnComplete([&] { log.push_back("complete"); });
@@ -288,7 +286,7 @@ TEST_F(TweenTest, SequenceRestartLoopRewindsItsTweens) {
     EXPECT_NEAR(t->localPosition().x, 1, 1e-5f);  // in the interval
     Run(0.5f);
     EXPECT_NEAR(t->localPosition().x, 2, 1e-5f);
-    Run(0.5f);                                     // 2.25: second lap, a quarter in
+    Run(0.5f);  // 2.25: second lap, a quarter in
     EXPECT_NEAR(t->localPosition().x, 0.25f, 1e-5f);
     EXPECT_EQ(callbacks, 1);
     Run(2);
@@ -340,11 +338,21 @@ TEST_F(TweenTest, KillCompleteAndTargetLossEndDifferently) {
         Run(0.5f);
         ASSERT_TRUE(Tweens::IsTweening(t)) << k.name;
         switch (k.how) {
-            case How::Kill: EXPECT_EQ(Tweens::Kill(t), 1); break;
-            case How::KillCompleting: EXPECT_EQ(Tweens::Kill(t, true), 1); break;
-            case How::CompleteSilently: EXPECT_EQ(Tweens::Complete(t), 1); break;
-            case How::HandleComplete: tw.Complete(); break;
-            case How::DestroyTarget: Destroy(o); break;
+            case How::Kill:
+                EXPECT_EQ(Tweens::Kill(t), 1);
+                break;
+            case How::KillCompleting:
+                EXPECT_EQ(Tweens::Kill(t, true), 1);
+                break;
+            case How::CompleteSilently:
+                EXPECT_EQ(Tweens::Complete(t), 1);
+                break;
+            case How::HandleComplete:
+                tw.Complete();
+                break;
+            case How::DestroyTarget:
+                Destroy(o);
+                break;
         }
         int updatesBefore = c.update;
         Run(1);

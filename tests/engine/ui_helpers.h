@@ -20,7 +20,7 @@ namespace uitest {
 inline std::string TestSpritesDir() { return std::string(HARBOUR_ASSETS_DIR) + "/../tests/sprites"; }
 
 class UIFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Engine::Reset();
         eng::Render::UseNullBackend();
@@ -40,7 +40,8 @@ protected:
         return o;
     }
     // An image centred at `pos` (reference pixels from the parent's centre) of `size`.
-    static eng::Object* MakeImage(eng::Object* parent, const std::string& name, eng::Vec2 pos, eng::Vec2 size) {
+    static eng::Object* MakeImage(eng::Object* parent, const std::string& name, eng::Vec2 pos,
+                                  eng::Vec2 size) {
         eng::Object* o = eng::CreateUIObject(name, parent);
         eng::RectOf(o)->SetSizeDelta(size);
         eng::RectOf(o)->SetAnchoredPosition(pos);

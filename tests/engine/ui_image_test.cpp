@@ -12,7 +12,7 @@ using uitest::UIFixture;
 namespace {
 
 class ImageTest : public UIFixture {
-protected:
+  protected:
     Image* MakeSized(Vec2 size, const std::string& sprite = "panel") {
         if (!canvas) canvas = MakeCanvas("Canvas");
         Object* o = MakeImage(canvas, "Image", {0, 0}, size);

@@ -18,7 +18,7 @@ void ExpectNear(Vec2 a, Vec2 b, float eps = 1e-3f) {
 }
 
 class LayoutTest : public UIFixture {
-protected:
+  protected:
     // A 400 x 200 panel with its pivot at the centre, inside a canvas.
     void SetUp() override {
         UIFixture::SetUp();
@@ -55,18 +55,48 @@ TEST_P(AnchorTable, RectAndPositionFollowAnchorsAndPivot) {
     ExpectNear(rt->localPosition().xy(), c.expectLocalCenter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Anchors, AnchorTable,
-    ::testing::Values(
-        AnchorCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {50, 40}, {-25, -20, 50, 40}, {10, 20}},
-        AnchorCase{"top-left corner, top-left pivot", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 40}, {0, -40, 50, 40}, {-195, 95}},
-        AnchorCase{"bottom-right, centre pivot", {1, 0}, {1, 0}, {0.5f, 0.5f}, {-25, 20}, {50, 40}, {-25, -20, 50, 40},
-                   {175, -80}},
-        AnchorCase{"stretched with a 10 px inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-190, -90, 380, 180},
-                   {0, 0}},
-        AnchorCase{"stretched across the top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {-200, -30, 400, 30},
-                   {0, 100}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Anchors, AnchorTable,
+                         ::testing::Values(AnchorCase{"centred",
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {10, 20},
+                                                      {50, 40},
+                                                      {-25, -20, 50, 40},
+                                                      {10, 20}},
+                                           AnchorCase{"top-left corner, top-left pivot",
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {5, -5},
+                                                      {50, 40},
+                                                      {0, -40, 50, 40},
+                                                      {-195, 95}},
+                                           AnchorCase{"bottom-right, centre pivot",
+                                                      {1, 0},
+                                                      {1, 0},
+                                                      {0.5f, 0.5f},
+                                                      {-25, 20},
+                                                      {50, 40},
+                                                      {-25, -20, 50, 40},
+                                                      {175, -80}},
+                                           AnchorCase{"stretched with a 10 px inset",
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {-20, -20},
+                                                      {-190, -90, 380, 180},
+                                                      {0, 0}},
+                                           AnchorCase{"stretched across the top strip",
+                                                      {0, 1},
+                                                      {1, 1},
+                                                      {0.5f, 1},
+                                                      {0, 0},
+                                                      {0, 30},
+                                                      {-200, -30, 400, 30},
+                                                      {0, 100}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(LayoutTest, StretchedChildFollowsParentResizeAndKeepsAnchoredPosition) {
     Object* child = CreateUIObject("Child", panel);

@@ -14,7 +14,7 @@ using uitest::UIFixture;
 namespace {
 
 class RaycastTest : public UIFixture {
-protected:
+  protected:
     // Names of the objects hit at a canvas point, top first, as the event system sees them.
     static std::vector<std::string> HitsAt(Vec2 fromCentre) {
         std::vector<std::string> out;

@@ -16,7 +16,7 @@ namespace {
 
 // A list cell that remembers the indices it was given.
 class RowItem : public Cloneable<RowItem>, public IRecyclingCell {
-public:
+  public:
     void SetIndex(int index) override {
         this->index = index;
         history.push_back(index);
@@ -26,7 +26,7 @@ public:
 };
 
 class RecyclingTest : public UIFixture {
-protected:
+  protected:
     // A 600 x 800 view; cells 100 high with 20 between.
     void Build(RecyclingList::Direction dir) {
         Object* canvas = MakeCanvas("Canvas");
@@ -89,7 +89,8 @@ TEST_F(RecyclingTest, ThousandRowsKeepAFewLiveCellsThatAreReused) {
     // The last cells: the list cannot scroll past its end.
     list->ScrollToCell(5000, 0);
     EXPECT_EQ(*LiveIndices().rbegin(), 999);
-    EXPECT_NEAR(list->GetComponent<ScrollRect>()->content()->anchoredPosition().y, 1000 * 120 - 20 - 800, 1e-2f);
+    EXPECT_NEAR(list->GetComponent<ScrollRect>()->content()->anchoredPosition().y, 1000 * 120 - 20 - 800,
+                1e-2f);
 }
 
 TEST_F(RecyclingTest, TimedScrollEasesToTheCellAndRefillStartsOver) {

@@ -11,7 +11,7 @@ using uitest::UIFixture;
 namespace {
 
 class TextTest : public UIFixture {
-protected:
+  protected:
     Text* MakeText(const std::string& s, Vec2 size) {
         if (!canvas) canvas = MakeCanvas("Canvas");
         Object* o = CreateUIObject("Label", canvas);

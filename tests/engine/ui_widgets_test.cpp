@@ -15,7 +15,7 @@ using uitest::UIFixture;
 namespace {
 
 class WidgetTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         canvas = MakeCanvas("Canvas");
@@ -28,7 +28,7 @@ protected:
 
 // A cell component that reports clicks of the button on its own object.
 class Counter : public Cloneable<Counter> {
-public:
+  public:
     int clicks = 0;
 };
 
@@ -152,7 +152,7 @@ TEST_F(WidgetTest, SliderFillFollowsValueAndPointer) {
 }
 
 class ScrollTest : public WidgetTest {
-protected:
+  protected:
     // A 400 x 400 view over a 400 x 2000 column.
     void SetUp() override {
         WidgetTest::SetUp();
@@ -170,7 +170,8 @@ protected:
         Input::InjectPointerDown(ScreenAt(from));
         Step();
         for (int i = 1; i <= steps; ++i) {
-            Input::InjectPointerMove(ScreenAt(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))));
+            Input::InjectPointerMove(
+                ScreenAt(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))));
             Step();
         }
         Input::InjectPointerUp(ScreenAt(to));

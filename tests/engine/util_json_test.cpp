@@ -107,9 +107,9 @@ TEST(JsonWrite, MembersInDeclarationOrderWithExactNames) {
 }
 
 TEST(JsonRead, MissingMembersKeepCreationDefaultsAndUnknownOnesAreIgnored) {
-    auto e = json::Read<Everything>(
-        R"({"name":"dock","unknown":{"deep":[1,2]},)"
-        R"("best":{"count":{"coefficient":2,"magnitude":1}},"ids":[],"maybe":4})");
+    auto e =
+        json::Read<Everything>(R"({"name":"dock","unknown":{"deep":[1,2]},)"
+                               R"("best":{"count":{"coefficient":2,"magnitude":1}},"ids":[],"maybe":4})");
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->name, "dock");
     EXPECT_EQ(e->version, 2);

@@ -25,7 +25,7 @@ namespace uikit {
 
 // Keeps every start it is asked for; voices never end early.
 class RecordingAudio : public eng::AudioBackend {
-public:
+  public:
     struct Start {
         std::string clip;
         float volume;
@@ -51,7 +51,8 @@ public:
 // A clip made in memory that lasts `seconds`.
 inline std::shared_ptr<eng::AudioClip> Clip(const std::string& name, float seconds) {
     const int rate = 1000;
-    return eng::Audio::RegisterClip(name, std::vector<int16_t>(static_cast<size_t>(seconds * rate), 100), rate);
+    return eng::Audio::RegisterClip(name, std::vector<int16_t>(static_cast<size_t>(seconds * rate), 100),
+                                    rate);
 }
 
 inline eng::Object* Canvas(const std::string& name = "Canvas", int order = 0) {
@@ -103,7 +104,7 @@ inline bool IsUnder(const eng::Object* o, const eng::Object* root) {
 // A fresh engine, a store in a temporary folder, the shipped language table in English, the
 // recording audio backend and logged haptics.
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Engine::Reset();
         eng::log::SetEcho(false);

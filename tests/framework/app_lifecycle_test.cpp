@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "UiTestKit.h"
 #include "data/StateFixture.h"
 #include "data/state/AccessData.h"
 #include "framework/core/ScheduleManager.h"
@@ -14,14 +15,13 @@
 #include "framework/ui/UIManager.h"
 #include "framework/util/Utility.h"
 #include "services/AdsManager.h"
-#include "UiTestKit.h"
 
 namespace {
 
 using Type = GameData::E_Activity;
 
 class Lifecycle : public statefixture::StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
@@ -61,8 +61,8 @@ TEST_F(Lifecycle, OfflineDialogOpensASecondAfterMoreThanAMinuteAway) {
         bool dialog;
         double shownAway;
     };
-    for (Case c : {Case{60, 3, false, 0}, Case{61, 3, true, 61}, Case{61, 2, false, 0}, Case{60.9, 3, false, 0},
-                   Case{61.9, 3, true, 61}, Case{3600.5, 9, true, 3600}}) {
+    for (Case c : {Case{60, 3, false, 0}, Case{61, 3, true, 61}, Case{61, 2, false, 0},
+                   Case{60.9, 3, false, 0}, Case{61.9, 3, true, 61}, Case{3600.5, 9, true, 3600}}) {
         player->SetPlayerLevel(c.level);
         offline->gameObject()->SetActive(false);
         offline->showCount = 0;
@@ -131,7 +131,8 @@ TEST_F(Lifecycle, ASecondReturnBeforeTheHarbourIsInLeavesOneCatchOfTheLastAbsenc
 TEST_F(Lifecycle, PauseAndQuitStampTheLeavingTime) {
     clock->Advance(500);
     eng::Engine::SetPaused(true);
-    EXPECT_NEAR(AccessData::GetActionTime(Type::OfflineEarning), Utility::TimeRelate::GetCurrentTimeInSeconds(), 1e-6);
+    EXPECT_NEAR(AccessData::GetActionTime(Type::OfflineEarning),
+                Utility::TimeRelate::GetCurrentTimeInSeconds(), 1e-6);
     eng::Engine::SetPaused(false);
     clock->Advance(500);
     EXPECT_EQ(AppController::AwaySeconds(), 500);

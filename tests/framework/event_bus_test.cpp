@@ -10,14 +10,15 @@ using ID = ActionEnums::ActionID;
 
 namespace {
 class Listener : public Component {
-public:
+  public:
     void OnEvent(const ActionArgs& a) {
         ++calls;
         last = a;
     }
     void RemoveSelf(const ActionArgs&) {
         ++calls;
-        ActionManagerExtension::RemoveActionEvent(this, ID::FlashPlaces, Handler<const ActionArgs&>::Of(this, &Listener::RemoveSelf));
+        ActionManagerExtension::RemoveActionEvent(
+            this, ID::FlashPlaces, Handler<const ActionArgs&>::Of(this, &Listener::RemoveSelf));
     }
     ActionHandler H() { return ActionHandler::Of(this, &Listener::OnEvent); }
     int calls = 0;
@@ -39,7 +40,9 @@ struct EventBus : ::testing::Test {
         Engine::Reset();
         log::SetEcho(true);
     }
-    void Post(ID id, const ActionArgs& a = ActionArgs()) { ActionManagerExtension::PostActionEvent(this, id, a); }
+    void Post(ID id, const ActionArgs& a = ActionArgs()) {
+        ActionManagerExtension::PostActionEvent(this, id, a);
+    }
     ActionEventDispatcher* bus = nullptr;
     Listener* l = nullptr;
 };
@@ -61,7 +64,9 @@ TEST_F(EventBus, RemovalTakesTheLastOccurrence) {
     std::vector<std::string> order;
     auto a = ActionHandler::Named(l, "a", [&](const ActionArgs&) { order.push_back("a"); });
     auto b = ActionHandler::Named(m, "b", [&](const ActionArgs&) { order.push_back("b"); });
-    bus->RegisterEvent(ID::FlashPlaces, a)->RegisterEvent(ID::FlashPlaces, b)->RegisterEvent(ID::FlashPlaces, a);
+    bus->RegisterEvent(ID::FlashPlaces, a)
+        ->RegisterEvent(ID::FlashPlaces, b)
+        ->RegisterEvent(ID::FlashPlaces, a);
     bus->RemoveEvent(ID::FlashPlaces, a);
     bus->PostEvent(ID::FlashPlaces, {});
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));

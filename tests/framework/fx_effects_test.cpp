@@ -24,7 +24,7 @@ namespace {
 constexpr double kStep = 0.02;
 
 class SceneFx : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Engine::Reset();
         eng::log::SetEcho(false);
@@ -220,7 +220,8 @@ TEST_F(SceneFx, DelayedActionCountsDownThenActs) {
     EXPECT_FALSE(target->activeSelf()) << "hidden while counting";
     std::vector<std::string> shown;
     Watch(3.5, [&](double) {
-        if (label->activeSelf() && (shown.empty() || shown.back() != text->text())) shown.push_back(text->text());
+        if (label->activeSelf() && (shown.empty() || shown.back() != text->text()))
+            shown.push_back(text->text());
     });
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_TRUE(target->activeSelf());
@@ -233,7 +234,8 @@ TEST_F(SceneFx, DelayedActionWithNoDelayActsInsideEnableAndSurvivesALostTarget) 
         bool active, destroyed;
     };
     using A = DelayedObjectAction::ActionType;
-    for (Case c : {Case{A::Activate, true, false}, Case{A::Deactivate, false, false}, Case{A::Destroy, false, true}}) {
+    for (Case c :
+         {Case{A::Activate, true, false}, Case{A::Deactivate, false, false}, Case{A::Destroy, false, true}}) {
         Object* target = Object::Create("target");
         Object* o = Object::Create("now");
         o->SetActive(false);

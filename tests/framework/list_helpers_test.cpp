@@ -56,11 +56,14 @@ TEST(ListHelpers, FindByIdAndByState) {
     EXPECT_EQ(found, &rows[1]) << "the list's own element, not a copy";
     EXPECT_EQ(ListExtensions::FindById(rows, kId, 9), nullptr);
 
-    std::vector<std::shared_ptr<Row>> shared = {std::make_shared<Row>(rows[0]), std::make_shared<Row>(rows[2])};
-    auto byPtr = ListExtensions::FindById(shared, [](const std::shared_ptr<Row>& r) { return r->id; }, 2);
+    std::vector<std::shared_ptr<Row>> shared = {std::make_shared<Row>(rows[0]),
+                                                std::make_shared<Row>(rows[2])};
+    auto byPtr = ListExtensions::FindById(
+        shared, [](const std::shared_ptr<Row>& r) { return r->id; }, 2);
     EXPECT_EQ(byPtr, shared[1]);
 
-    EXPECT_EQ(Names(ListExtensions::GetElementsByState(rows, kState, "open")), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(Names(ListExtensions::GetElementsByState(rows, kState, "open")),
+              (std::vector<std::string>{"a", "c"}));
     EXPECT_TRUE(ListExtensions::GetElementsByState(rows, kState, "lost").empty());
 }
 
@@ -76,15 +79,21 @@ TEST(ListHelpers, MissingArgumentsNameThemselves) {
         return std::string("no error");
     };
     EXPECT_EQ(message([&] { ListExtensions::FindById(none, kId, 1); }), "list");
-    EXPECT_EQ(message([&] { ListExtensions::FindById(rows, std::function<int(const Row&)>(), 1); }), "idSelector");
-    EXPECT_EQ(message([&] { ListExtensions::GetElementsByState(rows, std::function<std::string(const Row&)>(), "x"); }),
+    EXPECT_EQ(message([&] { ListExtensions::FindById(rows, std::function<int(const Row&)>(), 1); }),
+              "idSelector");
+    EXPECT_EQ(message([&] {
+                  ListExtensions::GetElementsByState(rows, std::function<std::string(const Row&)>(), "x");
+              }),
               "stateSelector");
-    EXPECT_EQ(message([&] { ListExtensions::GetRandomElementsByRate(rows, std::function<float(const Row&)>(), 1); }),
+    EXPECT_EQ(message([&] {
+                  ListExtensions::GetRandomElementsByRate(rows, std::function<float(const Row&)>(), 1);
+              }),
               "rateSelector");
 }
 
 TEST(WeightedDraw, ScriptedDraws) {
-    const std::vector<Row> rows = {{1, "", 0, "zero"}, {2, "", 1, "one"}, {3, "", 0, "nil"}, {4, "", 3, "three"}};
+    const std::vector<Row> rows = {
+        {1, "", 0, "zero"}, {2, "", 1, "one"}, {3, "", 0, "nil"}, {4, "", 3, "three"}};
     struct Case {
         const char* what;
         std::vector<double> draws;
@@ -101,7 +110,8 @@ TEST(WeightedDraw, ScriptedDraws) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Names(ListExtensions::GetRandomElementsByRate(rows, kRate, c.count, Script(c.draws))), c.picked);
+        EXPECT_EQ(Names(ListExtensions::GetRandomElementsByRate(rows, kRate, c.count, Script(c.draws))),
+                  c.picked);
     }
 }
 

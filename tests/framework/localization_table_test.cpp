@@ -42,7 +42,8 @@ std::string StripComments(const std::string& src) {
             end = end == std::string::npos ? n : end + 2;
             for (; i < end; ++i)
                 if (out[i] != '\n') out[i] = ' ';
-        } else if (src[i] == 'R' && i + 1 < n && src[i + 1] == '"' && (i == 0 || !std::isalnum(static_cast<unsigned char>(src[i - 1])))) {
+        } else if (src[i] == 'R' && i + 1 < n && src[i + 1] == '"' &&
+                   (i == 0 || !std::isalnum(static_cast<unsigned char>(src[i - 1])))) {
             const size_t open = src.find('(', i + 2);
             if (open == std::string::npos) break;
             const std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
@@ -114,7 +115,8 @@ std::set<std::string> ScanSource(const std::string& source) {
 // Every key literal the code passes, with where it was found.
 std::map<std::string, std::string> KeysInCode() {
     std::map<std::string, std::string> keys;
-    for (const char* dir : {"framework", "data", "harbour", "services", "progression", "events", "tasks", "app"}) {
+    for (const char* dir :
+         {"framework", "data", "harbour", "services", "progression", "events", "tasks", "app"}) {
         const fs::path root = RepoRoot() / dir;
         if (!fs::exists(root)) continue;
         for (const auto& f : fs::recursive_directory_iterator(root)) {
@@ -135,7 +137,8 @@ struct Table {
 Table LoadShippedTable() {
     Table t;
     const std::string text = ReadFile(RepoRoot() / "assets/localization/localization.json");
-    EXPECT_TRUE(Localization::ParseTable(text, t.data)) << "assets/localization/localization.json does not read";
+    EXPECT_TRUE(Localization::ParseTable(text, t.data))
+        << "assets/localization/localization.json does not read";
     for (const auto& e : t.data.entries) t.byKey[e.key] = e.values;
     return t;
 }

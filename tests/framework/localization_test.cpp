@@ -1,3 +1,5 @@
+#include "framework/util/Localization.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,14 +13,14 @@
 #include "engine/platform/Paths.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
-#include "framework/util/Localization.h"
 #include "framework/util/LocalizedText.h"
 #include "support/TempDir.h"
 
 using namespace eng;
 
 namespace {
-const char* kMissing = "[Localization] Missing data file at Resources/Localization/localization — keys shown verbatim.";
+const char* kMissing =
+    "[Localization] Missing data file at Resources/Localization/localization — keys shown verbatim.";
 const char* kUnreadable = "[Localization] Failed to parse Localization/localization";
 
 // A table for the fallback cases: three languages, entries that are short, long, empty, doubled.
@@ -82,15 +84,15 @@ TEST_F(Loc, LookupFallsBackToEnglishThenToTheKey) {
         {"de", "Hello", "Hallo"},
         {"fr-FR", "OnlyEnglish", "Only English"},  // fewer values: English for the later languages
         {"de", "OnlyEnglish", "Only English"},
-        {"fr-FR", "NoFrench", "English text"},     // empty text: English
+        {"fr-FR", "NoFrench", "English text"},  // empty text: English
         {"de", "NoFrench", "Deutscher Text"},
-        {"fr-FR", "NoText", "NoText"},             // English empty too: the key
+        {"fr-FR", "NoText", "NoText"},  // English empty too: the key
         {"en", "NoText", "NoText"},
         {"fr-FR", "Unknown key", "Unknown key"},
-        {"en", "Twice", "second"},                 // the later entry wins where it fills
+        {"en", "Twice", "second"},  // the later entry wins where it fills
         {"fr-FR", "Twice", "deuxieme"},
-        {"de", "Twice", "erste"},                  // ... and only there
-        {"de", "TooMany", "c"},                    // extra values are ignored
+        {"de", "Twice", "erste"},  // ... and only there
+        {"de", "TooMany", "c"},    // extra values are ignored
         {"de", "NoValues", "NoValues"},
         {"de", "Lv.{0}", "St.{0}"},
     };
@@ -119,7 +121,8 @@ TEST_F(Loc, AnEmptyKeyDoesNotLoadAndAFailedLoadIsNotRetried) {
 }
 
 TEST_F(Loc, AnUnreadableTableRunsWithNoLanguages) {
-    for (const char* text : {"{ not json", R"({"languages": [{"code": "en"}]})", R"({"entries": 5})", "[1, 2]"}) {
+    for (const char* text :
+         {"{ not json", R"({"languages": [{"code": "en"}]})", R"({"entries": 5})", "[1, 2]"}) {
         SCOPED_TRACE(text);
         Localization::Unload();
         WriteTable(text);
@@ -134,7 +137,8 @@ TEST_F(Loc, AnUnreadableTableRunsWithNoLanguages) {
 }
 
 TEST_F(Loc, TheStartingLanguageComesFromTheStoredChoiceTheLegacyKeyOrTheDefault) {
-    const char* withEnglish = R"({"languages": [{"code": "en"}, {"code": "fr-FR"}, {"code": "de"}], "entries": []})";
+    const char* withEnglish =
+        R"({"languages": [{"code": "en"}, {"code": "fr-FR"}, {"code": "de"}], "entries": []})";
     const char* withoutEnglish = R"({"languages": [{"code": "fr-FR"}, {"code": "de"}], "entries": []})";
     const char* noLanguages = R"({"entries": []})";
     struct Case {
@@ -205,8 +209,9 @@ TEST_F(Loc, DisplayNames) {
     struct Case {
         const char* code;
         const char* name;
-    } cases[] = {{"en", "English"}, {"es", "Español"}, {"fr-FR", "Français"}, {"zh", "简体中文"},
-                 {"zh-TW", "繁體中文"}, {"ja", "日本語"}, {"de", "Deutsch"}, {"ru", "Русский"}, {"it", "it"}, {"", ""}};
+    } cases[] = {{"en", "English"},     {"es", "Español"}, {"fr-FR", "Français"}, {"zh", "简体中文"},
+                 {"zh-TW", "繁體中文"}, {"ja", "日本語"},  {"de", "Deutsch"},     {"ru", "Русский"},
+                 {"it", "it"},          {"", ""}};
     log::Capture cap;
     for (const Case& c : cases) EXPECT_EQ(Localization::GetLanguageDisplayName(c.code), c.name);
     EXPECT_FALSE(cap.Contains(kMissing)) << "display names do not load the table";

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "UiTestKit.h"
 #include "app/scenes/MainScene.h"
 #include "data/state/CurrencyManager.h"
 #include "engine/core/Scene.h"
@@ -18,7 +19,6 @@
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
-#include "UiTestKit.h"
 
 using namespace uikit;
 using Type = GameData::E_Activity;
@@ -26,7 +26,7 @@ using Type = GameData::E_Activity;
 namespace {
 
 class MainSceneUi : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         CurrencyManager::ResetStaticsForPlayMode();
@@ -79,16 +79,26 @@ TEST_F(MainSceneUi, EveryDialogTypeOpensAndClosesByItsType) {
 
 TEST_F(MainSceneUi, EachMainScreenButtonOpensItsDialog) {
     const std::pair<eng::Ref<eng::Button> UIManager::*, Type> buttons[] = {
-        {&UIManager::careerBtn, Type::Career},           {&UIManager::rubyBtn, Type::RubyShop},
-        {&UIManager::settingBtn, Type::Setting},         {&UIManager::coinBtn, Type::RubyShop},
-        {&UIManager::timePotionsBtn, Type::TimePotions}, {&UIManager::rouletteBtn, Type::Roulette},
-        {&UIManager::exchangeBtn, Type::SimpleExchange}, {&UIManager::pointRewardsBtn, Type::PointsRewards},
-        {&UIManager::craftBtn, Type::Craft},             {&UIManager::questBtn, Type::Quest},
-        {&UIManager::signInBtn, Type::SignIn},           {&UIManager::dailyTruckBtn, Type::DailyTruck},
-        {&UIManager::techBtn, Type::Technology},         {&UIManager::preciousNormalBtn, Type::PreciousNormal},
-        {&UIManager::preciousAdvanceBtn, Type::PreciousAdvance}, {&UIManager::treasureBtn, Type::Treasure},
-        {&UIManager::workShopBtn, Type::WorkShop},       {&UIManager::mysticStoreBtn, Type::MysticStore},
-        {&UIManager::popLostRewardBtn, Type::LostReward}, {&UIManager::userBoxBannerBtn, Type::UserBoxBanner},
+        {&UIManager::careerBtn, Type::Career},
+        {&UIManager::rubyBtn, Type::RubyShop},
+        {&UIManager::settingBtn, Type::Setting},
+        {&UIManager::coinBtn, Type::RubyShop},
+        {&UIManager::timePotionsBtn, Type::TimePotions},
+        {&UIManager::rouletteBtn, Type::Roulette},
+        {&UIManager::exchangeBtn, Type::SimpleExchange},
+        {&UIManager::pointRewardsBtn, Type::PointsRewards},
+        {&UIManager::craftBtn, Type::Craft},
+        {&UIManager::questBtn, Type::Quest},
+        {&UIManager::signInBtn, Type::SignIn},
+        {&UIManager::dailyTruckBtn, Type::DailyTruck},
+        {&UIManager::techBtn, Type::Technology},
+        {&UIManager::preciousNormalBtn, Type::PreciousNormal},
+        {&UIManager::preciousAdvanceBtn, Type::PreciousAdvance},
+        {&UIManager::treasureBtn, Type::Treasure},
+        {&UIManager::workShopBtn, Type::WorkShop},
+        {&UIManager::mysticStoreBtn, Type::MysticStore},
+        {&UIManager::popLostRewardBtn, Type::LostReward},
+        {&UIManager::userBoxBannerBtn, Type::UserBoxBanner},
     };
     // With no save manager the inbox and gift-box buttons are hidden; shown here to be tapped.
     EXPECT_FALSE(ui->popLostRewardBtn->gameObject()->activeSelf());
@@ -109,8 +119,11 @@ TEST_F(MainSceneUi, EachMainScreenButtonOpensItsDialog) {
 
 TEST_F(MainSceneUi, CountersFollowTheWalletAndFlyTargetsAreInPlace) {
     auto label = [](const char* counter) {
-        return eng::Object::Find("MainCanvas")->transform()->Find(std::string("TopBar/") + counter + "/Amount")
-            ->gameObject()->GetComponent<eng::Text>();
+        return eng::Object::Find("MainCanvas")
+            ->transform()
+            ->Find(std::string("TopBar/") + counter + "/Amount")
+            ->gameObject()
+            ->GetComponent<eng::Text>();
     };
     EXPECT_EQ(label("Coins")->text(), "20,000");
     EXPECT_EQ(label("Rubies")->text(), "5");

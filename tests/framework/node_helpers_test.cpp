@@ -20,7 +20,7 @@ using TE = TransformExtension;
 namespace {
 class Marker : public Cloneable<Marker> {};
 class DestroyOrder : public Component {
-public:
+  public:
     static inline std::vector<std::string> log;
     void OnDestroy() override { log.push_back(name()); }
 };

@@ -18,7 +18,7 @@ using Id = PoolEnums::PoolId;
 namespace {
 // Counts its enables, to see that the enable step runs inside a take.
 class EnableProbe : public Cloneable<EnableProbe> {
-public:
+  public:
     void OnEnable() override {
         ++enables;
         timeAtEnable = Time::timeAsDouble();
@@ -151,8 +151,8 @@ TEST_F(Pool, ExpandableRegisterMakesCopiesThatJoinOnTheirFirstGiveBack) {
 
 TEST_F(Pool, RegistersAreListedOnceAndDestroyingOneForgetsItsKeys) {
     PoolRegister* first = Register({{Id::Drop_Stuff, Template("d1"), 2, false}}, "first");
-    PoolRegister* second = Register({{Id::Drop_Stuff, Template("d2"), 2, true}, {Id::Plane_Fly, Template("f"), 1, false}},
-                                    "second");
+    PoolRegister* second = Register(
+        {{Id::Drop_Stuff, Template("d2"), 2, true}, {Id::Plane_Fly, Template("f"), 1, false}}, "second");
     EXPECT_EQ(pm->m_Length, 2);
     pm->RegisterPoolExtension(first);
     EXPECT_EQ(pm->m_Length, 2);
@@ -176,7 +176,8 @@ TEST_F(Pool, RemovePoolKeysDestroysOnlyWhenAsked) {
     } cases[] = {{false, 2}, {true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destroy);
-        PoolRegister* reg = Register({{Id::Merge_Item, Template("m"), 2, false}}, "r" + std::to_string(c.destroy));
+        PoolRegister* reg =
+            Register({{Id::Merge_Item, Template("m"), 2, false}}, "r" + std::to_string(c.destroy));
         pm->RemovePoolKeys(Id::Merge_Item, c.destroy);
         EXPECT_EQ(pm->FreeList(Id::Merge_Item), nullptr);
         EXPECT_EQ(reg->transform()->childCount(), c.childrenLeft);

@@ -1,7 +1,8 @@
+#include "app/cli/Script.h"
+
 #include <gtest/gtest.h>
 
 #include "app/cli/Options.h"
-#include "app/cli/Script.h"
 
 TEST(Script, ParsesEveryStepKind) {
     std::string err;

@@ -30,8 +30,10 @@ struct SpriteLoading : ::testing::Test {
 
 TEST_F(SpriteLoading, FolderWordChoosesTheAtlasAndTheLastWordTheSprite) {
     // Every atlas holds every sprite name, so the atlas a sprite came from tells the choice.
-    for (const char* atlas : {"Sprites/AtlasBgFx", "Sprites/AtlasIcon", "Sprites/AtlasMap", "Sprites/AtlasUI"})
-        for (const char* name : {"coin", "bass", "ui_icon_fish_bait2_tiny", "wave", "Icons"}) Put(atlas, name);
+    for (const char* atlas :
+         {"Sprites/AtlasBgFx", "Sprites/AtlasIcon", "Sprites/AtlasMap", "Sprites/AtlasUI"})
+        for (const char* name : {"coin", "bass", "ui_icon_fish_bait2_tiny", "wave", "Icons"})
+            Put(atlas, name);
     struct Case {
         const char* path;
         const char* atlas;
@@ -57,7 +59,8 @@ TEST_F(SpriteLoading, FolderWordChoosesTheAtlasAndTheLastWordTheSprite) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->atlas(), c.atlas);
         EXPECT_EQ(s->name(), c.sprite);
-        const std::string warning = std::string("[AssetRelate.LoadSprite] 配表 icon 是裸名（缺图集路径）: ") + c.path;
+        const std::string warning =
+            std::string("[AssetRelate.LoadSprite] 配表 icon 是裸名（缺图集路径）: ") + c.path;
         EXPECT_EQ(cap.Contains(warning), c.warns);
     }
 }

@@ -15,7 +15,7 @@ using namespace eng;
 namespace {
 // A subscriber that records what it saw: the channel, the game time and the argument.
 class Recorder : public Component {
-public:
+  public:
     struct Call {
         std::string channel;
         double time;
@@ -67,8 +67,9 @@ TEST_F(Tick, EveryCycleWalksTheElevenChannelsInTheirFixedOrder) {
     rec->calls.clear();
     for (const auto& name : TimeManager::_events()) tm->PostEvent(name, 0.0);
     EXPECT_EQ(Channels(), all);
-    EXPECT_EQ(all, (std::vector<std::string>{"Quest", "MysticStore", "SignIn", "Roulette", "DailyTruck", "SeasonPass",
-                                             "WorkShop", "Booster", "Consumer", "SpawnAdGiftBox", "ParkingPlace"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"Quest", "MysticStore", "SignIn", "Roulette", "DailyTruck",
+                                             "SeasonPass", "WorkShop", "Booster", "Consumer",
+                                             "SpawnAdGiftBox", "ParkingPlace"}));
     EXPECT_EQ(tm->eventPool().count("Elsewhere"), 1u);
 }
 
@@ -126,8 +127,10 @@ TEST_F(Tick, RegisterAndUnregisterEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* op : c.ops) {
-            if (std::string(op) == "+") tm->RegisterTimeUpdate("Quest", h);
-            else tm->UnRegisterTimeUpdate("Quest", h);
+            if (std::string(op) == "+")
+                tm->RegisterTimeUpdate("Quest", h);
+            else
+                tm->UnRegisterTimeUpdate("Quest", h);
         }
         EXPECT_EQ(tm->eventPool().count("Quest") == 1, c.channelExists);
         rec->calls.clear();

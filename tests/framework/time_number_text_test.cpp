@@ -22,7 +22,8 @@ struct Clock : ::testing::Test {
     // Puts the local clock at a calendar moment (plus a fraction of a second) in a zone.
     void At(int y, int mo, int d, int h, int mi, int s, double fraction = 0, int64_t zone = 0) {
         fake->SetZoneOffset(zone);
-        const double local = static_cast<double>(eng::WallClock::FromLocalParts(y, mo, d, h, mi, s)) + fraction;
+        const double local =
+            static_cast<double>(eng::WallClock::FromLocalParts(y, mo, d, h, mi, s)) + fraction;
         fake->Set(local - static_cast<double>(zone));
     }
     std::shared_ptr<eng::FakeWallClock> fake;
@@ -54,11 +55,8 @@ TEST_F(Clock, NextDayIsWallClockArithmetic) {
         int addDays;
         double expected;
     } cases[] = {
-        {0, 0, 0, 0, 1, 86400},
-        {23, 59, 59, 0.5, 1, 0.5},
-        {12, 0, 0, 0, 1, 43200},
-        {12, 0, 0, 0, 2, 43200 + 86400},
-        {12, 0, 0, 0, 0, -43200},
+        {0, 0, 0, 0, 1, 86400},          {23, 59, 59, 0.5, 1, 0.5}, {12, 0, 0, 0, 1, 43200},
+        {12, 0, 0, 0, 2, 43200 + 86400}, {12, 0, 0, 0, 0, -43200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.h) + ":" + std::to_string(c.mi) + " +" + std::to_string(c.addDays));
@@ -74,11 +72,11 @@ TEST_F(Clock, EndOfWeekIsSundayAtOneSecondToMidnight) {
         double fraction;
         double expected;
     } cases[] = {
-        {3, 8, 0, 0, 0, Local(2024, 6, 9, 23, 59, 59)},        // Monday: six days ahead
-        {8, 23, 0, 0, 0, Local(2024, 6, 9, 23, 59, 59)},       // Saturday: one day
-        {9, 0, 0, 0, 0, Local(2024, 6, 9, 23, 59, 59)},        // Sunday: today
-        {9, 23, 59, 59, 0.5, Local(2024, 6, 9, 23, 59, 59)},   // half a second in the past
-        {10, 0, 0, 0, 0, Local(2024, 6, 16, 23, 59, 59)},      // Monday again: next Sunday
+        {3, 8, 0, 0, 0, Local(2024, 6, 9, 23, 59, 59)},       // Monday: six days ahead
+        {8, 23, 0, 0, 0, Local(2024, 6, 9, 23, 59, 59)},      // Saturday: one day
+        {9, 0, 0, 0, 0, Local(2024, 6, 9, 23, 59, 59)},       // Sunday: today
+        {9, 23, 59, 59, 0.5, Local(2024, 6, 9, 23, 59, 59)},  // half a second in the past
+        {10, 0, 0, 0, 0, Local(2024, 6, 16, 23, 59, 59)},     // Monday again: next Sunday
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
@@ -92,9 +90,18 @@ TEST(TimeText, Countdowns) {
         int64_t seconds;
         const char* text;
     } cases[] = {
-        {0, "--"},          {-5, "--"},         {1, "01s"},           {5, "05s"},
-        {59, "59s"},        {60, "01m00s"},     {3599, "59m59s"},     {3600, "01h00m00s"},
-        {3661, "01h01m01s"}, {86399, "23h59m59s"}, {86400, "01d00h00m00s"}, {90061, "01d01h01m01s"},
+        {0, "--"},
+        {-5, "--"},
+        {1, "01s"},
+        {5, "05s"},
+        {59, "59s"},
+        {60, "01m00s"},
+        {3599, "59m59s"},
+        {3600, "01h00m00s"},
+        {3661, "01h01m01s"},
+        {86399, "23h59m59s"},
+        {86400, "01d00h00m00s"},
+        {90061, "01d01h01m01s"},
         {100 * 86400, "100d00h00m00s"},
     };
     for (const Case& c : cases) EXPECT_EQ(TR::RevertSecondToString(c.seconds), c.text) << c.seconds;
@@ -106,9 +113,17 @@ TEST(NumberText, ValueWithComma) {
         bool deci;
         const char* text;
     } cases[] = {
-        {0, false, "0"},        {0, true, "0"},         {0.3, false, ""},          {0.5, false, "1"},
-        {7, false, "7"},        {999, false, "999"},    {1000, false, "1,000"},   {1234567, false, "1,234,567"},
-        {-1234567, false, "-1,234,567"},                {1234.5, true, "1,234.50"}, {0.3, true, "0.30"},
+        {0, false, "0"},
+        {0, true, "0"},
+        {0.3, false, ""},
+        {0.5, false, "1"},
+        {7, false, "7"},
+        {999, false, "999"},
+        {1000, false, "1,000"},
+        {1234567, false, "1,234,567"},
+        {-1234567, false, "-1,234,567"},
+        {1234.5, true, "1,234.50"},
+        {0.3, true, "0.30"},
         {1e21, false, "1,000,000,000,000,000,000,000"},
     };
     for (const Case& c : cases) EXPECT_EQ(VF::ValueWithComma(c.v, c.deci), c.text) << c.v << " " << c.deci;
@@ -160,10 +175,12 @@ TEST(NumberText, ToStringWithComma) {
         bool dec;
         const char* text;
     } cases[] = {
-        {0, 0, false, "0"},          {0.3, 0, false, "0"},          {5, 0, false, "5"},
-        {1.5, 2, false, "1,500K"},   {1, 3, false, "1,000M"},       {999.9, 1, false, "999,900"},
-        {2, 6, false, "2,000a"},     {0.9876, 1, true, "987.6"},    {1.5, 2, true, "1,500K"},
-        {1.2345678, 2, true, "1,234.568K"}, {3, 30, false, "3,000y"}, {1, 31, false, "1,000z"},
+        {0, 0, false, "0"},        {0.3, 0, false, "0"},
+        {5, 0, false, "5"},        {1.5, 2, false, "1,500K"},
+        {1, 3, false, "1,000M"},   {999.9, 1, false, "999,900"},
+        {2, 6, false, "2,000a"},   {0.9876, 1, true, "987.6"},
+        {1.5, 2, true, "1,500K"},  {1.2345678, 2, true, "1,234.568K"},
+        {3, 30, false, "3,000y"},  {1, 31, false, "1,000z"},
         {1, 32, false, "1,000aa"},
     };
     for (const Case& c : cases) {
@@ -180,10 +197,22 @@ TEST(NumberText, LargeNumberShortText) {
         int64_t g;
         const char* text;
     } cases[] = {
-        {123.5, 0, "123.5"},   {7, 0, "7"},           {0.5, 1, "500"},        {1.5, 2, "1.500M"},
-        {12.05, 1, "12.050K"}, {2, 3, "2B"},          {999.9999, 1, "999.999K"}, {1.2, 1, "1.200K"},
-        {-1.5, 2, "-1.500M"},  {1, 5, "1a"},          {1, 30, "1z"},          {1, 31, "1aa"},
-        {1, 56, "1az"},        {1, 57, "1ba"},        {1, 706, "1zz"},        {1, 707, "1aaa"},
+        {123.5, 0, "123.5"},
+        {7, 0, "7"},
+        {0.5, 1, "500"},
+        {1.5, 2, "1.500M"},
+        {12.05, 1, "12.050K"},
+        {2, 3, "2B"},
+        {999.9999, 1, "999.999K"},
+        {1.2, 1, "1.200K"},
+        {-1.5, 2, "-1.500M"},
+        {1, 5, "1a"},
+        {1, 30, "1z"},
+        {1, 31, "1aa"},
+        {1, 56, "1az"},
+        {1, 57, "1ba"},
+        {1, 706, "1zz"},
+        {1, 707, "1aaa"},
         {1.0005, 4, "1T"},
     };
     for (const Case& c : cases) {

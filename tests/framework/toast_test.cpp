@@ -52,7 +52,8 @@ struct Toasts : ::testing::Test {
         Sprites::SetRoot("/nonexistent/harbour-sprite-root");
         Utility::AssetRelate::ClearCaches();
         warning = std::make_shared<Sprite>("Sprites/AtlasUI", "warning", "", 8, 8);
-        Sprites::Register("Sprites/AtlasIcon", std::make_shared<Sprite>("Sprites/AtlasIcon", "sprat", "", 8, 8));
+        Sprites::Register("Sprites/AtlasIcon",
+                          std::make_shared<Sprite>("Sprites/AtlasIcon", "sprat", "", 8, 8));
 
         Object::Create("pools")->AddComponent<PoolManager>();
         Object* reg = Object::Create("toast views");

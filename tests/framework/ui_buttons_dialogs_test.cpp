@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "UiTestKit.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
@@ -19,7 +20,6 @@
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
 #include "services/AdsManager.h"
-#include "UiTestKit.h"
 
 using namespace uikit;
 using Type = GameData::E_Activity;
@@ -27,16 +27,18 @@ using Type = GameData::E_Activity;
 namespace {
 
 class ShellButtons : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         canvas = Canvas();
         sound = eng::Object::Create("sound")->AddComponent<SoundController>();
-        sound->audioSource.emplace_back(eng::Object::Create("src", sound->gameObject())->AddComponent<eng::AudioSource>());
+        sound->audioSource.emplace_back(
+            eng::Object::Create("src", sound->gameObject())->AddComponent<eng::AudioSource>());
         sound->clipList.push_back({SoundController::E_Sound::ButtonClick, Clip("click", 0.05f)});
         sound->clipList.push_back({SoundController::E_Sound::ToggleClick, Clip("toggle", 0.05f)});
         eng::Object::Create("res")->AddComponent<CommonResManager>();
-        button = uistyle::MakeButton(canvas, "Btn", {0.5f, 0.5f}, {0, 0}, {200, 200}, uistyle::kGreen, "", "");
+        button =
+            uistyle::MakeButton(canvas, "Btn", {0.5f, 0.5f}, {0, 0}, {200, 200}, uistyle::kGreen, "", "");
         button->onClick.AddPersistentListener([this] { ++actions; });
         Frames(1);
     }
@@ -111,7 +113,7 @@ TEST_F(ShellButtons, ToggleShowsItsStateSilentlyAndFlipsWithASoundOnATap) {
 // ---- the registry -------------------------------------------------------------------------------
 
 class DialogRegistry : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         ads = eng::Object::Create("ads")->AddComponent<AdsManager>();
@@ -211,8 +213,8 @@ TEST_F(DialogRegistry, LevelBonusWaitsUntilNoDialogIsShown) {
 
 TEST_F(DialogRegistry, DedicatedOpenersCloseNothingAndSkipWhatIsNotSet) {
     ui->ShowDialogByType(Type::Career);
-    ui->ShowPopRewardsDialog(3);        // no reward pop-up registered: nothing
-    ui->ShowPopupSpeedUpDialog(2);      // idem
+    ui->ShowPopRewardsDialog(3);    // no reward pop-up registered: nothing
+    ui->ShowPopupSpeedUpDialog(2);  // idem
     EXPECT_TRUE(Shown(career));
     EXPECT_FALSE(ui->ShowPopupRateDialog());
     ui->ShowConfirmPopupDialog(Type::PopConfirm, "Sure?", nullptr);
@@ -247,8 +249,10 @@ TEST_F(DialogRegistry, EveryOtherCloseDropsTheAction) {
                                     popup->bgCloseBtn->gameObject()};
     for (const eng::Object* closer : closers) {
         open();
-        if (closer == popup->bgCloseBtn->gameObject()) TapCorner(closer);
-        else Tap(closer);
+        if (closer == popup->bgCloseBtn->gameObject())
+            TapCorner(closer);
+        else
+            Tap(closer);
         EXPECT_FALSE(Shown(popup)) << closer->name();
         EXPECT_FALSE(static_cast<bool>(popup->okAction));
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "UiTestKit.h"
 #include "app/scenes/MainScene.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
@@ -23,14 +24,13 @@
 #include "framework/ui/VibrateController.h"
 #include "framework/util/LocalizedText.h"
 #include "services/NotifyManager.h"
-#include "UiTestKit.h"
 
 using namespace uikit;
 
 namespace {
 
 class Settings : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         Build();
@@ -53,10 +53,16 @@ protected:
     }
     template <class T>
     T* ToggleOf(const char* row) {
-        return dialog->transform()->Find(std::string("Panel/Body/") + row + "/Toggle")->gameObject()->GetComponent<T>();
+        return dialog->transform()
+            ->Find(std::string("Panel/Body/") + row + "/Toggle")
+            ->gameObject()
+            ->GetComponent<T>();
     }
     eng::Button* LanguageButton(const std::string& code) {
-        return dialog->transform()->Find("LanguageDialog/Panel/Lang_" + code)->gameObject()->GetComponent<eng::Button>();
+        return dialog->transform()
+            ->Find("LanguageDialog/Panel/Lang_" + code)
+            ->gameObject()
+            ->GetComponent<eng::Button>();
     }
     bool Highlighted(LanguageDialog* languages, const std::string& code) {
         return LanguageButton(code)->GetComponent<eng::Image>()->sprite() == languages->selectImage;

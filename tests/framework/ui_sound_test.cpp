@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "UiTestKit.h"
 #include "data/state/AccessData.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/util/WallClock.h"
 #include "framework/ui/MusicController.h"
 #include "framework/ui/SettingToggles.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/ui/VibrateController.h"
-#include "engine/ui/Button.h"
 #include "services/NotifyManager.h"
-#include "UiTestKit.h"
 
 using namespace uikit;
 using Sound = SoundController::E_Sound;
@@ -24,13 +24,13 @@ using Sound = SoundController::E_Sound;
 namespace {
 
 class Effects : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         sound = eng::Object::Create("sound")->AddComponent<SoundController>();
         for (int i = 0; i < 2; ++i)
-            sources.push_back(
-                eng::Object::Create("src" + std::to_string(i), sound->gameObject())->AddComponent<eng::AudioSource>());
+            sources.push_back(eng::Object::Create("src" + std::to_string(i), sound->gameObject())
+                                  ->AddComponent<eng::AudioSource>());
         for (auto* s : sources) sound->audioSource.emplace_back(s);
         sound->clipList = {{Sound::Merge, Clip("merge", 1)},
                            {Sound::GetCoins, Clip("coins", 1)},
@@ -114,7 +114,8 @@ TEST_F(Effects, FishCollectDrawsFromItsClips) {
     };
     for (Case c : {Case{1}, Case{3}}) {
         sound->collectFishClips.clear();
-        for (int i = 0; i < c.clips; ++i) sound->collectFishClips.push_back(Clip("fish" + std::to_string(i), 0.01f));
+        for (int i = 0; i < c.clips; ++i)
+            sound->collectFishClips.push_back(Clip("fish" + std::to_string(i), 0.01f));
         audio->starts.clear();
         for (int i = 0; i < 60; ++i) {
             sound->PlayCollectFish(0.3f);
@@ -146,7 +147,7 @@ TEST_F(Effects, StopHaltsOneSourceOrAll) {
 // ---- music --------------------------------------------------------------------------------------
 
 class Music : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         clock = std::make_shared<eng::FakeWallClock>(1750000000, 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "UiTestKit.h"
 #include "data/StateFixture.h"
 #include "data/config/GameTables.h"
 #include "data/state/CurrencyManager.h"
@@ -23,7 +24,6 @@
 #include "framework/ui/SliderAnimation.h"
 #include "framework/ui/TextIconLayout.h"
 #include "framework/ui/UIStyle.h"
-#include "UiTestKit.h"
 
 using namespace uikit;
 using eng::Object;
@@ -33,7 +33,7 @@ namespace {
 // ---- reward icon cell ------------------------------------------------------------------------------
 
 class RewardCell : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         statefixture::TableJson t;
@@ -42,9 +42,12 @@ protected:
         t.Add<C_Goods>({{"_Id", 1}, {"_Type", 2}, {"_Icon", "Sprites/Icons/icon_coin"}});
         t.Add<C_Goods>({{"_Id", 99}, {"_Type", 1}, {"_Icon", "Sprites/Icons/icon_coin"}});
         t.Add<C_Rewards>({{"_Id", 1}, {"_Reward_type", 1}, {"_Goods_id", 1}, {"_Count", "2"}, {"_Param", 0}});
-        t.Add<C_Rewards>({{"_Id", 2}, {"_Reward_type", 1}, {"_Goods_id", 1}, {"_Count", "2"}, {"_Param", 500}});
-        t.Add<C_Rewards>({{"_Id", 3}, {"_Reward_type", 3}, {"_Goods_id", 99}, {"_Count", "1234567"}, {"_Param", 500}});
-        t.Add<C_Rewards>({{"_Id", 4}, {"_Reward_type", 3}, {"_Goods_id", 77}, {"_Count", "12"}, {"_Param", 0}});
+        t.Add<C_Rewards>(
+            {{"_Id", 2}, {"_Reward_type", 1}, {"_Goods_id", 1}, {"_Count", "2"}, {"_Param", 500}});
+        t.Add<C_Rewards>(
+            {{"_Id", 3}, {"_Reward_type", 3}, {"_Goods_id", 99}, {"_Count", "1234567"}, {"_Param", 500}});
+        t.Add<C_Rewards>(
+            {{"_Id", 4}, {"_Reward_type", 3}, {"_Goods_id", 77}, {"_Count", "12"}, {"_Param", 0}});
         t.Install(dir.File("config"));
 
         canvas = Canvas();
@@ -78,7 +81,8 @@ TEST_F(RewardCell, ShowsTheAmountOfEachRewardKind) {
     };
     // Earn time: 2 s of 150 coins a second, plus the parameter when positive; other kinds show the
     // count as it is, whatever their parameter.
-    for (Case c : {Case{1, "300", true}, Case{2, "800", true}, Case{3, "1,235K", false}, Case{4, "12", false}}) {
+    for (Case c :
+         {Case{1, "300", true}, Case{2, "800", true}, Case{3, "1,235K", false}, Case{4, "12", false}}) {
         cell->InitData(Row(c.row), false, true, true);
         EXPECT_EQ(cell->ItemCount->text(), c.count) << c.row;
         EXPECT_EQ(cell->ItemImage->sprite() != nullptr, c.icon) << c.row;
@@ -122,20 +126,21 @@ struct CellLog {
     static inline std::vector<std::string> events;
 };
 class RecordingCell : public eng::Cloneable<RecordingCell> {
-public:
+  public:
     void Awake() override {
         ++CellLog::made;
         ReceiveMessage("ScrollCellIndex", [this](const std::any& a) {
             index = std::any_cast<int>(a);
             CellLog::events.push_back(name() + " index " + std::to_string(index));
         });
-        ReceiveMessage("ScrollCellReturn", [this](const std::any&) { CellLog::events.push_back(name() + " return"); });
+        ReceiveMessage("ScrollCellReturn",
+                       [this](const std::any&) { CellLog::events.push_back(name() + " return"); });
     }
     int index = -1;
 };
 
 class Lists : public ShellTest {
-protected:
+  protected:
     void Build(eng::RecyclingList::Direction dir, eng::Vec2 viewSize, eng::Vec2 cellSize) {
         CellLog::made = 0;
         CellLog::events.clear();
@@ -278,7 +283,7 @@ TEST_F(Lists, ADragSnapsToTheCellNearestTheProbe) {
 // ---- slider animation ---------------------------------------------------------------------------------
 
 class Sliders : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         Object* canvas = Canvas();
@@ -367,7 +372,8 @@ TEST_F(ShellTest, CounterFollowsItsCurrencyWhileEnabled) {
     auto* expLabel = exp->AddComponent<eng::Text>();
     expLabel->SetText("as set");
     const size_t listeners = CurrencyManager::onCoinChanged.size() + CurrencyManager::onRubyChanged.size() +
-                             CurrencyManager::onFishCanChanged.size() + CurrencyManager::onOctopusCoinChanged.size();
+                             CurrencyManager::onFishCanChanged.size() +
+                             CurrencyManager::onOctopusCoinChanged.size();
     exp->SetActive(false);
     exp->AddComponent<CurrencyUpdateUI>()->currencyType = CfgGameData::E_Currency::Exp;
     exp->SetActive(true);
@@ -389,7 +395,8 @@ TEST_F(ShellTest, IconSitsBesideTheTextOnEitherSide) {
     layout->imgGo = icon;
     layout->placeImageOnLeft = false;
     Frames(1);
-    EXPECT_EQ(eng::RectOf(icon)->anchoredPosition(), eng::Vec2(100 + 100 + 25 + 5, 40)) << "right of the text";
+    EXPECT_EQ(eng::RectOf(icon)->anchoredPosition(), eng::Vec2(100 + 100 + 25 + 5, 40))
+        << "right of the text";
     EXPECT_EQ(eng::RectOf(icon)->anchorMin(), eng::Vec2(0.5f, 0.5f));
     EXPECT_EQ(TextAndIconPositioner::IconX(100, 200, 50, 5, true), 100 - 130);
     // An unchanged layout is not applied again.

@@ -27,7 +27,7 @@ namespace {
 constexpr int kW = 540, kH = 960;
 
 class OffscreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Reset();
@@ -91,7 +91,8 @@ TEST_F(OffscreenTest, FrameShowsSpriteSlicedAndFilledImagesAndEveryLanguage) {
     fi->SetFillOrigin(Image::RadialTop);
     fi->SetFillAmount(0.25f);  // clockwise from the top: the upper right quarter only
 
-    const std::vector<std::string> words = {"Harbour", "Puerto", "Port", "港口", "港口", "港", "Hafen", "Гавань"};
+    const std::vector<std::string> words = {"Harbour", "Puerto", "Port",  "港口",
+                                            "港口",    "港",     "Hafen", "Гавань"};
     std::vector<Object*> labels;
     for (size_t i = 0; i < words.size(); ++i) {
         Object* o = place("Label" + std::to_string(i), {-250, 800 - 200 * static_cast<float>(i)}, {500, 120});
@@ -108,7 +109,8 @@ TEST_F(OffscreenTest, FrameShowsSpriteSlicedAndFilledImagesAndEveryLanguage) {
     Vec2 c = View::Current().WorldToScreen({-1.5f, 3.5f});
     EXPECT_GT(Lit(c.x - 20, c.y - 20, c.x + 20, c.y + 20), 1000) << "sprite";
     ClipRect s = ScreenRectOf(sliced);
-    EXPECT_GT(Lit(s.x0, s.y0, s.x1, s.y1), static_cast<int>((s.x1 - s.x0) * (s.y1 - s.y0) * 0.8f)) << "sliced image";
+    EXPECT_GT(Lit(s.x0, s.y0, s.x1, s.y1), static_cast<int>((s.x1 - s.x0) * (s.y1 - s.y0) * 0.8f))
+        << "sliced image";
     ClipRect f = ScreenRectOf(filled);
     float mx = (f.x0 + f.x1) / 2, my = (f.y0 + f.y1) / 2;
     EXPECT_GT(Lit(mx + 5, f.y0 + 15, f.x1 - 15, my - 5), 500) << "filled quarter";
@@ -133,8 +135,10 @@ TEST_F(OffscreenTest, SlicedImagesAtFractionalPlacesShowNoSeams) {
     std::vector<Object*> frames;
     for (int i = 0; i < 6; ++i) {
         Object* o = CreateUIObject("Frame" + std::to_string(i), canvas);
-        RectOf(o)->SetSizeDelta({300.7f + 13.3f * static_cast<float>(i), 120.9f + 7.7f * static_cast<float>(i)});
-        RectOf(o)->SetAnchoredPosition({-200.35f + 400 * static_cast<float>(i % 2), 650.55f - 300.3f * static_cast<float>(i / 2)});
+        RectOf(o)->SetSizeDelta(
+            {300.7f + 13.3f * static_cast<float>(i), 120.9f + 7.7f * static_cast<float>(i)});
+        RectOf(o)->SetAnchoredPosition(
+            {-200.35f + 400 * static_cast<float>(i % 2), 650.55f - 300.3f * static_cast<float>(i / 2)});
         auto* im = o->AddComponent<Image>();
         im->SetSprite(Sprites::Get("Sprites/AtlasUI", "panel"));
         im->SetType(Image::Type::Sliced);
@@ -148,10 +152,14 @@ TEST_F(OffscreenTest, SlicedImagesAtFractionalPlacesShowNoSeams) {
         // outline's antialiased corner pixels aside).
         int cx = static_cast<int>((r.x0 + r.x1) / 2), cy = static_cast<int>((r.y0 + r.y1) / 2);
         for (int y = static_cast<int>(std::ceil(r.y0)) + 1; y < static_cast<int>(r.y1) - 1; ++y)
-            EXPECT_EQ(Lit(static_cast<float>(cx), static_cast<float>(y), static_cast<float>(cx + 1), static_cast<float>(y + 1)), 1)
+            EXPECT_EQ(Lit(static_cast<float>(cx), static_cast<float>(y), static_cast<float>(cx + 1),
+                          static_cast<float>(y + 1)),
+                      1)
                 << o->name() << " row " << y;
         for (int x = static_cast<int>(std::ceil(r.x0)) + 1; x < static_cast<int>(r.x1) - 1; ++x)
-            EXPECT_EQ(Lit(static_cast<float>(x), static_cast<float>(cy), static_cast<float>(x + 1), static_cast<float>(cy + 1)), 1)
+            EXPECT_EQ(Lit(static_cast<float>(x), static_cast<float>(cy), static_cast<float>(x + 1),
+                          static_cast<float>(cy + 1)),
+                      1)
                 << o->name() << " column " << x;
     }
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr int kChannels = 32;
 
 class MixerBackend : public AudioBackend {
-public:
+  public:
     ~MixerBackend() override {
         Mix_HaltChannel(-1);
         for (auto& [id, chunk] : chunks_)
@@ -49,7 +49,7 @@ public:
         voiceChannel_.clear();
     }
 
-private:
+  private:
     // The channel still playing this voice (channels are reused once a sound ends).
     int ChannelOf(int voice) {
         auto it = voiceChannel_.find(voice);
@@ -73,7 +73,8 @@ private:
             uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
             std::vector<unsigned char> wav(44 + dataBytes);
             auto put32 = [&](size_t at, uint32_t v) {
-                for (int k = 0; k < 4; ++k) wav[at + static_cast<size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+                for (int k = 0; k < 4; ++k)
+                    wav[at + static_cast<size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
             };
             auto put16 = [&](size_t at, uint16_t v) {
                 wav[at] = static_cast<unsigned char>(v);

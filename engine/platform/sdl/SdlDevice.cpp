@@ -12,7 +12,7 @@ namespace eng::sdl {
 namespace {
 
 class SdlDevice : public DeviceBackend {
-public:
+  public:
     void SetClipboard(const std::string& text) override {
         memory_ = text;
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
@@ -51,7 +51,7 @@ public:
         return Device::NormalizeLocale(out);
     }
 
-private:
+  private:
     std::string memory_;
 };
 

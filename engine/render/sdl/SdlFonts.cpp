@@ -33,7 +33,9 @@ bool FindFace(const char* family, std::string& file, int& index) {
     return ok;
 }
 
-void AppendUtf8(std::string& out, std::string_view s, size_t from, size_t to) { out.append(s.substr(from, to - from)); }
+void AppendUtf8(std::string& out, std::string_view s, size_t from, size_t to) {
+    out.append(s.substr(from, to - from));
+}
 
 // Fontconfig keeps caches until FcFini; the last font set alive releases them.
 int g_fontSets = 0;
@@ -48,7 +50,8 @@ SdlFonts::SdlFonts() {
     FcInit();
     ++g_fontSets;
     // Latin, Greek and Cyrillic first; then the CJK faces (simplified, Japanese, traditional).
-    for (const char* family : {"DejaVu Sans", "Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Sans CJK TC", "sans-serif"}) {
+    for (const char* family :
+         {"DejaVu Sans", "Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Sans CJK TC", "sans-serif"}) {
         Face f;
         if (!FindFace(family, f.file, f.index)) continue;
         bool dup = false;
@@ -140,7 +143,8 @@ SDL_Surface* SdlFonts::RenderWhite(const std::string& utf8, int pixelSize) {
         descent = std::max(descent, d);
     }
     int height = std::max(1, ascent + descent);
-    SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Surface* out =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     int x = 0;
     for (size_t k = 0; k < parts.size(); ++k) {
         SDL_Surface* s = parts[k];

@@ -13,7 +13,7 @@
 namespace eng::sdl {
 
 class SdlFonts {
-public:
+  public:
     SdlFonts();
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
@@ -33,7 +33,7 @@ public:
     // The run split by the face that draws each part.
     std::vector<Segment> Split(std::string_view utf8, int pixelSize);
 
-private:
+  private:
     TTF_Font* Font(int face, int pixelSize);
     struct Face {
         std::string file;

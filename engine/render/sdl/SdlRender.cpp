@@ -103,10 +103,13 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
     // SVGs are rasterised at the scale they are drawn, in steps of a quarter, up to 4x.
     float scale = 1;
     if (sprite.isSvg() && sprite.height() > 0) {
-        scale = std::clamp(std::ceil(drawnPixels / static_cast<float>(std::max(sprite.width(), sprite.height())) * 4.f) / 4.f,
-                           0.25f, 4.f);
+        scale = std::clamp(
+            std::ceil(drawnPixels / static_cast<float>(std::max(sprite.width(), sprite.height())) * 4.f) /
+                4.f,
+            0.25f, 4.f);
     }
-    std::string key = std::to_string(sprite.id()) + (grey ? "g" : "c") + std::to_string(static_cast<int>(scale * 4));
+    std::string key =
+        std::to_string(sprite.id()) + (grey ? "g" : "c") + std::to_string(static_cast<int>(scale * 4));
     if (auto it = spriteTextures_.find(key); it != spriteTextures_.end()) {
         it->second.lastUse = frame_;
         return it->second.texture;
@@ -194,7 +197,10 @@ void SdlRenderBackend::DrawText(const TextRun& run) {
     Vec2 p0 = tl + ey * v0, p3 = tl + ey * (v0 + f);
     Vec2 p1 = p0 + ex, p2 = p3 + ex;
     SDL_Color c{ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
-    SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {1, 0}}, {{p2.x, p2.y}, c, {1, 1}}, {{p3.x, p3.y}, c, {0, 1}}};
+    SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}},
+                       {{p1.x, p1.y}, c, {1, 0}},
+                       {{p2.x, p2.y}, c, {1, 1}},
+                       {{p3.x, p3.y}, c, {0, 1}}};
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
@@ -231,7 +237,8 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             } else {
                 const ClipRect& c = frame.clips[static_cast<size_t>(clip)];
                 SDL_Rect r{static_cast<int>(std::floor(c.x0)), static_cast<int>(std::floor(c.y0)),
-                           std::max(0, static_cast<int>(std::ceil(c.x1 - c.x0))), std::max(0, static_cast<int>(std::ceil(c.y1 - c.y0)))};
+                           std::max(0, static_cast<int>(std::ceil(c.x1 - c.x0))),
+                           std::max(0, static_cast<int>(std::ceil(c.y1 - c.y0)))};
                 SDL_RenderSetClipRect(renderer_, &r);
             }
         }
@@ -252,7 +259,8 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             lo = std::min(lo, i);
             hi = std::max(hi, i);
         }
-        for (uint32_t k = 0; k < cmd.indexCount; ++k) idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
+        for (uint32_t k = 0; k < cmd.indexCount; ++k)
+            idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
         if (cmd.grey) {
             for (uint32_t i = lo; i <= hi; ++i) {
                 const Color& c = frame.vertices[i].color;

@@ -17,7 +17,7 @@ namespace eng::sdl {
 class SdlFonts;
 
 class SdlRenderBackend : public RenderBackend {
-public:
+  public:
     // Draws through a renderer it does not own (a window's) into the area `viewport` of it.
     SdlRenderBackend(SDL_Renderer* renderer, int width, int height);
     // An offscreen backend drawing into a surface of its own; null when SDL fails.
@@ -40,7 +40,7 @@ public:
     SDL_Surface* surface() const { return surface_; }
     bool SavePNG(const std::string& path) const;
 
-private:
+  private:
     SDL_Texture* SpriteTexture(const Sprite& sprite, float drawnPixels, bool grey);
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, int& w, int& h);
     void DrawText(const TextRun& run);

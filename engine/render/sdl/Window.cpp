@@ -58,8 +58,8 @@ int RunWindow(const WindowOptions& o) {
         log::Error(std::string("[Window] SDL_Init failed: ") + SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         log::Error(std::string("[Window] cannot open a window: ") + SDL_GetError());
         SDL_Quit();
@@ -99,11 +99,15 @@ int RunWindow(const WindowOptions& o) {
     };
     auto handle = [&](const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: Engine::Quit(); break;
+            case SDL_QUIT:
+                Engine::Quit();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: relayout(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        relayout();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         if (!paused) Engine::SetPaused(paused = true);
@@ -112,10 +116,17 @@ int RunWindow(const WindowOptions& o) {
                     case SDL_WINDOWEVENT_SHOWN:
                         if (paused) Engine::SetPaused(paused = false);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::SetFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: Engine::SetFocus(false); break;
-                    case SDL_WINDOWEVENT_CLOSE: Engine::Quit(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Engine::SetFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Engine::SetFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        Engine::Quit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
@@ -128,17 +139,20 @@ int RunWindow(const WindowOptions& o) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = true;
-                    Input::InjectPointerDown(ToGame(lb, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    Input::InjectPointerDown(
+                        ToGame(lb, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::InjectPointerMove(ToGame(lb, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    Input::InjectPointerMove(
+                        ToGame(lb, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = false;
-                    Input::InjectPointerUp(ToGame(lb, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    Input::InjectPointerUp(
+                        ToGame(lb, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -146,19 +160,24 @@ int RunWindow(const WindowOptions& o) {
             case SDL_FINGERUP: {
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(window, &ww, &wh);
-                Vec2 p = ToGame(lb, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                Vec2 p =
+                    ToGame(lb, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
                 // Finger ids start after the mouse's pointer 0.
                 int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;
-                if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p, id);
-                else if (e.type == SDL_FINGERMOTION) Input::InjectPointerMove(p, id);
-                else Input::InjectPointerUp(p, id);
+                if (e.type == SDL_FINGERDOWN)
+                    Input::InjectPointerDown(p, id);
+                else if (e.type == SDL_FINGERMOTION)
+                    Input::InjectPointerMove(p, id);
+                else
+                    Input::InjectPointerUp(p, id);
                 break;
             }
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     Input::InjectBackKey();
                 break;
-            default: break;
+            default:
+                break;
         }
     };
 

@@ -13,7 +13,7 @@ namespace eng::sdl {
 
 struct WindowOptions {
     std::string title = "Harbour";
-    int width = 540;   // window size in screen points; the game area is letterboxed to 9:16
+    int width = 540;  // window size in screen points; the game area is letterboxed to 9:16
     int height = 960;
     int maxFps = 60;
     // Stop after this many frames (0: run until quit).
