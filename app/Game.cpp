@@ -14,6 +14,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/store/Prefs.h"
 #include "engine/util/WallClock.h"
+#include "framework/core/Features.h"
 #include "framework/util/Localization.h"
 
 namespace game {
@@ -81,10 +82,12 @@ bool Boot(const BootOptions& options) {
     Localization::ResetStaticsForPlayMode();
     CurrencyManager::ResetStaticsForPlayMode();
     EarningManager::onEarningChanged.Clear();
+    features::RunBootResets();
     // The wallet is read before the first scene loads.
     CurrencyManager::Load();
     RegisterScenes();
     eng::SceneManager::LoadScene("SceneLoading");
+    features::RunAfterFirstScene();
     return true;
 }
 

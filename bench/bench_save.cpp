@@ -10,13 +10,13 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/store/Prefs.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "tasks/QuestManager.h"
 #include "tests/data/StateTables.h"
 
 using eng::BigNumber;

@@ -3,7 +3,6 @@
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The rating prompt, in its least form: a panel that opens and closes by its type. Whether the
 // player already made a choice in it is stored; while it is, the prompt stays closed.
-#include "framework/ui/DialogStandIns.h"
+#include "framework/ui/PlaceholderDialog.h"
 
 class PopupRateDialog : public StandInDialog<BaseUI> {
   public:

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/scenes/FeatureButtons.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -20,14 +19,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/core/Features.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/PoolRegister.h"
 #include "framework/ui/AppController.h"
 #include "framework/ui/CurrencyUpdateUI.h"
-#include "framework/ui/DialogStandIns.h"
 #include "framework/ui/MusicController.h"
 #include "framework/ui/PopupDialog.h"
-#include "framework/ui/ProgressionStandIns.h"
 #include "framework/ui/SettingDialog.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/ToastManager.h"
@@ -36,10 +34,6 @@
 #include "framework/ui/VibrateController.h"
 #include "framework/util/Localization.h"
 #include "harbour/ui/GroundUIManager.h"
-#include "harbour/ui/UserBoxBanner.h"
-#include "services/AdsManager.h"
-#include "services/NotifyManager.h"
-#include "services/PopupRateDialog.h"
 
 using eng::Object;
 using eng::Vec2;
@@ -240,10 +234,9 @@ void BuildMainSceneUI(eng::Scene& scene) {
 
     // ---- managers ----
     BuildSound();
-    Manager<AdsManager>("AdsManager");
-    Manager<NotifyManager>("NotifyManager");
-    Manager<GuideManager>("GuideManager");
-    Manager<TalkManager>("TalkManager");
+    // The managers that features keep with the screen, and those kept for the whole run.
+    features::CreateManagers(features::Where::Screen);
+    features::CreateManagers(features::Where::Persistent);
     Manager<AppController>("AppController");
     Object::Create("ColdStartResume")->AddComponent<ColdStartResume>();
 
@@ -287,12 +280,6 @@ void BuildMainSceneUI(eng::Scene& scene) {
     AddImage(star, kGold, "icon_exp", kIconAtlas)->SetRaycastTarget(false);
     ui->MainExpIcon = star->transform();
     levelView->expFill = fill;
-    // The level widget's manager, on an object of its own (a duplicate singleton removes its whole
-    // object); one that is already running is used as it is.
-    if (PlayerLevel* running = PlayerLevel::Instance())
-        ui->playerLevel = running;
-    else
-        ui->playerLevel = Object::Create("PlayerLevel", badge->gameObject())->AddComponent<PlayerLevel>();
 
     Counter coins = CounterPill(top, "Coins", {390, -80}, 330, "icon_coin", "MainGoldIcon", kGold,
                                 CfgGameData::E_Currency::Coin, true);
@@ -304,82 +291,57 @@ void BuildMainSceneUI(eng::Scene& scene) {
     ui->MainRubyIcon = rubies.icon->transform();
     ui->coinBtn = coins.plus;
     ui->rubyBtn = rubies.plus;
-    Object* heartPill = Place(top, "Hearts", {0, 1}, {650, -196}, {110, 96});
-    AddImage(heartPill, {0.05f, 0.16f, 0.30f, 0.78f}, "hud_counter_bg");
-    Object* heart = Place(heartPill, "HeartIcon", {0.5f, 0.5f}, {0, 0}, {90, 90});
-    AddImage(heart, kRed, "heart")->SetRaycastTarget(false);
-    ui->HeartIcon = heart->transform();
     ui->settingBtn =
         MakeButton(top, "SettingBtn", {1, 1}, {-85, -80}, {130, 130}, kSea, "btn_main_setting", "");
 
-    // ---- feature buttons down both sides ----
-    struct Slot {
-        eng::Ref<eng::Button> UIManager::*field;
-        Type type;
-        const char* label;
-    };
-    const Slot left[] = {
-        {&UIManager::questBtn, Type::Quest, LocKey("Quests")},
-        {&UIManager::signInBtn, Type::SignIn, LocKey("Sign-In")},
-        {&UIManager::rouletteBtn, Type::Roulette, LocKey("Spin")},
-        {&UIManager::dailyTruckBtn, Type::DailyTruck, LocKey("Truck")},
-        {&UIManager::craftBtn, Type::Craft, LocKey("Craft")},
-        {&UIManager::workShopBtn, Type::WorkShop, LocKey("Workshop")},
-        {&UIManager::timePotionsBtn, Type::TimePotions, LocKey("Potions")},
-    };
-    const Slot right[] = {
-        {&UIManager::techBtn, Type::Technology, LocKey("Upgrades")},
-        {&UIManager::exchangeBtn, Type::SimpleExchange, LocKey("Map")},
-        {&UIManager::pointRewardsBtn, Type::PointsRewards, LocKey("Points")},
-        {&UIManager::preciousNormalBtn, Type::PreciousNormal, LocKey("Pack")},
-        {&UIManager::preciousAdvanceBtn, Type::PreciousAdvance, LocKey("Deluxe")},
-        {&UIManager::treasureBtn, Type::Treasure, LocKey("Treasure")},
-        {&UIManager::mysticStoreBtn, Type::MysticStore, LocKey("Store")},
-    };
+    // ---- pieces of the top bar that features build ----
+    for (const features::BannerEntry* banner : features::Banners()) banner->build(top, *ui);
+
+    // ---- feature buttons down both sides, in the order their features gave ----
     // The columns end above the dock, clear of the berths.
     constexpr float kFirstY = -350, kStep = 136;
-    for (int side = 0; side < 2; ++side) {
-        const Slot* slots = side == 0 ? left : right;
-        for (int i = 0; i < 7; ++i) {
-            const Slot& s = slots[i];
-            const Vec2 anchor{side == 0 ? 0.f : 1.f, 1};
-            const Vec2 pos{side == 0 ? 88.f : -88.f, kFirstY - kStep * static_cast<float>(i)};
-            ui->*s.field = FeatureButton(hud, std::string("Btn") + std::to_string(static_cast<int>(s.type)),
-                                         anchor, pos, {120, 120}, StandInLookOf(s.type).icon, s.label);
-            AddFeatureUnlock(scene, (ui->*s.field).get(), s.type);
+    for (features::Column column : {features::Column::Left, features::Column::Right}) {
+        const bool left = column == features::Column::Left;
+        int i = 0;
+        for (const features::ButtonEntry* e : features::Buttons(column)) {
+            const Vec2 anchor{left ? 0.f : 1.f, 1};
+            const Vec2 pos{left ? 88.f : -88.f, kFirstY - kStep * static_cast<float>(i++)};
+            eng::Button* b =
+                FeatureButton(hud, std::string("Btn") + std::to_string(static_cast<int>(e->type)), anchor,
+                              pos, {120, 120}, e->icon, e->labelKey);
+            ui->featureButtons[e->type] = b;
+            if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
         }
     }
-    // The reward inbox and the stored gift boxes show only while they hold something: beside the
-    // counters.
-    ui->popLostRewardBtn = FeatureButton(top, "BtnInbox", {0, 1}, {800, -190}, {100, 100},
-                                         StandInLookOf(Type::LostReward).icon, LocKey("Inbox"));
-    ui->userBoxBannerBtn = FeatureButton(top, "BtnGiftBoxes", {0, 1}, {920, -190}, {100, 100},
-                                         StandInLookOf(Type::UserBoxBanner).icon, LocKey("Gifts"));
+    // Beside the counters: the top bar's feature buttons (the reward inbox and the stored gift
+    // boxes, shown only while they hold something).
+    {
+        static const char* const kNames[] = {"BtnInbox", "BtnGiftBoxes"};
+        int i = 0;
+        for (const features::ButtonEntry* e : features::Buttons(features::Column::TopBar)) {
+            const std::string name = i < 2 ? kNames[i] : "Btn" + std::to_string(static_cast<int>(e->type));
+            eng::Button* b = FeatureButton(top, name, {0, 1}, {800.f + 120.f * static_cast<float>(i), -190},
+                                           {100, 100}, e->icon, e->labelKey);
+            ++i;
+            ui->featureButtons[e->type] = b;
+            if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
+        }
+    }
 
     // ---- the harbour's bottom bar, under the berths; its manager comes with the harbour ----
     BottomBarView::Build(hud);
 
-    // ---- dialogs: full dialogs first, then those that open over others, the confirm last ----
+    // ---- dialogs: settings, the registered ones (full dialogs first, then those that open over
+    // others), the confirm last ----
     std::vector<BaseUI*> list;
-    SettingDialog* settings = BuildSettingDialog(dialogs);
-    list.push_back(settings);
-    for (BaseUI* d : BuildStandInDialogs(dialogs)) list.push_back(d);
-    list.push_back(BuildUserBoxBanner(dialogs));
-    auto* rate = BuildStandInDialog<PopupRateDialog>(dialogs, Type::PopupRate);
-    list.push_back(rate);
+    list.push_back(BuildSettingDialog(dialogs));
+    for (const features::DialogEntry* e : features::Dialogs())
+        if (BaseUI* d = e->build(dialogs)) list.push_back(d);
     PopupDialog* popup = BuildPopupDialog(dialogs);
     list.push_back(popup);
-    for (BaseUI* d : list) {
-        ui->dialogList.emplace_back(d);
-        if (auto* x = dynamic_cast<MissingRewardDialog*>(d)) ui->popLostRewardsDialog = x;
-        if (auto* x = dynamic_cast<PopRewardDialog*>(d)) ui->popRewardsDialog = x;
-        if (auto* x = dynamic_cast<TalkDialog*>(d)) ui->talkDialog = x;
-        if (auto* x = dynamic_cast<PlaceFreeBoxDialog*>(d)) ui->placeFreeBoxDialog = x;
-        if (auto* x = dynamic_cast<UserBoxBanner*>(d)) ui->userBoxBanner = x;
-        if (auto* x = dynamic_cast<PopupSpeedUpDialog*>(d)) ui->popupSpeedUpDialog = x;
-    }
-    ui->popupRateDialog = rate;
+    for (BaseUI* d : list) ui->dialogList.emplace_back(d);
     ui->popupDialog = popup;
+    ui->dialogCanvas = dialogs;
 
     BuildToasts(toastCanvas);
     uiObject->SetActive(true);

@@ -7,7 +7,6 @@
 #include "data/state/GameManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/core/Features.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/SceneLoading.h"
 #include "framework/core/TimeManager.h"
@@ -127,18 +127,9 @@ void BuildMain(eng::Scene& scene) {
     Object::Create("GoodsManager")->AddComponent<GoodsManager>();
     Object::Create("GameSaveAndLoadManager")->AddComponent<GameSaveAndLoadManager>();
     Object::Create("EarningManager")->AddComponent<EarningManager>();
-    Object::Create("BonusManager")->AddComponent<BonusManager>();
-    Object::Create("ExchangeManager")->AddComponent<ExchangeManager>();
-    Object::Create("ShopManager")->AddComponent<ShopManager>();
-    Object::Create("QuestManager")->AddComponent<QuestManager>();
-    Object::Create("SignInManager")->AddComponent<SignInManager>();
-    Object::Create("RouletteManager")->AddComponent<RouletteManager>();
-    Object::Create("DailyTruckManager")->AddComponent<DailyTruckManager>();
-    Object::Create("PreciousManager")->AddComponent<PreciousManager>();
-    Object::Create("TreasureManager")->AddComponent<TreasureManager>();
-    Object::Create("SeaMonsterManager")->AddComponent<SeaMonsterManager>();
+    // The managers that features keep with the player state.
+    features::CreateManagers(features::Where::State);
     Object::Create("FuncOpenManager")->AddComponent<FuncOpenManager>();
-    Object::Create("MysticStoreManager")->AddComponent<MysticStoreManager>();
     Object::Create("ActivityManager")->AddComponent<ActivityManager>();
     // The screen: counters, buttons, dialogs, toasts, sound.
     BuildMainSceneUI(scene);

@@ -1,6 +1,9 @@
 #pragma once
 // The table set of the harbour's economy: player levels, ships and their upgrade levels, tech,
 // fish and depot levels, customers, currencies and achievements. No record here refers to another.
+// clang-format never settles on these macro lists (each run wraps them anew), so they keep the
+// layout they were written in.
+// clang-format off
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,3 +117,4 @@ HARBOUR_DECLARE_ROW(C_Currency, CfgGameData, C_CURRENCY_FIELDS)
     F(std::string, name) F(std::string, desc) F(CfgGameData::E_Achieve, type) F(int, max_value) \
         F(std::vector<int>, rewards) F(std::string, style) F(std::string, icon)
 HARBOUR_DECLARE_ROW(C_Achievement, CfgGameData, C_ACHIEVEMENT_FIELDS)
+// clang-format on

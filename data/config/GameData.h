@@ -1,5 +1,8 @@
 #pragma once
 // The table set of goods, rewards, drops, recipes, feature switches, events, quests and stores.
+// clang-format never settles on these macro lists (each run wraps them anew), so they keep the
+// layout they were written in.
+// clang-format off
 #include <functional>
 #include <memory>
 #include <string>
@@ -201,3 +204,4 @@ HARBOUR_DECLARE_ROW(C_Monster, GameData, C_MONSTER_FIELDS)
     F(std::string, name) F(RefOne<C_Goods>, goods) F(float, count) F(int, count_unit) \
         F(GameData::E_Currency, currency) F(float, price) F(int, rate) F(int, score) F(std::string, value)
 HARBOUR_DECLARE_ROW(C_MysticStore, GameData, C_MYSTICSTORE_FIELDS)
+// clang-format on

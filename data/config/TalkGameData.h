@@ -1,5 +1,8 @@
 #pragma once
 // The table set of character dialogue: speakers, talks (one per trigger) and their chained lines.
+// clang-format never settles on these macro lists (each run wraps them anew), so they keep the
+// layout they were written in.
+// clang-format off
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,3 +51,4 @@ HARBOUR_DECLARE_ROW(C_Talk, TalkGameData, C_TALK_FIELDS)
 // them ignored; "-1" (and an empty text) means none. Pieces that are not a number are dropped;
 // ids the reward table lacks are the reader's to skip.
 std::vector<int> ParseTalkRewardIds(std::string_view text);
+// clang-format on

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "data/state/RecordStore.h"
 #include "data/state/StateOutlets.h"
@@ -108,13 +107,12 @@ void CurrencyManager::EarnCurrency(Currency currency, const BigNumber& value) {
     if (BigNumber* balance = Balance(currency)) {
         *balance += value;
         FixCurrency(*balance);
-        QuestManager* quests = QuestManager::Instance();
         PlayerManager* player = PlayerManager::Instance();
         if (currency == Currency::Coin) {
-            if (quests) quests->AddCollectCoinCount(value.ToDouble());
+            if (QuestOutlets::CountCoins) QuestOutlets::CountCoins(value.ToDouble());
             if (player) player->SetUserAchievement(CfgGameData::E_Achieve::Gold, value);
         } else if (currency == Currency::Ruby) {
-            if (quests) quests->AddCollectRubyCount(value.ToDouble());
+            if (QuestOutlets::CountRubies) QuestOutlets::CountRubies(value.ToDouble());
             if (player) player->SetUserAchievement(CfgGameData::E_Achieve::Gem, value);
         }
         // The changed event comes before the increased one.

@@ -4,7 +4,6 @@
 #include "data/state/FuncOpenUI.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "data/state/StateKeys.h"
 #include "engine/store/Prefs.h"
@@ -114,8 +113,6 @@ bool FuncOpenManager::IsAllActRewardClaimed(E eType) {
             if (GoodsManager* goods = GoodsManager::Instance()) return goods->IsAllRewardClaimed();
             return true;
         case E::Quest:
-            if (QuestManager* quests = QuestManager::Instance()) return quests->IsAllRewardClaimed();
-            return true;
         case E::Roulette:
         case E::SignIn:
         case E::DailyTruck:

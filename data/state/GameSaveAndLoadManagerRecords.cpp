@@ -10,7 +10,6 @@
 #include "data/state/EarningManager.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "data/state/RecordChecks.h"
 #include "data/state/StateKeys.h"
@@ -288,8 +287,8 @@ void GameSaveAndLoadManager::CheckAndAddDepotFish(const User_RewardStuff& stuffD
     }
     if (PlayerManager* player = PlayerManager::Instance())
         player->SetUserAchievement(CfgGameData::E_Achieve::Fishing, stuffData.count);
-    if (QuestManager* quests = QuestManager::Instance())
-        quests->AddCollectFishCount(recordchecks::ClampToInt(stuffData.count.ToDouble()));
+    if (QuestOutlets::CountFish)
+        QuestOutlets::CountFish(recordchecks::ClampToInt(stuffData.count.ToDouble()));
     if (entry->state == 0) {
         StateOutlets::FishToast(Localization::Get(row->e_name()), row->icon());
         entry->state = 1;

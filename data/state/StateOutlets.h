@@ -11,6 +11,14 @@
 #include "engine/core/Math.h"
 #include "engine/util/BigNumber.h"
 
+// The quests' counting of what the wallet and the depot credit (coins, rubies, fish). The quests set
+// them when they register; unset, nothing is counted.
+struct QuestOutlets {
+    static inline std::function<void(int count)> CountFish;
+    static inline std::function<void(double amount)> CountCoins;
+    static inline std::function<void(double amount)> CountRubies;
+};
+
 struct StateOutlets {
     // A line toast whose text is a localisation key, without a reward icon
     // (ToastManager.CreateToastInfoPanel with the text marked for translation).

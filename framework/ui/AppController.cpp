@@ -14,9 +14,9 @@
 #include "framework/core/ScheduleManager.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
-#include "services/AdsManager.h"
 
 namespace {
 int PlayerLevelNow() {
@@ -93,7 +93,7 @@ void AppController::OnApplicationPause(bool paused) {
         ScheduleManager::Schedule(this, kInterstitialDelay, [] {
             // A 30 % chance from level 6 on.
             if (PlayerLevelNow() > 5 && eng::Random::Range(0, 100) >= 70) {
-                if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+                if (UIOutlets::ShowInterstitial) UIOutlets::ShowInterstitial();
             }
         });
     }

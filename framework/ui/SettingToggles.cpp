@@ -2,8 +2,8 @@
 
 #include "framework/ui/MusicController.h"
 #include "framework/ui/SoundController.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/ui/VibrateController.h"
-#include "services/NotifyManager.h"
 
 void ButtonMusicToggle::Start() {
     TButton::Start();
@@ -37,14 +37,15 @@ void ButtonVibrateToggle::OnButtonClick() {
 
 void ButtonNotifyToggle::Start() {
     TButton::Start();
-    SetIsOn(NotifyManager::IsEnabled());
+    SetIsOn(UIOutlets::NotifyEnabled && UIOutlets::NotifyEnabled());
 }
 
 void ButtonNotifyToggle::OnButtonClick() {
     TButton::OnButtonClick();
-    NotifyManager::SetEnabled(isOn);
-    if (isOn)
-        NotifyManager::RequestPermission();
-    else
-        NotifyManager::CancelAllNotifications();
+    if (UIOutlets::SetNotifyEnabled) UIOutlets::SetNotifyEnabled(isOn);
+    if (isOn) {
+        if (UIOutlets::RequestNotifyPermission) UIOutlets::RequestNotifyPermission();
+    } else if (UIOutlets::CancelAllNotifications) {
+        UIOutlets::CancelAllNotifications();
+    }
 }

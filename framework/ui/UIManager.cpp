@@ -1,19 +1,17 @@
 #include "framework/ui/UIManager.h"
 
+#include <algorithm>
+
 #include "data/state/AccessData.h"
 #include "data/state/GameSaveAndLoadManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/util/Random.h"
-#include "framework/ui/DialogStandIns.h"
+#include "framework/core/Features.h"
+#include "framework/ui/PlaceholderDialog.h"
 #include "framework/ui/PopupDialog.h"
-#include "framework/ui/ProgressionStandIns.h"
-#include "harbour/ui/UserBoxBanner.h"
-#include "services/AdsManager.h"
-#include "services/PopupRateDialog.h"
-#include "services/RateKit.h"
+#include "framework/ui/UIOutlets.h"
 
 using E_Activity = GameData::E_Activity;
 
@@ -37,14 +35,38 @@ void UIManager::ShowDialogByType(E_Activity dType, const DialogArgs& args) {
         CloseAllDialog();
         if (dType == E_Activity::Default) return;
     }
+    BaseUI* dialog = DialogOf(dType);
+    if (!dialog) return;
+    // The enable step runs (and shows the banner) before the arguments arrive.
+    dialog->gameObject()->SetActive(true);
+    dialog->ShowDialog(args);
+}
+
+BaseUI* UIManager::DialogOf(E_Activity dType) {
+    for (const eng::Ref<BaseUI>& ref : dialogList)
+        if (BaseUI* dialog = ref.get(); dialog && dialog->dialogType == dType) return dialog;
+    eng::Object* canvas = dialogCanvas.get();
+    if (!canvas || dType == E_Activity::Default) return nullptr;
+    BaseUI* placeholder = BuildStandInDialog<StandInDialog<BaseUI>>(canvas, dType);
+    // Below the dialogs that open over others and the confirm pop-up.
+    int below = 1 << 30;
     for (const eng::Ref<BaseUI>& ref : dialogList) {
-        BaseUI* dialog = ref.get();
-        if (!dialog || dialog->dialogType != dType) continue;
-        // The enable step runs (and shows the banner) before the arguments arrive.
-        dialog->gameObject()->SetActive(true);
-        dialog->ShowDialog(args);
-        return;
+        BaseUI* d = ref.get();
+        if (!d || d->transform()->parent() != canvas->transform()) continue;
+        const features::DialogEntry* entry = features::DialogOf(d->dialogType);
+        const bool over = (entry && entry->layer == features::Layer::OverOthers) || d == popupDialog.get();
+        if (over) below = std::min(below, d->transform()->GetSiblingIndex());
     }
+    placeholder->transform()->SetSiblingIndex(below);
+    eng::Transform* t = placeholder->transform();
+    t->SetPosition({0, 0, t->position().z});
+    dialogList.emplace_back(placeholder);
+    return placeholder;
+}
+
+eng::Button* UIManager::FeatureButton(E_Activity dType) const {
+    auto it = featureButtons.find(dType);
+    return it == featureButtons.end() ? nullptr : it->second.get();
 }
 
 void UIManager::CloseDialogByType(E_Activity dType) {
@@ -69,12 +91,12 @@ bool UIManager::IsDialogShowed() const {
 
 void UIManager::SetActiveDialog(BaseUI* baseUI) {
     if (!baseUI || IsPopupType(baseUI->dialogType) || AccessData::IsAdsRemoved()) return;
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowBannerUI();
+    if (UIOutlets::ShowBanner) UIOutlets::ShowBanner();
 }
 
 void UIManager::UnSetActiveDialog(BaseUI* baseUI) {
     if (!baseUI || IsPopupType(baseUI->dialogType) || AccessData::IsAdsRemoved()) return;
-    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
+    if (UIOutlets::HideBanner) UIOutlets::HideBanner();
 }
 
 // ---- openers ------------------------------------------------------------------------------------
@@ -101,51 +123,47 @@ void UIManager::ShowConfirmPopupDialog(E_Activity dType, const std::string& mess
 }
 
 void UIManager::ShowTalkDialog(TalkGameData::E_TalkGroup groupType) {
-    TalkManager* talks = TalkManager::Instance();
-    if (!talks) return;
-    std::shared_ptr<C_TalkGroup> group = talks->GetCfgTalkGroupByType(groupType);
-    if (!group) return;
-    if (auto record = talks->GetUserTalkDataByGroupId(group->id()); record && record->talkState == -1) return;
-    OpenDirect(talkDialog.get(), DialogArgs{groupType});
+    if (!UIOutlets::HasTalk || !UIOutlets::HasTalk(groupType)) return;
+    OpenDirect(DialogOf(E_Activity::PopTalk), DialogArgs{groupType});
 }
 
 void UIManager::CloseTalkDialog() {
-    if (TalkDialog* talk = talkDialog.get()) talk->CloseDialog();
+    if (BaseUI* talk = DialogOf(E_Activity::PopTalk)) talk->CloseDialog();
 }
 
 void UIManager::ShowFreeBoxDialog(const ParkingBoxPtr& upBox, GameData::E_GoodsType boxType) {
-    OpenDirect(placeFreeBoxDialog.get(), DialogArgs{upBox, boxType});
+    OpenDirect(DialogOf(E_Activity::FreeBox), DialogArgs{upBox, boxType});
 }
 
 void UIManager::ShowPopRewardsDialog(int idx) {
-    PopRewardDialog* rewards = popRewardsDialog.get();
+    BaseUI* rewards = DialogOf(E_Activity::PopRewards);
     if (!rewards || rewards->gameObject()->activeSelf()) return;
     OpenDirect(rewards, DialogArgs{idx});
 }
 
-void UIManager::ShowPopLostRewardsDialog() { OpenDirect(popLostRewardsDialog.get(), DialogArgs()); }
+void UIManager::ShowPopLostRewardsDialog() { OpenDirect(DialogOf(E_Activity::LostReward), DialogArgs()); }
 
 void UIManager::ShowUserBoxBannerDialog() {
-    OpenDirect(userBoxBanner.get(), DialogArgs());
+    OpenDirect(DialogOf(E_Activity::UserBoxBanner), DialogArgs());
     PlayerManager* player = PlayerManager::Instance();
     const int level = player ? player->GetPlayerLevel() : 0;
     // A 40 % chance of an interstitial from level 5 on.
     if (level > 4 && eng::Random::Range(0, 100) >= 60) {
-        if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+        if (UIOutlets::ShowInterstitial) UIOutlets::ShowInterstitial();
     }
 }
 
 bool UIManager::ShowPopupRateDialog() {
-    if (PopupRateDialog::GetShowRateLater()) return false;
-    PopupRateDialog* rate = popupRateDialog.get();
+    if (!UIOutlets::RateMayShow || !UIOutlets::RateMayShow()) return false;
+    BaseUI* rate = DialogOf(E_Activity::PopupRate);
     if (!rate) return false;
     OpenDirect(rate, DialogArgs());
-    RateKit::MarkShown();
+    if (UIOutlets::RateShown) UIOutlets::RateShown();
     return true;
 }
 
 void UIManager::ShowPopupSpeedUpDialog(int placeId) {
-    OpenDirect(popupSpeedUpDialog.get(), DialogArgs{placeId});
+    OpenDirect(DialogOf(E_Activity::PopupSpeedUp), DialogArgs{placeId});
 }
 
 // ---- the main screen ----------------------------------------------------------------------------
@@ -159,15 +177,15 @@ void UIManager::InitData() {
         dialog->gameObject()->SetActive(false);
     }
     if (AccessData::GetGuideStep(TalkGameData::E_TalkGroup::GuideDown) != 1) {
-        if (GuideManager* guide = GuideManager::Instance()) guide->UpdateAfter(0.5f);
+        if (UIOutlets::ResumeGuide) UIOutlets::ResumeGuide(0.5f);
     }
-    if (PlayerLevel* level = playerLevel.get()) level->InitData();
+    if (UIOutlets::InitLevelBar) UIOutlets::InitLevelBar();
     CheckPopLostRewardBtn();
     CheckUserBoxBtn();
 }
 
 void UIManager::CheckPopLostRewardBtn() {
-    eng::Button* button = popLostRewardBtn.get();
+    eng::Button* button = FeatureButton(E_Activity::LostReward);
     if (!button) return;
     GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance();
     const bool any = saves && !saves->saveLostRewardData.lostRewardStuffList.empty();
@@ -175,7 +193,7 @@ void UIManager::CheckPopLostRewardBtn() {
 }
 
 void UIManager::CheckUserBoxBtn() {
-    eng::Button* button = userBoxBannerBtn.get();
+    eng::Button* button = FeatureButton(E_Activity::UserBoxBanner);
     if (!button) return;
     bool any = false;
     if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance()) {
@@ -192,29 +210,30 @@ void UIManager::OnEnable() {
         {&careerBtn, &UIManager::ShowCareerDialog},
         {&rubyBtn, &UIManager::ShowRubyShop},
         {&coinBtn, &UIManager::ShowRubyShop},
-        {&rouletteBtn, &UIManager::ShowRouletteDialog},
-        {&timePotionsBtn, &UIManager::ShowTimePotionsDialog},
-        {&exchangeBtn, &UIManager::ShowSimpleExchangeDialog},
-        {&pointRewardsBtn, &UIManager::ShowPointsRewardsDialog},
-        {&craftBtn, &UIManager::ShowCraftDialog},
-        {&techBtn, &UIManager::ShowTechDialog},
-        {&questBtn, &UIManager::ShowQuestDialog},
-        {&signInBtn, &UIManager::ShowSignInDialog},
-        {&dailyTruckBtn, &UIManager::ShowDailyTruckDialog},
         {&settingBtn, &UIManager::ShowSettingDialog},
-        {&preciousNormalBtn, &UIManager::ShowPreciousNormalDialog},
-        {&preciousAdvanceBtn, &UIManager::ShowPreciousAdvanceDialog},
-        {&treasureBtn, &UIManager::ShowTreasureDialog},
-        {&workShopBtn, &UIManager::ShowWorkShopDialog},
-        {&mysticStoreBtn, &UIManager::ShowMysticStoreDialog},
-        {&popLostRewardBtn, &UIManager::ShowPopLostRewardsDialog},
-        {&userBoxBannerBtn, &UIManager::ShowUserBoxBannerDialog},
     };
     for (const auto& [ref, action] : table) {
         eng::Button* button = ref->get();
         if (!button) continue;
         const int id = button->onClick.AddListener([this, action] { (this->*action)(); });
         bindings_.push_back({*ref, id});
+    }
+    // A registered button runs its own action, or opens the dialog of its type.
+    for (const auto& [type, ref] : featureButtons) {
+        eng::Button* button = ref.get();
+        if (!button) continue;
+        std::function<void(UIManager&)> click;
+        for (features::Column c : {features::Column::Left, features::Column::Right, features::Column::TopBar})
+            for (const features::ButtonEntry* e : features::Buttons(c))
+                if (e->type == type && e->onClick) click = e->onClick;
+        const E_Activity t = type;
+        const int id = button->onClick.AddListener([this, t, click] {
+            if (click)
+                click(*this);
+            else
+                ShowDialogByType(t);
+        });
+        bindings_.push_back({ref, id});
     }
 }
 

@@ -9,7 +9,11 @@
 // banner ad shows. The registry also keeps the inbox and gift-box buttons in step with the saved
 // state, binds the main-screen buttons to their dialogs and holds the icons that flying rewards
 // aim at.
+//
+// The dialogs and the feature buttons are the ones features registered (framework/core/Features.h);
+// a type that nobody registered opens a plain placeholder panel, built the first time it opens.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,36 +31,22 @@ class Button;
 class Transform;
 }  // namespace eng
 
-class PlayerLevel;
-class MissingRewardDialog;
-class PopRewardDialog;
 class PopupDialog;
-class TalkDialog;
-class PlaceFreeBoxDialog;
-class UserBoxBanner;
-class PopupRateDialog;
-class PopupSpeedUpDialog;
 
 class UIManager : public Singleton<UIManager> {
   public:
     using E_Activity = GameData::E_Activity;
 
-    // The level widget of the main screen.
-    eng::Ref<PlayerLevel> playerLevel;
+    // The top bar's own buttons: the level badge (career), the plus of rubies and of coins, settings.
     eng::Ref<eng::Button> careerBtn, rubyBtn, settingBtn, coinBtn;
-    // Where flying rewards land: coins, rubies, experience, hearts.
+    // Where flying rewards land: coins, rubies, experience, hearts (the season pass's banner).
     eng::Ref<eng::Transform> MainGoldIcon, MainRubyIcon, MainExpIcon, HeartIcon;
-    eng::Ref<eng::Button> timePotionsBtn, rouletteBtn, exchangeBtn, pointRewardsBtn, craftBtn, questBtn,
-        signInBtn, dailyTruckBtn, techBtn, preciousNormalBtn, preciousAdvanceBtn, treasureBtn, workShopBtn,
-        mysticStoreBtn, popLostRewardBtn, userBoxBannerBtn;
-    eng::Ref<MissingRewardDialog> popLostRewardsDialog;
-    eng::Ref<PopRewardDialog> popRewardsDialog;
+    // The feature buttons that features registered, by the dialog type they open.
+    std::map<E_Activity, eng::Ref<eng::Button>> featureButtons;
+    // The confirm pop-up, drawn above every other dialog.
     eng::Ref<PopupDialog> popupDialog;
-    eng::Ref<TalkDialog> talkDialog;
-    eng::Ref<PlaceFreeBoxDialog> placeFreeBoxDialog;
-    eng::Ref<UserBoxBanner> userBoxBanner;
-    eng::Ref<PopupRateDialog> popupRateDialog;
-    eng::Ref<PopupSpeedUpDialog> popupSpeedUpDialog;
+    // Where a placeholder panel of an unregistered type is built.
+    eng::Ref<eng::Object> dialogCanvas;
     // Seconds since the inbox button was last brought in step.
     float checkLostRewardVlaue = 0;
     // Every dialog, the dedicated ones included, in registration order.
@@ -79,6 +69,11 @@ class UIManager : public Singleton<UIManager> {
             if (BaseUI* d = it->get(); d && d->dialogType == dType) return d->GetComponent<T>();
         return nullptr;
     }
+    // The first listed dialog of the type; for a type nobody registered, a placeholder panel built
+    // now (null only without a dialog canvas, or for Default).
+    BaseUI* DialogOf(E_Activity dType);
+    // The feature button of a type, or null.
+    eng::Button* FeatureButton(E_Activity dType) const;
     // Called by every dialog's enable and disable steps: the banner rule.
     void SetActiveDialog(BaseUI* baseUI);
     void UnSetActiveDialog(BaseUI* baseUI);
@@ -130,7 +125,7 @@ class UIManager : public Singleton<UIManager> {
     void ShowPopupSpeedUpDialog(int placeId);
 
     // Start-up: every dialog placed at the world origin and hidden, the tutorial resumed when it
-    // is not done, the level widget filled, and the inbox and gift-box buttons brought in step.
+    // is not done, the level bar filled, and the inbox and gift-box buttons brought in step.
     void InitData();
     // The inbox button shows exactly while the reward inbox holds an entry.
     void CheckPopLostRewardBtn();

@@ -7,7 +7,6 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -17,12 +16,15 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
+#include "events/ExchangeManager.h"
+#include "events/PreciousManager.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/SoundController.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/HarbourLinks.h"
+#include "progression/PlayerLevel.h"
 
 using eng::BigNumber;
 using eng::Vec3;
@@ -252,7 +254,8 @@ void FxManager::FxGetGoods(const std::shared_ptr<C_Goods>& goods, const BigNumbe
             break;
         case GoodsType::PointsRewards:
             addGoods();
-            HarbourEventScores::pointsRewards += static_cast<long long>(whole) * 100;
+            if (PreciousManager* packs = PreciousManager::Instance())
+                packs->AddPointsRewards(GameData::E_Activity::PointsRewards, whole * 100);
             targetName = punchName = "pointRewardsBtn";
             break;
         case GoodsType::Cannonball:
@@ -275,7 +278,8 @@ void FxManager::FxGetGoods(const std::shared_ptr<C_Goods>& goods, const BigNumbe
             HarbourLinks::CheckUserBoxBtn();
             break;
         case GoodsType::Heart:
-            HarbourEventScores::seasonPassScore += whole;
+            if (ExchangeManager* exchange = ExchangeManager::Instance())
+                exchange->AddExchangeScore(GameData::E_Activity::SeasonPass, whole);
             targetName = punchName = "HeartIcon";
             break;
         case GoodsType::TreasureMergeIcon:

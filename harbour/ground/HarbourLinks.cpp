@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "events/ExchangeManager.h"
 #include "framework/ui/BaseUI.h"
 #include "framework/ui/UIManager.h"
 #include "services/AdsKit.h"
@@ -42,10 +43,14 @@ void HarbourLinks::CheckUserBoxBtn() {
     if (UIManager* ui = UIManager::Instance()) ui->CheckUserBoxBtn();
 }
 
-void HarbourLinks::CheckSimpleExchangeRequests() { ++exchangeChecks; }
+void HarbourLinks::CheckSimpleExchangeRequests() {
+    ++exchangeChecks;
+    if (ExchangeManager* exchange = ExchangeManager::Instance())
+        exchange->CheckExchangeRequests(GameData::E_Activity::SimpleExchange);
+}
 
 namespace {
-eng::Transform* Of(const eng::Ref<eng::Button>& b) { return b ? b->transform() : nullptr; }
+eng::Transform* Of(eng::Button* b) { return b ? b->transform() : nullptr; }
 }  // namespace
 
 eng::Transform* HarbourLinks::FindTarget(const std::string& name) {
@@ -54,12 +59,17 @@ eng::Transform* HarbourLinks::FindTarget(const std::string& name) {
         if (name == "MainRubyIcon") return ui->MainRubyIcon.get();
         if (name == "MainExpIcon") return ui->MainExpIcon.get();
         if (name == "HeartIcon") return ui->HeartIcon.get();
-        if (name == "questBtn") return Of(ui->questBtn);
-        if (name == "exchangeBtn") return Of(ui->exchangeBtn);
-        if (name == "pointRewardsBtn") return Of(ui->pointRewardsBtn);
-        if (name == "treasureBtn") return Of(ui->treasureBtn);
-        if (name == "workShopBtn") return Of(ui->workShopBtn);
-        if (name == "mysticStoreBtn") return Of(ui->mysticStoreBtn);
+        // The feature buttons, by the field names the effects aim at.
+        static const std::pair<const char*, GameData::E_Activity> buttons[] = {
+            {"questBtn", GameData::E_Activity::Quest},
+            {"exchangeBtn", GameData::E_Activity::SimpleExchange},
+            {"pointRewardsBtn", GameData::E_Activity::PointsRewards},
+            {"treasureBtn", GameData::E_Activity::Treasure},
+            {"workShopBtn", GameData::E_Activity::WorkShop},
+            {"mysticStoreBtn", GameData::E_Activity::MysticStore},
+        };
+        for (const auto& [field, type] : buttons)
+            if (name == field) return Of(ui->FeatureButton(type));
     }
     // The bottom bar, the ground and open dialogs: their objects carry the field's name.
     eng::Object* o = eng::Object::Find(name);

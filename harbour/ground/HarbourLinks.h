@@ -1,8 +1,7 @@
 #pragma once
-// The harbour's calls into features that sit above it (the dialog registry, the new-ship dialog,
-// the berth speed-up dialog, the exchange map's ship-level nodes). Each goes to the real feature
-// where it is built and otherwise does the least the harbour relies on, counting the call so the
-// harbour's own tests can see it was made.
+// The harbour's calls into the dialog registry and the features beside it (the new-ship dialog,
+// the berth speed-up dialog, the exchange map's ship-level nodes). Each goes to the feature when it
+// is up and counts the call, so the harbour's own tests can see it was made.
 #include <string>
 
 namespace eng {
@@ -21,7 +20,7 @@ struct HarbourLinks {
     static void SpeedUpBerth(int placeId);
     // The stored-box button follows the box stock.
     static void CheckUserBoxBtn();
-    // The exchange map looks at its ship-level nodes after a merge.
+    // The exchange map looks at its ship-level nodes after a merge (ExchangeManager).
     static void CheckSimpleExchangeRequests();
     // A fly target of the main screen or the bottom bar, by its field name ("MainGoldIcon",
     // "MainExpIcon", "depotBtn", ...): the active object of that name, or null.
@@ -38,11 +37,4 @@ struct HarbourLinks {
         speedUpDialogCalls = 0;
         exchangeChecks = 0;
     }
-};
-
-// Scores that belong to timed events not built yet (the season pass, the points rewards): the
-// reward effects hand them here, and the events take them over when they land.
-struct HarbourEventScores {
-    static inline long long seasonPassScore = 0;
-    static inline long long pointsRewards = 0;
 };

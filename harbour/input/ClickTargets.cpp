@@ -16,6 +16,7 @@
 #include "harbour/ground/HarbourLinks.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "progression/ConsumerManager.h"
 
 using E_Activity = GameData::E_Activity;
 
@@ -38,22 +39,6 @@ void SetShown(const eng::Ref<eng::Object>& o, bool shown) {
 }
 
 }  // namespace
-
-bool CheckConsumerMet() {
-    GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
-    if (!save) return false;
-    for (const ConsumerPtr& consumer : save->saveConsumerObject.FarmConsumerList) {
-        if (!consumer) continue;
-        bool met = true;
-        for (const DepotFishPtr& want : consumer->fishes)
-            if (want && save->GetDepotFishCountById(want->id) < want->fishCount) {
-                met = false;
-                break;
-            }
-        if (met) return true;
-    }
-    return false;
-}
 
 // ---- the shared press and release ----------------------------------------------------------------
 
@@ -117,7 +102,8 @@ void ClickDepot::Update() {
     }
     nextCheckTime -= eng::Time::deltaTime();
     if (nextCheckTime > 0) return;
-    const bool servable = CheckConsumerMet() && PlayerLevelNow() >= OpenLevel(E_Activity::FishDepot);
+    const bool servable =
+        ConsumerManager::CheckConsumerMet() && PlayerLevelNow() >= OpenLevel(E_Activity::FishDepot);
     SetShown(catHand, servable);
     SetShown(needIcon, servable);
     nextCheckTime = checkInterval;

@@ -77,7 +77,3 @@ class ClickSimpleExchange : public eng::Cloneable<ClickSimpleExchange, HarbourTa
   protected:
     void OnRelease() override;
 };
-
-// Until the customers are built: true when some stored customer's every wanted fish is in the
-// depot in the wanted amount (a customer who wants no fish can always be served).
-bool CheckConsumerMet();

@@ -16,12 +16,12 @@
 #include "framework/core/PoolComponent.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/TimeManager.h"
-#include "framework/ui/DialogStandIns.h"
 #include "framework/ui/SoundController.h"
 #include "framework/util/Utility.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneBoxGo.h"
+#include "progression/PlaceFreeBoxDialog.h"
 
 namespace {
 constexpr const char* kTickChannel = "SpawnAdGiftBox";

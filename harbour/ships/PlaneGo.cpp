@@ -7,14 +7,12 @@
 #include "data/state/AccessData.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/PoolManager.h"
-#include "framework/ui/ProgressionStandIns.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/VibrateController.h"
@@ -27,6 +25,8 @@
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneFlyGo.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "progression/GuideManager.h"
+#include "tasks/QuestManager.h"
 
 using eng::Vec3;
 using E_PlaceState = ParkingEnums::E_PlaceState;

@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/ui/ProgressionStandIns.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
@@ -24,6 +23,7 @@
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/PlaneBoxManager.h"
+#include "progression/GuideManager.h"
 #include "services/AdsManager.h"
 
 namespace {

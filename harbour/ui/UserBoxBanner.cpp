@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/core/Features.h"
+#include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
@@ -137,4 +139,13 @@ UserBoxBanner* BuildUserBoxBanner(eng::Object* layer) {
         if (eng::Button* c = close.get()) c->Click();
     });
     return dialog;
+}
+
+HARBOUR_FEATURE(UserBoxBanner) {
+    features::RegisterDialog({GameData::E_Activity::UserBoxBanner, features::Layer::OverOthers, 80,
+                              [](eng::Object* canvas) -> BaseUI* { return BuildUserBoxBanner(canvas); }});
+    // Beside the counters, shown only while the player holds a stored gift box.
+    features::RegisterButton({GameData::E_Activity::UserBoxBanner, features::Column::TopBar, 20,
+                              "btn_main_user_box", LocKey("Gifts"),
+                              [](UIManager& ui) { ui.ShowUserBoxBannerDialog(); }, false});
 }

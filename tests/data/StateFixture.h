@@ -14,7 +14,6 @@
 #include "data/state/EarningManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "data/state/RecordStore.h"
 #include "data/state/StateOutlets.h"
@@ -27,6 +26,7 @@
 #include "engine/util/WallClock.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/TimeManager.h"
+#include "tasks/QuestManager.h"
 #include "tests/data/StateTables.h"
 #include "tests/support/TempDir.h"
 

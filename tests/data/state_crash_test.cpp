@@ -13,6 +13,7 @@
 #include <cmath>
 #include <random>
 
+#include "progression/PlayerLevel.h"
 #include "tests/data/StateFixture.h"
 
 using namespace statefixture;

@@ -2,6 +2,7 @@
 // achievements, gift-box levels, and its writes through the save window.
 #include <regex>
 
+#include "progression/PlayerLevel.h"
 #include "tests/data/StateFixture.h"
 
 using namespace statefixture;

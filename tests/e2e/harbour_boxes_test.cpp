@@ -8,7 +8,6 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -28,6 +27,7 @@
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ui/GroundUIManager.h"
 #include "harbour/ui/UserBoxBanner.h"
+#include "progression/PlayerLevel.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -327,7 +327,8 @@ TEST_F(HarbourBoxes, TheBoxStockDialogChoosesWhatTheBuyButtonPlaces) {
 
     UIManager::Instance()->ShowUserBoxBannerDialog();
     game::drive::Wait(1.0);  // the opening look takes the pointer for a moment
-    UserBoxBanner* dialog = UIManager::Instance()->userBoxBanner.get();
+    UserBoxBanner* dialog =
+        UIManager::Instance()->GetActiveDialogByType<UserBoxBanner>(GameData::E_Activity::UserBoxBanner);
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->userBoxItems.size(), 2u);
     UserBoxItem* common = dialog->userBoxItems[0].get();

@@ -19,7 +19,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
-#include "framework/ui/DialogStandIns.h"
 #include "framework/ui/UIManager.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/input/ClickTargets.h"
@@ -232,7 +231,7 @@ TEST_F(HarbourInput, TheDepotOpensTheCustomersTalkUntilTheirLevelThenTheirDialog
         ui->CloseAllDialog();
         game::drive::Tap(Screen(depot->transform()->position()));
         game::drive::Frames(1);
-        EXPECT_EQ(Shown(ui->talkDialog.get()), c.talk);
+        EXPECT_EQ(Shown(ui->GetActiveDialogByType<BaseUI>(GameData::E_Activity::PopTalk)), c.talk);
         EXPECT_EQ(Shown(ui->GetActiveDialogByType<BaseUI>(GameData::E_Activity::Consumer)), !c.talk);
     }
     // A tap under an open dialog does nothing.

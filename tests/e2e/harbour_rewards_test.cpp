@@ -5,6 +5,7 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
+#include "events/ExchangeManager.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/HarbourLinks.h"
@@ -60,10 +61,10 @@ TEST_F(HarbourRewards, TheBoosterButtonComesUpAtTheCallAndTheGoodsAreAdded) {
 }
 
 TEST_F(HarbourRewards, HeartsAreSeasonScoreAndBoxesGoToTheBoxStock) {
-    const long long score = HarbourEventScores::seasonPassScore;
+    const long long score = ExchangeManager::Instance()->ScoreOf(GameData::E_Activity::SeasonPass);
     const double hearts = Stock(21);
     fx->FxGetGoods(goods->GetCfgGoodsById(21), eng::BigNumber(3.9), {0, 0, 0}, FxManager::E_FXType::Burst);
-    EXPECT_EQ(HarbourEventScores::seasonPassScore - score, 3);
+    EXPECT_EQ(ExchangeManager::Instance()->ScoreOf(GameData::E_Activity::SeasonPass) - score, 3);
     EXPECT_DOUBLE_EQ(Stock(21), hearts);
     fx->FxGetGoods(goods->GetCfgGoodsById(300), eng::BigNumber(2), {0, 0, 0}, FxManager::E_FXType::Fly);
     auto box = GameSaveAndLoadManager::Instance()->GetBoxByGoodsId(300);

@@ -7,11 +7,9 @@
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/util/PathFollower.h"
 #include "engine/util/Random.h"
-#include "framework/ui/ProgressionStandIns.h"
 #include "framework/ui/UIManager.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
@@ -20,6 +18,8 @@
 #include "harbour/ships/PlaneFlyGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "progression/GuideManager.h"
+#include "progression/PlayerLevel.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "framework/UiTestKit.h"
 #include "framework/ui/AppController.h"
-#include "framework/ui/DialogStandIns.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
@@ -25,6 +24,7 @@
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "progression/OfflineEarning.h"
 #include "support/GameHarness.h"
 
 namespace {

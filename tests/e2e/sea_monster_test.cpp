@@ -9,14 +9,15 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Prefs.h"
-#include "framework/ui/DialogStandIns.h"
+#include "events/SeaMonsterDialog.h"
+#include "events/SeaMonsterManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
+#include "progression/PlayerLevel.h"
 #include "support/GameHarness.h"
 
 namespace {

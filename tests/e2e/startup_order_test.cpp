@@ -6,8 +6,8 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GameManager.h"
-#include "data/state/Neighbours.h"
 #include "data/state/PlayerManager.h"
+#include "progression/BonusManager.h"
 #include "support/GameHarness.h"
 
 TEST(StartUp, TheGameManagerRunsEveryStepInItsFixedOrderOnce) {

@@ -10,10 +10,11 @@
 #include "data/state/AccessData.h"
 #include "framework/core/ScheduleManager.h"
 #include "framework/ui/AppController.h"
-#include "framework/ui/DialogStandIns.h"
+#include "framework/ui/PlaceholderDialog.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Utility.h"
+#include "progression/OfflineEarning.h"
 #include "services/AdsManager.h"
 
 namespace {

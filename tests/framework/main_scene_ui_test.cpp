@@ -73,41 +73,46 @@ TEST_F(MainSceneUi, EveryDialogTypeOpensAndClosesByItsType) {
         EXPECT_FALSE(Shown(d)) << v;
     }
     EXPECT_EQ(types.size(), 35u);
-    ASSERT_TRUE(ui->popupDialog && ui->talkDialog && ui->popRewardsDialog && ui->popLostRewardsDialog &&
-                ui->placeFreeBoxDialog && ui->userBoxBanner && ui->popupRateDialog && ui->popupSpeedUpDialog);
+    ASSERT_TRUE(ui->popupDialog);
+    for (Type t : {Type::PopTalk, Type::PopRewards, Type::LostReward, Type::FreeBox, Type::UserBoxBanner,
+                   Type::PopupRate, Type::PopupSpeedUp})
+        EXPECT_NE(ui->GetActiveDialogByType<BaseUI>(t), nullptr) << static_cast<int>(t);
 }
 
 TEST_F(MainSceneUi, EachMainScreenButtonOpensItsDialog) {
-    const std::pair<eng::Ref<eng::Button> UIManager::*, Type> buttons[] = {
-        {&UIManager::careerBtn, Type::Career},
-        {&UIManager::rubyBtn, Type::RubyShop},
-        {&UIManager::settingBtn, Type::Setting},
-        {&UIManager::coinBtn, Type::RubyShop},
-        {&UIManager::timePotionsBtn, Type::TimePotions},
-        {&UIManager::rouletteBtn, Type::Roulette},
-        {&UIManager::exchangeBtn, Type::SimpleExchange},
-        {&UIManager::pointRewardsBtn, Type::PointsRewards},
-        {&UIManager::craftBtn, Type::Craft},
-        {&UIManager::questBtn, Type::Quest},
-        {&UIManager::signInBtn, Type::SignIn},
-        {&UIManager::dailyTruckBtn, Type::DailyTruck},
-        {&UIManager::techBtn, Type::Technology},
-        {&UIManager::preciousNormalBtn, Type::PreciousNormal},
-        {&UIManager::preciousAdvanceBtn, Type::PreciousAdvance},
-        {&UIManager::treasureBtn, Type::Treasure},
-        {&UIManager::workShopBtn, Type::WorkShop},
-        {&UIManager::mysticStoreBtn, Type::MysticStore},
-        {&UIManager::popLostRewardBtn, Type::LostReward},
-        {&UIManager::userBoxBannerBtn, Type::UserBoxBanner},
+    // The top bar's own buttons, and the buttons that features registered.
+    const std::pair<eng::Button*, Type> buttons[] = {
+        {ui->careerBtn.get(), Type::Career},
+        {ui->rubyBtn.get(), Type::RubyShop},
+        {ui->settingBtn.get(), Type::Setting},
+        {ui->coinBtn.get(), Type::RubyShop},
+        {ui->FeatureButton(Type::TimePotions), Type::TimePotions},
+        {ui->FeatureButton(Type::Roulette), Type::Roulette},
+        {ui->FeatureButton(Type::SimpleExchange), Type::SimpleExchange},
+        {ui->FeatureButton(Type::PointsRewards), Type::PointsRewards},
+        {ui->FeatureButton(Type::Craft), Type::Craft},
+        {ui->FeatureButton(Type::Quest), Type::Quest},
+        {ui->FeatureButton(Type::SignIn), Type::SignIn},
+        {ui->FeatureButton(Type::DailyTruck), Type::DailyTruck},
+        {ui->FeatureButton(Type::Technology), Type::Technology},
+        {ui->FeatureButton(Type::PreciousNormal), Type::PreciousNormal},
+        {ui->FeatureButton(Type::PreciousAdvance), Type::PreciousAdvance},
+        {ui->FeatureButton(Type::Treasure), Type::Treasure},
+        {ui->FeatureButton(Type::WorkShop), Type::WorkShop},
+        {ui->FeatureButton(Type::MysticStore), Type::MysticStore},
+        {ui->FeatureButton(Type::LostReward), Type::LostReward},
+        {ui->FeatureButton(Type::UserBoxBanner), Type::UserBoxBanner},
     };
+    eng::Button* inbox = ui->FeatureButton(Type::LostReward);
+    eng::Button* gifts = ui->FeatureButton(Type::UserBoxBanner);
+    ASSERT_TRUE(inbox && gifts);
     // With no save manager the inbox and gift-box buttons are hidden; shown here to be tapped.
-    EXPECT_FALSE(ui->popLostRewardBtn->gameObject()->activeSelf());
-    EXPECT_FALSE(ui->userBoxBannerBtn->gameObject()->activeSelf());
-    ui->popLostRewardBtn->gameObject()->SetActive(true);
-    ui->userBoxBannerBtn->gameObject()->SetActive(true);
+    EXPECT_FALSE(inbox->gameObject()->activeSelf());
+    EXPECT_FALSE(gifts->gameObject()->activeSelf());
+    inbox->gameObject()->SetActive(true);
+    gifts->gameObject()->SetActive(true);
     std::set<const eng::Button*> distinct;
-    for (const auto& [field, type] : buttons) {
-        eng::Button* b = (ui->*field).get();
+    for (const auto& [b, type] : buttons) {
         ASSERT_NE(b, nullptr) << static_cast<int>(type);
         distinct.insert(b);
         ui->CloseAllDialog();

@@ -12,14 +12,20 @@
 #include "framework/core/SceneLoading.h"
 #include "framework/ui/AppController.h"
 #include "framework/ui/BaseButton.h"
-#include "framework/ui/DialogStandIns.h"
+#include "framework/ui/PlaceholderDialog.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/TButton.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
+#include "progression/BonusDialog.h"
+#include "progression/CareerDialog.h"
+#include "progression/DepotDialog.h"
+#include "progression/LevelUpBonus.h"
+#include "progression/MergePlane.h"
 #include "services/AdsManager.h"
+#include "tasks/QuestPanel.h"
 
 using namespace uikit;
 using Type = GameData::E_Activity;

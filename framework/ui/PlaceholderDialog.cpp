@@ -1,6 +1,7 @@
-#include "framework/ui/DialogStandIns.h"
+#include "framework/ui/PlaceholderDialog.h"
 
 #include "engine/ui/RectTransform.h"
+#include "framework/core/Features.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 
@@ -125,53 +126,22 @@ StandInParts BuildStandInPanel(eng::Object* layer, Type type) {
     return {f.root, f.close, f.background};
 }
 
-std::vector<BaseUI*> BuildStandInDialogs(eng::Object* layer) {
-    std::vector<BaseUI*> out;
-    // Full dialogs: opening one closes the others.
-    out.push_back(BuildStandInDialog<CraftDialog>(layer, Type::Craft));
-    out.push_back(BuildStandInDialog<WorkShopDialog>(layer, Type::WorkShop));
-    out.push_back(BuildStandInDialog<CareerDialog>(layer, Type::Career));
-    out.push_back(BuildStandInDialog<RoulettePanel>(layer, Type::Roulette));
-    out.push_back(BuildStandInDialog<ConsumerDialog>(layer, Type::Consumer));
-    out.push_back(BuildStandInDialog<QuestPanel>(layer, Type::Quest));
-    out.push_back(BuildStandInDialog<SignInDialog>(layer, Type::SignIn));
-    out.push_back(BuildStandInDialog<ShopPlaneDialog>(layer, Type::PlaneShop));
-    out.push_back(BuildStandInDialog<RubyShopDialog>(layer, Type::RubyShop));
-    out.push_back(BuildStandInDialog<DepotDialog>(layer, Type::FishDepot));
-    out.push_back(BuildStandInDialog<TechDialog>(layer, Type::Technology));
-    out.push_back(BuildStandInDialog<BoosterDialog>(layer, Type::Booster));
-    out.push_back(BuildStandInDialog<MergePlane>(layer, Type::MergePlane));
-    out.push_back(BuildStandInDialog<LevelUpBonus>(layer, Type::LevelUpBonus));
-    out.push_back(BuildStandInDialog<DailyTruckDialog>(layer, Type::DailyTruck));
-    out.push_back(BuildStandInDialog<SeaMonsterDialog>(layer, Type::Monster));
-    out.push_back(BuildStandInDialog<SimpleExchangeDialog>(layer, Type::SimpleExchange));
-    out.push_back(BuildStandInDialog<SeasonPassDialog>(layer, Type::SeasonPass));
-    out.push_back(BuildStandInDialog<PointsRewardsDialog>(layer, Type::PointsRewards));
-    out.push_back(BuildStandInDialog<PreciousNormalDialog>(layer, Type::PreciousNormal));
-    out.push_back(BuildStandInDialog<PreciousAdvanceDialog>(layer, Type::PreciousAdvance));
-    out.push_back(BuildStandInDialog<TimePotionsDialog>(layer, Type::TimePotions));
-    out.push_back(BuildStandInDialog<TreasureDialog>(layer, Type::Treasure));
-    out.push_back(BuildStandInDialog<MysticStoreDialog>(layer, Type::MysticStore));
-    // Dialogs that open over whatever is shown.
-    out.push_back(BuildStandInDialog<MissingRewardDialog>(layer, Type::LostReward));
-    out.push_back(BuildStandInDialog<PlaceFreeBoxDialog>(layer, Type::FreeBox));
-    out.push_back(BuildStandInDialog<PopupSpeedUpDialog>(layer, Type::PopupSpeedUp));
-    out.push_back(BuildStandInDialog<OfflineEarning>(layer, Type::OfflineEarning));
-    out.push_back(BuildStandInDialog<BonusDialog>(layer, Type::PopBonus));
-    out.push_back(BuildStandInDialog<PopRewardDialog>(layer, Type::PopRewards));
-    out.push_back(BuildStandInDialog<TalkDialog>(layer, Type::PopTalk));
+BaseUI* features::BuildPlaceholderFor(eng::Object* canvas, Type type,
+                                      const std::function<BaseUI*(eng::Object* panel)>& addComponent) {
+    StandInParts parts = BuildStandInPanel(canvas, type);
+    BaseUI* dialog = addComponent(parts.root);
+    dialog->dialogType = type;
+    dialog->closeBtn = parts.close;
+    dialog->bgCloseBtn = parts.background;
+    return dialog;
+}
 
-    // The targets that rewards fly to while these dialogs are shown: their pictures, for now.
-    auto picture = [](BaseUI* d) { return d->transform()->Find("Panel/Body/Disc/Icon")->gameObject(); };
-    for (BaseUI* d : out) {
-        if (auto* quests = dynamic_cast<QuestPanel*>(d)) quests->TargetGo = eng::Ref<eng::Object>(picture(d));
-        if (auto* store = dynamic_cast<MysticStoreDialog*>(d)) {
-            store->targetGo = eng::Ref<eng::Object>(picture(d));
-            store->octopusCoinBtn = eng::Ref<eng::Button>(
-                d->transform()->Find("Panel/Body/OkBtn")->gameObject()->GetComponent<eng::Button>());
-        }
-        if (auto* monster = dynamic_cast<SeaMonsterDialog*>(d))
-            monster->bulletIcon = eng::Ref<eng::Image>(picture(d)->GetComponent<eng::Image>());
-    }
-    return out;
+eng::Object* PlaceholderPicture(BaseUI* dialog) {
+    eng::Transform* t = dialog->transform()->Find("Panel/Body/Disc/Icon");
+    return t ? t->gameObject() : nullptr;
+}
+
+eng::Button* PlaceholderOkButton(BaseUI* dialog) {
+    eng::Transform* t = dialog->transform()->Find("Panel/Body/OkBtn");
+    return t ? t->gameObject()->GetComponent<eng::Button>() : nullptr;
 }

@@ -1,0 +1,49 @@
+#include "events/ExchangeManager.h"
+
+#include "data/state/ActivityManager.h"
+#include "data/state/FuncOpenManager.h"
+#include "engine/ui/Image.h"
+#include "framework/core/ActionEventDispatcher.h"
+#include "framework/core/Features.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UIStyle.h"
+
+namespace {
+using E = GameData::E_Activity;
+}  // namespace
+
+void ExchangeManager::InitData() {
+    for (E exchange : {E::SimpleExchange, E::SeasonPass})
+        FuncOpenOutlets::allRewardClaimed[exchange] = [exchange] { return IsAllActRewardClaimed(exchange); };
+    ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateExchangeState, ActionArgs{0});
+    ActivityOutlets::events[E::SeasonPass] = {
+        [] { return Instance() != nullptr; },
+        [] {
+            if (ExchangeManager* m = Instance()) m->ResetUserExchange(E::SeasonPass);
+        },
+        [] {
+            if (ExchangeManager* m = Instance()) m->ClaimLostRewards(E::SeasonPass);
+        },
+    };
+}
+
+void ExchangeManager::CheckExchangeRequests(E type) {
+    if (type != E::SimpleExchange) return;
+    ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateButtonMsgImageState,
+                                            ActionArgs{E::SimpleExchange});
+}
+
+HARBOUR_FEATURE(ExchangeManager) {
+    features::AddManager<ExchangeManager>("ExchangeManager", features::Where::State,
+                                          features::startup::Exchange, &ExchangeManager::InitData);
+    // The season pass's heart counter on the top bar, where hearts fly to.
+    features::RegisterBanner(
+        {"Hearts", 10, [](eng::Object* top, UIManager& ui) {
+             using namespace uistyle;
+             eng::Object* pill = Place(top, "Hearts", {0, 1}, {650, -196}, {110, 96});
+             AddImage(pill, {0.05f, 0.16f, 0.30f, 0.78f}, "hud_counter_bg");
+             eng::Object* heart = Place(pill, "HeartIcon", {0.5f, 0.5f}, {0, 0}, {90, 90});
+             AddImage(heart, kRed, "heart")->SetRaycastTarget(false);
+             ui.HeartIcon = heart->transform();
+         }});
+}

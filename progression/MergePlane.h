@@ -1,0 +1,6 @@
+#pragma once
+// The dialog of the new-ship-level dialog: the plain placeholder panel, opened and closed by its type; it
+// keeps the arguments it was last shown with.
+#include "framework/ui/PlaceholderDialog.h"
+
+class MergePlane : public StandInDialog<BaseUI> {};

@@ -1,0 +1,6 @@
+#pragma once
+// The dialog of the ship shop: the plain placeholder panel, opened and closed by its type; it keeps the
+// arguments it was last shown with.
+#include "framework/ui/PlaceholderDialog.h"
+
+class ShopPlaneDialog : public StandInDialog<BaseUI> {};

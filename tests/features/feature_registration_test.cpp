@@ -1,0 +1,152 @@
+// A feature that lives only in this test folder: it registers a manager with a start-up step, a
+// dialog, a main-screen button, a top-bar banner, a boot reset and an after-first-scene hook, and
+// the real game picks every one of them up without an edit of a shared file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "data/state/GameManager.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "framework/core/Features.h"
+#include "framework/core/Singleton.h"
+#include "framework/ui/PlaceholderDialog.h"
+#include "framework/ui/PopupDialog.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UIStyle.h"
+#include "support/GameHarness.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Type = GameData::E_Activity;
+// A dialog type that no game feature uses.
+constexpr Type kProbeType = static_cast<Type>(33);
+
+class ProbeManager : public Singleton<ProbeManager> {
+  public:
+    void InitData() { ++starts; }
+    int starts = 0;
+};
+
+class ProbeDialog : public StandInDialog<BaseUI> {};
+
+int g_resets = 0;
+int g_afterFirstScene = 0;
+bool g_loadingSceneWasUp = false;
+
+HARBOUR_FEATURE(Probe) {
+    // Between the ship shop's step and the quests'.
+    features::AddManager<ProbeManager>("ProbeManager", features::Where::State, features::startup::Shop + 5,
+                                       &ProbeManager::InitData);
+    features::AddDialog<ProbeDialog>(kProbeType);
+    features::RegisterButton(
+        {kProbeType, features::Column::Right, 1000, "btn_booster", "Booster", nullptr, false});
+    features::RegisterBanner({"ProbeBanner", 99, [](eng::Object* top, UIManager&) {
+                                  uistyle::Place(top, "ProbeBanner", {1, 1}, {-300, -196}, {90, 90});
+                              }});
+    features::AddBootReset("Probe", [] { ++g_resets; });
+    features::AddAfterFirstScene("Probe", [] {
+        ++g_afterFirstScene;
+        g_loadingSceneWasUp = eng::SceneManager::GetSceneByName("SceneLoading").isLoaded();
+    });
+}
+
+bool Shown(const BaseUI* d) { return d && d->gameObject()->activeInHierarchy(); }
+
+}  // namespace
+
+TEST(FeatureRegistration, AFeatureFolderJoinsTheGameWithoutEditingIt) {
+    g_resets = g_afterFirstScene = 0;
+    GameHarness h;
+    ASSERT_TRUE(h.StartToHarbour());
+    EXPECT_EQ(g_resets, 1);
+    EXPECT_EQ(g_afterFirstScene, 1);
+    EXPECT_TRUE(g_loadingSceneWasUp);
+
+    // Its manager was made in the main scene and started at its place in the order.
+    ASSERT_NE(ProbeManager::Instance(), nullptr);
+    EXPECT_EQ(ProbeManager::Instance()->starts, 1);
+    const std::vector<std::string>& steps = GameManager::Instance()->startupSteps();
+    auto at = [&](const char* name) { return std::find(steps.begin(), steps.end(), name) - steps.begin(); };
+    EXPECT_EQ(at("ProbeManager"), at("ShopManager") + 1);
+    EXPECT_EQ(at("QuestManager"), at("ProbeManager") + 1);
+
+    // Its button sits on the main screen, below the right column's others, and a tap opens its
+    // dialog through the registry.
+    UIManager* ui = UIManager::Instance();
+    eng::Button* button = ui->FeatureButton(kProbeType);
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(eng::Object::Find("ProbeBanner"), nullptr);
+    auto* dialog = ui->GetActiveDialogByType<ProbeDialog>(kProbeType);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(Shown(dialog));
+    eng::Vec2 point;
+    ASSERT_TRUE(game::drive::ScreenPointOf(button->gameObject()->name(), point));
+    game::drive::Tap(point);
+    game::drive::Frames(1);
+    EXPECT_TRUE(Shown(dialog));
+    EXPECT_EQ(dialog->showCount, 1);
+
+    // Opened by its type with arguments, as any dialog; closing goes through the registry too.
+    ui->ShowDialogByType(kProbeType, DialogArgs{7});
+    EXPECT_EQ(dialog->shownArgs.Get<int>(0, 0), 7);
+    ui->CloseDialogByType(kProbeType);
+    EXPECT_FALSE(Shown(dialog));
+    h.Stop();
+
+    // A second boot in the same process runs the reset again.
+    GameHarness again;
+    ASSERT_TRUE(again.StartToHarbour());
+    EXPECT_EQ(g_resets, 2);
+    again.Stop();
+}
+
+TEST(FeatureRegistration, ATypeThatNobodyRegisteredOpensThePlainPlaceholder) {
+    GameHarness h;
+    ASSERT_TRUE(h.StartToHarbour());
+    UIManager* ui = UIManager::Instance();
+    const Type unregistered = Type::PopNewFish;
+    ASSERT_EQ(features::DialogOf(unregistered), nullptr);
+    EXPECT_EQ(ui->GetActiveDialogByType<BaseUI>(unregistered), nullptr);
+    ui->ShowDialogByType(unregistered);
+    BaseUI* panel = ui->GetActiveDialogByType<BaseUI>(unregistered);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown(panel));
+    EXPECT_TRUE(ui->IsDialogShowed());
+    // It draws below the confirm pop-up, which still opens above it.
+    EXPECT_LT(panel->transform()->GetSiblingIndex(), ui->popupDialog->transform()->GetSiblingIndex());
+    ui->CloseDialogByType(unregistered);
+    EXPECT_FALSE(Shown(panel));
+    // Opening it again uses the same panel.
+    ui->ShowDialogByType(unregistered);
+    EXPECT_EQ(ui->GetActiveDialogByType<BaseUI>(unregistered), panel);
+    h.Stop();
+}
+
+// The program itself (the game library linked as a whole) sees every feature's start-up step.
+TEST(FeatureRegistration, TheProgramRunsEveryRegisteredStartUpStep) {
+    TempDir dir;
+    const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --frames 120 --data-dir " +
+                            dir.path() + " > " + dir.File("out.txt") + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string log;
+    if (FILE* f = std::fopen(dir.File("harbour.log").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) log.append(buf, n);
+        std::fclose(f);
+    }
+    EXPECT_NE(log.find("[GameManager] start-up: SceneLoadingManager, PlayerManager, GoodsManager, "
+                       "GameSaveAndLoadManager, UIManager, BonusManager, CurrencyManager, ExchangeManager, "
+                       "ShopManager, QuestManager, SignInManager, RouletteManager, DailyTruckManager, "
+                       "PreciousManager, TreasureManager, SeaMonsterManager, FuncOpenManager, TalkManager, "
+                       "MysticStoreManager, ActivityManager\n"),
+              std::string::npos)
+        << log;
+}
