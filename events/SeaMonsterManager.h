@@ -35,7 +35,7 @@ class SeaMonsterManager : public Singleton<SeaMonsterManager> {
     void SaveUserMonster();
     // True strictly inside the stored window of the monster event.
     static bool IsInActTime();
-    // The monster has nothing to claim yet.
+    // The monster has nothing to claim.
     static bool IsAllMonsterRewardClaimed() { return true; }
 
     SaveUser_Monster saveUser_Monster;

@@ -1,7 +1,7 @@
 #pragma once
-// The advertising kit's single instance, in its least form: there is no kit yet, so the instance
-// is always absent and no rewarded ad is ever ready. Callers already treat a missing kit as "no
-// ad available".
+// The advertising kit's single instance, in its least form: there is no kit, so the instance is
+// always absent and no rewarded ad is ever ready. Callers treat a missing kit as "no ad
+// available".
 
 class AdsKit {
   public:

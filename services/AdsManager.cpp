@@ -3,7 +3,7 @@
 #include "framework/core/Features.h"
 #include "framework/ui/UIOutlets.h"
 
-// There is no advertising kit yet: each request is only counted.
+// There is no advertising kit: each request is only counted.
 void AdsManager::ShowInterstitial() { ++interstitialRequests; }
 
 void AdsManager::ShowBannerUI() { ++bannerShowRequests; }

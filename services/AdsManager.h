@@ -1,8 +1,8 @@
 #pragma once
-// The game's door to advertising, in its least form: until the advertising kit is built there is
-// no kit, so every request reaches nothing (no interstitial, no banner, and no rewarded video is
-// ever watched to the end, so no reward is posted). The requests are counted, so the code that
-// asks for ads can be checked before the kit exists.
+// The game's door to advertising, in its least form: there is no advertising kit, so every
+// request reaches nothing (no interstitial, no banner, and no rewarded video is ever watched to
+// the end, so no reward is posted). The requests are counted, so the code that asks for ads can
+// be checked.
 #include "framework/core/Singleton.h"
 
 class AdsManager : public Singleton<AdsManager> {

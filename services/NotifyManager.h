@@ -1,7 +1,7 @@
 #pragma once
 // The player's notification switch and the device notification service, in their least form:
-// the switch is stored, and the service (not built yet) is a flag and two counters that tests
-// read. Scheduling the feature timers comes with the notification subsystem.
+// the switch is stored, and the service is a flag and two counters that tests read. Nothing is
+// scheduled.
 #include "framework/core/Singleton.h"
 
 class NotifyManager : public Singleton<NotifyManager> {
