@@ -2,6 +2,7 @@
 
 #include "data/state/ActivityManager.h"
 #include "data/state/FuncOpenManager.h"
+#include "data/state/RewardRoad.h"
 #include "engine/ui/Image.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/Features.h"
@@ -36,6 +37,10 @@ void ExchangeManager::CheckExchangeRequests(E type) {
 HARBOUR_FEATURE(ExchangeManager) {
     features::AddManager<ExchangeManager>("ExchangeManager", features::Where::State,
                                           features::startup::Exchange, &ExchangeManager::InitData);
+    // Hearts that the reward road credits are the season pass's score.
+    RewardHooks::SeasonPassScore = [](int hearts) {
+        if (ExchangeManager* m = ExchangeManager::Instance()) m->AddExchangeScore(E::SeasonPass, hearts);
+    };
     // The season pass's heart counter on the top bar, where hearts fly to.
     features::RegisterBanner(
         {"Hearts", 10, [](eng::Object* top, UIManager& ui) {

@@ -2,6 +2,8 @@
 
 #include "data/state/ActivityManager.h"
 #include "data/state/FuncOpenManager.h"
+#include "data/state/RecordChecks.h"
+#include "data/state/RewardRoad.h"
 #include "framework/core/Features.h"
 
 namespace {
@@ -24,4 +26,9 @@ void PreciousManager::InitData() {
 HARBOUR_FEATURE(PreciousManager) {
     features::AddManager<PreciousManager>("PreciousManager", features::Where::State,
                                           features::startup::Precious, &PreciousManager::InitData);
+    // Points that the reward road credits go to the points rewards.
+    RewardHooks::PointsRewards = [](long long points) {
+        if (PreciousManager* m = PreciousManager::Instance())
+            m->AddPointsRewards(E::PointsRewards, recordchecks::ClampToInt(static_cast<double>(points)));
+    };
 }

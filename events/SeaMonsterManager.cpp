@@ -5,6 +5,7 @@
 #include "data/state/GameConfig.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/RecordStore.h"
+#include "data/state/RewardRoad.h"
 #include "data/state/StateOutlets.h"
 #include "engine/core/Log.h"
 #include "framework/core/Features.h"
@@ -41,7 +42,7 @@ void SeaMonsterManager::ResetUserSeaMonster() {
     if (GoodsManager* goods = GoodsManager::Instance()) {
         auto stock = goods->GetUserGoodsById(GameConfig::CannonballId);
         if (stock && !(stock->count > eng::BigNumber(0)))
-            goods->AddUserGoodsCount(GameConfig::CannonballId, eng::BigNumber(StarterCannonballs));
+            RewardRoad::CreditStock(GameConfig::CannonballId, eng::BigNumber(StarterCannonballs));
     }
     SaveUserMonster();
 }

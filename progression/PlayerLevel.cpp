@@ -2,6 +2,7 @@
 
 #include "data/state/FuncOpenManager.h"
 #include "data/state/PlayerManager.h"
+#include "data/state/RewardRoad.h"
 #include "data/state/StateOutlets.h"
 #include "framework/core/Features.h"
 #include "framework/ui/UIManager.h"
@@ -39,5 +40,9 @@ HARBOUR_FEATURE(PlayerLevel) {
     // The dialog registry's start-up fills the level bar.
     UIOutlets::InitLevelBar = [] {
         if (PlayerLevel* bar = PlayerLevel::Instance()) bar->InitData();
+    };
+    // Experience that the reward road credits fills the bar.
+    RewardHooks::Experience = [](int points) {
+        if (PlayerLevel* bar = PlayerLevel::Instance()) bar->UpdateProgress(points);
     };
 }

@@ -6,6 +6,7 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
+#include "data/state/RewardRoad.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -137,7 +138,7 @@ void DropItem::GatherStuff(const RewardStuffPtr& stuff) {
             eng::Ref<eng::Transform> counterRef(counter);
             // The coins are the player's the moment the drop is gone from the stored list: crediting
             // them only when the icons land would lose them to a kill or a scene change in flight.
-            CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, amount);
+            RewardRoad::CreditCurrency(CfgGameData::E_Currency::Coin, amount);
             auto arrive = [counterRef] {
                 if (eng::Transform* t = counterRef.get()) TransformExtension::PunchScale(t, false);
                 PlaySound(SoundController::E_Sound::GetCoins, 1);
@@ -158,8 +159,10 @@ void DropItem::GatherStuff(const RewardStuffPtr& stuff) {
                 if (eng::Transform* depot = HarbourLinks::FindTarget("depotBtn"))
                     fx->FxGatherFish(FishIcon(stuff->fishId), amount, at, depot->position(),
                                      FxManager::E_FXType::Fly);
-        } else if (fx) {
-            fx->FxGetGoods(row, amount, at, FxManager::E_FXType::Fly);
+        } else {
+            // Credited with the drop gone, whether or not the effects are up to show it.
+            RewardRoad::CreditGoods(row, amount);
+            if (fx) fx->FxShowGoods(row, amount, at, FxManager::E_FXType::Fly);
         }
     }
     ReducGoCount();
@@ -308,9 +311,7 @@ void FarmManager::AccumulateDepotFish(const User_RewardStuff& stuff) {
 }
 
 void FarmManager::FlushDepotFishTotals() {
-    GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
-    if (save)
-        for (const auto& [id, total] : pendingFishTotals_) save->CheckAndAddDepotFish(total);
+    for (const auto& [id, total] : pendingFishTotals_) RewardRoad::CreditFish(total);
     pendingFishTotals_.clear();
 }
 

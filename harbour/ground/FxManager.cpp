@@ -4,10 +4,9 @@
 #include <functional>
 
 #include "data/config/GameTables.h"
-#include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
-#include "data/state/PlayerManager.h"
+#include "data/state/RewardRoad.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -16,15 +15,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
-#include "events/ExchangeManager.h"
-#include "events/PreciousManager.h"
-#include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/SoundController.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/HarbourLinks.h"
-#include "progression/PlayerLevel.h"
 
 using eng::BigNumber;
 using eng::Vec3;
@@ -168,27 +163,27 @@ void FxManager::ShowDelivery(const std::string& textIcon, const std::string& fly
 
 void FxManager::FxGetCurrency(Currency currency, const BigNumber& amount, Vec3 start, E_FXType type,
                               FxAction callback) {
+    // The reward is the player's now; the look follows.
+    RewardRoad::CreditCurrency(currency, amount);
+    FxShowCurrency(currency, amount, start, type, std::move(callback));
+}
+
+void FxManager::FxShowCurrency(Currency currency, const BigNumber& amount, Vec3 start, E_FXType type,
+                               FxAction callback) {
     const std::string icon = CurrencyIcon(currency);
     eng::Transform* target = CurrencyTarget(currency);
     eng::Ref<eng::Transform> targetRef(target);
     bool punch = target != nullptr;
     bool coinSound = false;
-    // The reward is applied now; the look follows.
     switch (currency) {
         case Currency::Coin:
         case Currency::Ruby:
         case Currency::FishingCan:
         case Currency::OctopusCoin:
-            CurrencyManager::EarnCurrency(currency, amount);
             coinSound = currency == Currency::Coin;
             break;
-        case Currency::Exp: {
-            const int points = static_cast<int>(amount.ToDouble());
-            if (PlayerLevel* bar = PlayerLevel::Instance()) bar->UpdateProgress(points);
-            if (PlayerManager* player = PlayerManager::Instance())
-                player->SetTotalExp(static_cast<float>(points));
+        case Currency::Exp:
             break;
-        }
         case Currency::QuestCup:
             punch = HarbourLinks::FindTarget("TargetGo") != nullptr;
             break;
@@ -209,28 +204,31 @@ void FxManager::FxGetCurrency(Currency currency, const BigNumber& amount, Vec3 s
 
 void FxManager::FxGetGoods(const std::shared_ptr<C_Goods>& goods, const BigNumber& amount, Vec3 start,
                            E_FXType type, FxAction callback) {
+    RewardRoad::CreditGoods(goods, amount);
+    FxShowGoods(goods, amount, start, type, std::move(callback));
+}
+
+void FxManager::FxShowGoods(const std::shared_ptr<C_Goods>& goods, const BigNumber& amount, Vec3 start,
+                            E_FXType type, FxAction callback) {
     if (!goods) {
         if (callback) DoAction(CreditDelay, std::move(callback));
         return;
     }
     switch (goods->type()) {
         case GoodsType::Coin:
-            return FxGetCurrency(Currency::Coin, amount, start, type, std::move(callback));
+            return FxShowCurrency(Currency::Coin, amount, start, type, std::move(callback));
         case GoodsType::Ruby:
-            return FxGetCurrency(Currency::Ruby, amount, start, type, std::move(callback));
+            return FxShowCurrency(Currency::Ruby, amount, start, type, std::move(callback));
         case GoodsType::Exp:
-            return FxGetCurrency(Currency::Exp, amount, start, type, std::move(callback));
+            return FxShowCurrency(Currency::Exp, amount, start, type, std::move(callback));
         case GoodsType::FishCan:
-            return FxGetCurrency(Currency::FishingCan, amount, start, type, std::move(callback));
+            return FxShowCurrency(Currency::FishingCan, amount, start, type, std::move(callback));
         case GoodsType::OctopusCoin:
-            return FxGetCurrency(Currency::OctopusCoin, amount, start, type, std::move(callback));
+            return FxShowCurrency(Currency::OctopusCoin, amount, start, type, std::move(callback));
         default:
             break;
     }
-    auto addGoods = [&] {
-        if (GoodsManager* g = GoodsManager::Instance()) g->AddUserGoodsCount(goods->id(), amount);
-    };
-    const int whole = static_cast<int>(amount.ToDouble());
+    // Where each kind's icons fly, and what punches when they land.
     std::string targetName = "MainGoldIcon";
     std::string punchName;
     switch (goods->type()) {
@@ -242,48 +240,28 @@ void FxManager::FxGetGoods(const std::shared_ptr<C_Goods>& goods, const BigNumbe
         case GoodsType::OctopusArm:
         case GoodsType::FishHook:
         case GoodsType::FishBait:
-            addGoods();
             targetName = punchName = "workShopBtn";
             break;
         case GoodsType::DriftBottle:
-            addGoods();
-            ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::OpenFuncButton,
-                                                    {GameData::E_Activity::SimpleExchange});
             targetName = "questBtn";
             punchName = "exchangeBtn";
             break;
         case GoodsType::PointsRewards:
-            addGoods();
-            if (PreciousManager* packs = PreciousManager::Instance())
-                packs->AddPointsRewards(GameData::E_Activity::PointsRewards, whole * 100);
             targetName = punchName = "pointRewardsBtn";
             break;
         case GoodsType::Cannonball:
-            addGoods();
-            ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateMonsterCannonball,
-                                                    ActionArgs::None());
             targetName = punchName = HarbourLinks::FindTarget("bulletIcon") ? "bulletIcon" : "octopusGo";
             break;
         case GoodsType::RunSpeed:
-            // The booster button comes up at the call itself.
-            ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::OpenFuncButton,
-                                                    {GameData::E_Activity::Booster});
-            addGoods();
             targetName = punchName = "speedX2Btn";
             break;
         case GoodsType::PlaneBox:
-            if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance())
-                save->AddUserBox(goods->id(), whole);
             targetName = punchName = "buyBtn";
-            HarbourLinks::CheckUserBoxBtn();
             break;
         case GoodsType::Heart:
-            if (ExchangeManager* exchange = ExchangeManager::Instance())
-                exchange->AddExchangeScore(GameData::E_Activity::SeasonPass, whole);
             targetName = punchName = "HeartIcon";
             break;
         case GoodsType::TreasureMergeIcon:
-            addGoods();
             targetName = punchName = "treasureBtn";
             break;
         default:
@@ -300,8 +278,7 @@ void FxManager::FxGetGoods(const std::shared_ptr<C_Goods>& goods, const BigNumbe
 void FxManager::FxGetMakeStuff(const std::shared_ptr<C_Goods>& goods, const BigNumber& amount,
                                eng::Transform* startObj, eng::Transform* endObj, FxAction callback) {
     if (!goods || !startObj) return;
-    if (GoodsManager* g = GoodsManager::Instance())
-        g->AddUserGoodsCount(goods->id(), BigNumber(amount.ToDouble()));
+    RewardRoad::CreditStock(goods->id(), BigNumber(amount.ToDouble()));
     const Vec3 start = startObj->position();
     FxTextJump(goods->icon_small(), start, amount, {0.75f, 0.75f}, true);
     eng::Ref<eng::Transform> endRef(endObj);

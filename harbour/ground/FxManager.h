@@ -1,10 +1,12 @@
 #pragma once
-// The one way a reward reaches the player: a rising "+" amount at the source, up to three icons
+// How a reward looks when the player gets it: a rising "+" amount at the source, up to three icons
 // flying to the counter that receives it, and the counter's punch when they arrive.
 //
-// The reward itself is applied the moment it is given (wallet, profile, stock, box stock); only the
-// look waits: the icons fly and, 0.75 s after the call, the caller's callback runs and the counter
-// punches. So quitting or being killed while icons are in the air loses nothing.
+// The reward itself goes through the reward road (data/state/RewardRoad.h) the moment it is given;
+// the Get calls hand it to the road and then show it, the Show calls only show what a caller has
+// credited. Only the look waits: the icons fly and, 0.75 s after the call, the caller's callback
+// runs and the counter punches. So quitting or being killed while icons are in the air loses
+// nothing.
 //
 // The purely visual side (icon flights, bursts, the rising text, the fish flights with their
 // per-frame limit) lives here too; none of it credits anything.
@@ -97,11 +99,16 @@ class FxManager : public Singleton<FxManager> {
     int droppedGatherFxCount = 0;
     float lastGatherFxDropLogTime = -100;
 
-    // ---- deliveries (credit at once, look and callback over 0.75 s) ----
+    // ---- deliveries (credit at once through the road, look and callback over 0.75 s) ----
     void FxGetCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& amount, eng::Vec3 start,
                        E_FXType type, FxAction callback = nullptr);
     void FxGetGoods(const std::shared_ptr<C_Goods>& goods, const eng::BigNumber& amount, eng::Vec3 start,
                     E_FXType type, FxAction callback = nullptr);
+    // The same looks and callback for an amount already credited.
+    void FxShowCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& amount, eng::Vec3 start,
+                        E_FXType type, FxAction callback = nullptr);
+    void FxShowGoods(const std::shared_ptr<C_Goods>& goods, const eng::BigNumber& amount, eng::Vec3 start,
+                     E_FXType type, FxAction callback = nullptr);
     void FxGetMakeStuff(const std::shared_ptr<C_Goods>& goods, const eng::BigNumber& amount,
                         eng::Transform* startObj, eng::Transform* endObj, FxAction callback = nullptr);
 

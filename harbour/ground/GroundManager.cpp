@@ -8,6 +8,7 @@
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
+#include "data/state/RewardRoad.h"
 #include "data/state/StateOutlets.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -92,10 +93,12 @@ void GroundManager::ButtonBuyNewPlane(int id, bool useRuby) {
     if (row) {
         if (useRuby) {
             save->SetRubyPrice(id, save->GetRubyPrice(id) + BigNumber(row->price_ruby_add()));
+            const BigNumber exp(20 * id);
+            RewardRoad::CreditCurrency(CfgGameData::E_Currency::Exp, exp);
             if (FxManager* fx = FxManager::Instance()) {
                 eng::Transform* from = HarbourLinks::FindTarget("rubyBuyBtn");
-                fx->FxGetCurrency(CfgGameData::E_Currency::Exp, BigNumber(20 * id),
-                                  from ? from->position() : place->HoldPosition(), FxManager::E_FXType::Fly);
+                fx->FxShowCurrency(CfgGameData::E_Currency::Exp, exp,
+                                   from ? from->position() : place->HoldPosition(), FxManager::E_FXType::Fly);
             }
         } else {
             save->SetCoinPrice(id, save->GetCoinPrice(id) * static_cast<double>(row->price_gold_add()));

@@ -4,6 +4,7 @@
 
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
+#include "data/state/RewardRoad.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -148,9 +149,10 @@ void PlaneBox::LeaveShip() {
     if (GroundManager* ground = GroundManager::Instance())
         if (ParkingPlanePtr plane = ground->CreatePlaneData(box->planeId, place->GetPlaceIndex()))
             ground->SpawnAPlaneGo(plane, place, true);
+    const eng::BigNumber exp(box->planeId * 20.0);
+    RewardRoad::CreditCurrency(CfgGameData::E_Currency::Exp, exp);
     if (FxManager* fx = FxManager::Instance())
-        fx->FxGetCurrency(CfgGameData::E_Currency::Exp, eng::BigNumber(box->planeId * 20.0), berthAt,
-                          FxManager::E_FXType::Fly);
+        fx->FxShowCurrency(CfgGameData::E_Currency::Exp, exp, berthAt, FxManager::E_FXType::Fly);
     if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) {
         auto& list = save->userParkingSaveObj.listParkingBoxes;
         std::erase(list, box);

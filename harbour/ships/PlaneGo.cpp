@@ -8,6 +8,7 @@
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
+#include "data/state/RewardRoad.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -305,10 +306,11 @@ PlaneGo* PlaneGo::CompleteMerge(int id, ParkingPlaceGo* target, ParkingPlaceGo* 
     }
     Play(SoundController::E_Sound::Merge, 0.6f);
     if (VibrateController* v = VibrateController::Instance()) v->MediumImpact();
+    const eng::BigNumber exp((id + 1) * GameConfig::MergePlaneExpParam);
+    RewardRoad::CreditCurrency(CfgGameData::E_Currency::Exp, exp);
     if (FxManager* fx = FxManager::Instance())
-        fx->FxGetCurrency(CfgGameData::E_Currency::Exp,
-                          eng::BigNumber((id + 1) * GameConfig::MergePlaneExpParam), target->HoldPosition(),
-                          FxManager::E_FXType::Fly);
+        fx->FxShowCurrency(CfgGameData::E_Currency::Exp, exp, target->HoldPosition(),
+                           FxManager::E_FXType::Fly);
     if (QuestManager* quests = QuestManager::Instance()) quests->AddMergeShipCount();
     if (PlayerManager* player = PlayerManager::Instance())
         player->SetUserAchievement(CfgGameData::E_Achieve::Merge, eng::BigNumber(1));
@@ -324,9 +326,10 @@ void PlaneGo::DismantlePlane() {
     GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     if (save) {
         const eng::BigNumber refund = save->GetCoinPrice(planeObject->id) * 0.5;
+        RewardRoad::CreditCurrency(CfgGameData::E_Currency::Coin, refund);
         if (FxManager* fx = FxManager::Instance())
-            fx->FxGetCurrency(CfgGameData::E_Currency::Coin, refund, transform()->position(),
-                              FxManager::E_FXType::Burst);
+            fx->FxShowCurrency(CfgGameData::E_Currency::Coin, refund, transform()->position(),
+                               FxManager::E_FXType::Burst);
     }
     ParkingPlaceGo* own = parkingPlace.get();
     if (own) own->SetIsEmpty();
