@@ -85,9 +85,7 @@ void CreateManagers(Where where) {
     });
     for (const ManagerEntry* e : list) {
         if (where == Where::Persistent && e->exists && e->exists()) continue;
-        eng::Object* o = eng::Object::Create(e->name);
-        e->add(o);
-        if (where == Where::Persistent && !o->isDestroyed()) eng::DontDestroyOnLoad(o);
+        e->add(eng::Object::Create(e->name));
     }
 }
 

@@ -69,7 +69,8 @@ void AddManager(const std::string& name, Where where, int startupAt = startup::N
     e.name = name;
     e.where = where;
     e.startup = initData ? startupAt : startup::None;
-    e.add = [](eng::Object* o) { o->AddComponent<M>(); };
+    // A persistent manager moves itself out of the scene when it wakes.
+    e.add = [where](eng::Object* o) { o->AddComponent<M>()->_IsPersistent = where == Where::Persistent; };
     e.exists = [] { return M::Instance() != nullptr; };
     if (initData)
         e.init = [initData] {

@@ -36,6 +36,9 @@ class ProbeManager : public Singleton<ProbeManager> {
 
 class ProbeDialog : public StandInDialog<BaseUI> {};
 
+// Kept for the whole run: made once, with the first main scene.
+class ProbeKeeper : public Singleton<ProbeKeeper> {};
+
 int g_resets = 0;
 int g_afterFirstScene = 0;
 bool g_loadingSceneWasUp = false;
@@ -44,6 +47,7 @@ HARBOUR_FEATURE(Probe) {
     // Between the ship shop's step and the quests'.
     features::AddManager<ProbeManager>("ProbeManager", features::Where::State, features::startup::Shop + 5,
                                        &ProbeManager::InitData);
+    features::AddManager<ProbeKeeper>("ProbeKeeper", features::Where::Persistent);
     features::AddDialog<ProbeDialog>(kProbeType);
     features::RegisterButton(
         {kProbeType, features::Column::Right, 1000, "btn_booster", "Booster", nullptr, false});
@@ -76,6 +80,10 @@ TEST(FeatureRegistration, AFeatureFolderJoinsTheGameWithoutEditingIt) {
     auto at = [&](const char* name) { return std::find(steps.begin(), steps.end(), name) - steps.begin(); };
     EXPECT_EQ(at("ProbeManager"), at("ShopManager") + 1);
     EXPECT_EQ(at("QuestManager"), at("ProbeManager") + 1);
+    EXPECT_EQ(ProbeManager::Instance()->gameObject()->scene(),
+              eng::SceneManager::GetSceneByName("SceneGameMain").get());
+    ASSERT_NE(ProbeKeeper::Instance(), nullptr);
+    EXPECT_EQ(ProbeKeeper::Instance()->gameObject()->scene(), eng::SceneManager::DontDestroyOnLoadScene());
 
     // Its button sits on the main screen, below the right column's others, and a tap opens its
     // dialog through the registry.
