@@ -42,6 +42,23 @@ RewardCredit ThroughHook(const Fn& hook, Into into, Arg value, const BigNumber& 
 
 }  // namespace
 
+std::optional<Currency> RewardRoad::CurrencyOf(GoodsType type) {
+    switch (type) {
+        case GoodsType::Coin:
+            return Currency::Coin;
+        case GoodsType::Ruby:
+            return Currency::Ruby;
+        case GoodsType::Exp:
+            return Currency::Exp;
+        case GoodsType::FishCan:
+            return Currency::FishingCan;
+        case GoodsType::OctopusCoin:
+            return Currency::OctopusCoin;
+        default:
+            return std::nullopt;
+    }
+}
+
 int RewardRoad::WholeCount(const BigNumber& amount) {
     const double v = amount.ToDouble();
     return std::isfinite(v) ? recordchecks::ClampToInt(v) : 0;
@@ -84,18 +101,9 @@ RewardCredit RewardRoad::CreditStock(int goodsId, const BigNumber& amount) {
 RewardCredit RewardRoad::CreditGoods(const std::shared_ptr<C_Goods>& goods, const BigNumber& amount) {
     // A reward never takes anything away.
     if (!goods || !Positive(amount)) return {};
+    if (auto currency = CurrencyOf(goods->type())) return CreditCurrency(*currency, amount);
     using ID = ActionEnums::ActionID;
     switch (goods->type()) {
-        case GoodsType::Coin:
-            return CreditCurrency(Currency::Coin, amount);
-        case GoodsType::Ruby:
-            return CreditCurrency(Currency::Ruby, amount);
-        case GoodsType::Exp:
-            return CreditCurrency(Currency::Exp, amount);
-        case GoodsType::FishCan:
-            return CreditCurrency(Currency::FishingCan, amount);
-        case GoodsType::OctopusCoin:
-            return CreditCurrency(Currency::OctopusCoin, amount);
         case GoodsType::Fragment:
         case GoodsType::Rubybox:
         case GoodsType::Key:

@@ -8,6 +8,7 @@
 // effects (FxManager) only show it, so a kill while the icons fly loses nothing.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/config/CfgGameData.h"
 #include "data/config/GameData.h"
@@ -63,6 +64,9 @@ class RewardRoad {
     // A reward record: a fish into the depot, goods by their id.
     static RewardCredit CreditReward(const User_RewardStuff& reward);
 
+    // The wallet or experience currency that goods of a type are, if they are one (coins, rubies,
+    // experience, fish cans, octopus coins).
+    static std::optional<CfgGameData::E_Currency> CurrencyOf(GameData::E_GoodsType type);
     // The whole count of an amount as a credit of boxes or hearts: truncated, clamped to the int
     // range, 0 for an amount that is not finite.
     static int WholeCount(const eng::BigNumber& amount);

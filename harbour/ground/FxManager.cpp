@@ -214,20 +214,8 @@ void FxManager::FxShowGoods(const std::shared_ptr<C_Goods>& goods, const BigNumb
         if (callback) DoAction(CreditDelay, std::move(callback));
         return;
     }
-    switch (goods->type()) {
-        case GoodsType::Coin:
-            return FxShowCurrency(Currency::Coin, amount, start, type, std::move(callback));
-        case GoodsType::Ruby:
-            return FxShowCurrency(Currency::Ruby, amount, start, type, std::move(callback));
-        case GoodsType::Exp:
-            return FxShowCurrency(Currency::Exp, amount, start, type, std::move(callback));
-        case GoodsType::FishCan:
-            return FxShowCurrency(Currency::FishingCan, amount, start, type, std::move(callback));
-        case GoodsType::OctopusCoin:
-            return FxShowCurrency(Currency::OctopusCoin, amount, start, type, std::move(callback));
-        default:
-            break;
-    }
+    if (auto currency = RewardRoad::CurrencyOf(goods->type()))
+        return FxShowCurrency(*currency, amount, start, type, std::move(callback));
     // Where each kind's icons fly, and what punches when they land.
     std::string targetName = "MainGoldIcon";
     std::string punchName;

@@ -87,6 +87,20 @@ class RewardEffects : public ::testing::Test {
         };
     }
 
+    // A delivery of the kind through the effects: credited and shown, or only shown.
+    void Deliver(const Kind& k, bool credit, FxManager::E_FXType type, FxAction landed) {
+        const eng::BigNumber amount(k.amount);
+        const eng::Vec3 from{0, 0, 0};
+        if (k.goodsId && credit)
+            fx->FxGetGoods(goods->GetCfgGoodsById(k.goodsId), amount, from, type, std::move(landed));
+        else if (k.goodsId)
+            fx->FxShowGoods(goods->GetCfgGoodsById(k.goodsId), amount, from, type, std::move(landed));
+        else if (credit)
+            fx->FxGetCurrency(k.currency, amount, from, type, std::move(landed));
+        else
+            fx->FxShowCurrency(k.currency, amount, from, type, std::move(landed));
+    }
+
     GameHarness h;
     FxManager* fx = nullptr;
     GoodsManager* goods = nullptr;
@@ -99,12 +113,7 @@ TEST_F(RewardEffects, EachKindIsCreditedAtTheCallAndItsIconsLandLater) {
         SCOPED_TRACE(k.name);
         const double before = k.record();
         int landed = 0;
-        const eng::BigNumber amount(k.amount);
-        if (k.goodsId)
-            fx->FxGetGoods(goods->GetCfgGoodsById(k.goodsId), amount, {0, 0, 0}, FxManager::E_FXType::Fly,
-                           [&] { ++landed; });
-        else
-            fx->FxGetCurrency(k.currency, amount, {0, 0, 0}, FxManager::E_FXType::Fly, [&] { ++landed; });
+        Deliver(k, true, FxManager::E_FXType::Fly, [&] { ++landed; });
         EXPECT_DOUBLE_EQ(k.record() - before, k.credited);
         EXPECT_EQ(landed, 0);
         game::drive::Wait(0.5);
@@ -120,12 +129,7 @@ TEST_F(RewardEffects, TheShowOnlyCallsCreditNothing) {
         SCOPED_TRACE(k.name);
         const double before = k.record();
         int landed = 0;
-        const eng::BigNumber amount(k.amount);
-        if (k.goodsId)
-            fx->FxShowGoods(goods->GetCfgGoodsById(k.goodsId), amount, {0, 0, 0}, FxManager::E_FXType::Burst,
-                            [&] { ++landed; });
-        else
-            fx->FxShowCurrency(k.currency, amount, {0, 0, 0}, FxManager::E_FXType::Burst, [&] { ++landed; });
+        Deliver(k, false, FxManager::E_FXType::Burst, [&] { ++landed; });
         game::drive::Wait(0.85);
         EXPECT_EQ(landed, 1);
         EXPECT_DOUBLE_EQ(k.record(), before);
