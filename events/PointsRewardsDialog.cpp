@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(PointsRewardsDialog) {
     features::AddDialog<PointsRewardsDialog>(GameData::E_Activity::PointsRewards, features::Layer::Full, 190);
-    features::RegisterButton({GameData::E_Activity::PointsRewards, features::Column::Right, 30,
-                              "btn_main_point_rewards", LocKey("Points"), nullptr, true});
+    features::AddButton(GameData::E_Activity::PointsRewards, features::Column::Right, 30,
+                        "btn_main_point_rewards", LocKey("Points"), nullptr, true);
 }

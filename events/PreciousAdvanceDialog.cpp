@@ -6,6 +6,6 @@
 HARBOUR_FEATURE(PreciousAdvanceDialog) {
     features::AddDialog<PreciousAdvanceDialog>(GameData::E_Activity::PreciousAdvance, features::Layer::Full,
                                                210);
-    features::RegisterButton({GameData::E_Activity::PreciousAdvance, features::Column::Right, 50,
-                              "btn_main_precious_advance", LocKey("Deluxe"), nullptr, true});
+    features::AddButton(GameData::E_Activity::PreciousAdvance, features::Column::Right, 50,
+                        "btn_main_precious_advance", LocKey("Deluxe"), nullptr, true);
 }

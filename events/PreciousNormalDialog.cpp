@@ -6,6 +6,6 @@
 HARBOUR_FEATURE(PreciousNormalDialog) {
     features::AddDialog<PreciousNormalDialog>(GameData::E_Activity::PreciousNormal, features::Layer::Full,
                                               200);
-    features::RegisterButton({GameData::E_Activity::PreciousNormal, features::Column::Right, 40,
-                              "btn_main_precious_normal", LocKey("Pack"), nullptr, true});
+    features::AddButton(GameData::E_Activity::PreciousNormal, features::Column::Right, 40,
+                        "btn_main_precious_normal", LocKey("Pack"), nullptr, true);
 }

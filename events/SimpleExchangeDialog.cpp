@@ -6,6 +6,6 @@
 HARBOUR_FEATURE(SimpleExchangeDialog) {
     features::AddDialog<SimpleExchangeDialog>(GameData::E_Activity::SimpleExchange, features::Layer::Full,
                                               170);
-    features::RegisterButton({GameData::E_Activity::SimpleExchange, features::Column::Right, 20,
-                              "btn_main_exchange", LocKey("Map"), nullptr, true});
+    features::AddButton(GameData::E_Activity::SimpleExchange, features::Column::Right, 20,
+                        "btn_main_exchange", LocKey("Map"), nullptr, true);
 }

@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(TreasureDialog) {
     features::AddDialog<TreasureDialog>(GameData::E_Activity::Treasure, features::Layer::Full, 230);
-    features::RegisterButton({GameData::E_Activity::Treasure, features::Column::Right, 60,
-                              "btn_main_treasure", LocKey("Treasure"), nullptr, true});
+    features::AddButton(GameData::E_Activity::Treasure, features::Column::Right, 60, "btn_main_treasure",
+                        LocKey("Treasure"), nullptr, true);
 }

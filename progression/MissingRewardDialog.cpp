@@ -7,7 +7,7 @@
 HARBOUR_FEATURE(MissingRewardDialog) {
     features::AddDialog<MissingRewardDialog>(GameData::E_Activity::LostReward, features::Layer::OverOthers,
                                              10);
-    features::RegisterButton({GameData::E_Activity::LostReward, features::Column::TopBar, 10,
-                              "btn_main_lost_reward", LocKey("Inbox"),
-                              [](UIManager& ui) { ui.ShowPopLostRewardsDialog(); }, false});
+    features::AddButton(
+        GameData::E_Activity::LostReward, features::Column::TopBar, 10, "btn_main_lost_reward",
+        LocKey("Inbox"), [](UIManager& ui) { ui.ShowPopLostRewardsDialog(); }, false, "BtnInbox");
 }

@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(TechDialog) {
     features::AddDialog<TechDialog>(GameData::E_Activity::Technology, features::Layer::Full, 110);
-    features::RegisterButton({GameData::E_Activity::Technology, features::Column::Right, 10, "btn_main_tech",
-                              LocKey("Upgrades"), nullptr, true});
+    features::AddButton(GameData::E_Activity::Technology, features::Column::Right, 10, "btn_main_tech",
+                        LocKey("Upgrades"), nullptr, true);
 }

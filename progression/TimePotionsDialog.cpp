@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(TimePotionsDialog) {
     features::AddDialog<TimePotionsDialog>(GameData::E_Activity::TimePotions, features::Layer::Full, 220);
-    features::RegisterButton({GameData::E_Activity::TimePotions, features::Column::Left, 70,
-                              "btn_main_time_potions", LocKey("Potions"), nullptr, true});
+    features::AddButton(GameData::E_Activity::TimePotions, features::Column::Left, 70,
+                        "btn_main_time_potions", LocKey("Potions"), nullptr, true);
 }

@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(CraftDialog) {
     features::AddDialog<CraftDialog>(GameData::E_Activity::Craft, features::Layer::Full, 10);
-    features::RegisterButton({GameData::E_Activity::Craft, features::Column::Left, 50, "btn_main_craft",
-                              LocKey("Craft"), nullptr, true});
+    features::AddButton(GameData::E_Activity::Craft, features::Column::Left, 50, "btn_main_craft",
+                        LocKey("Craft"), nullptr, true);
 }

@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(DailyTruckDialog) {
     features::AddDialog<DailyTruckDialog>(GameData::E_Activity::DailyTruck, features::Layer::Full, 150);
-    features::RegisterButton({GameData::E_Activity::DailyTruck, features::Column::Left, 40,
-                              "btn_main_daily_truck", LocKey("Truck"), nullptr, true});
+    features::AddButton(GameData::E_Activity::DailyTruck, features::Column::Left, 40, "btn_main_daily_truck",
+                        LocKey("Truck"), nullptr, true);
 }

@@ -10,6 +10,6 @@ HARBOUR_FEATURE(MysticStoreDialog) {
             d->targetGo = eng::Ref<eng::Object>(PlaceholderPicture(d));
             d->octopusCoinBtn = eng::Ref<eng::Button>(PlaceholderOkButton(d));
         });
-    features::RegisterButton({GameData::E_Activity::MysticStore, features::Column::Right, 70,
-                              "btn_main_mystic_store", LocKey("Store"), nullptr, true});
+    features::AddButton(GameData::E_Activity::MysticStore, features::Column::Right, 70,
+                        "btn_main_mystic_store", LocKey("Store"), nullptr, true);
 }

@@ -8,6 +8,6 @@ HARBOUR_FEATURE(QuestPanel) {
     features::AddDialog<QuestPanel>(
         GameData::E_Activity::Quest, features::Layer::Full, 60,
         [](QuestPanel* d) { d->TargetGo = eng::Ref<eng::Object>(PlaceholderPicture(d)); });
-    features::RegisterButton({GameData::E_Activity::Quest, features::Column::Left, 10, "btn_main_quest",
-                              LocKey("Quests"), nullptr, true});
+    features::AddButton(GameData::E_Activity::Quest, features::Column::Left, 10, "btn_main_quest",
+                        LocKey("Quests"), nullptr, true);
 }

@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(RoulettePanel) {
     features::AddDialog<RoulettePanel>(GameData::E_Activity::Roulette, features::Layer::Full, 40);
-    features::RegisterButton({GameData::E_Activity::Roulette, features::Column::Left, 30, "btn_main_roulette",
-                              LocKey("Spin"), nullptr, true});
+    features::AddButton(GameData::E_Activity::Roulette, features::Column::Left, 30, "btn_main_roulette",
+                        LocKey("Spin"), nullptr, true);
 }

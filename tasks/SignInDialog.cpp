@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(SignInDialog) {
     features::AddDialog<SignInDialog>(GameData::E_Activity::SignIn, features::Layer::Full, 70);
-    features::RegisterButton({GameData::E_Activity::SignIn, features::Column::Left, 20, "btn_main_sign_in",
-                              LocKey("Sign-In"), nullptr, true});
+    features::AddButton(GameData::E_Activity::SignIn, features::Column::Left, 20, "btn_main_sign_in",
+                        LocKey("Sign-In"), nullptr, true);
 }

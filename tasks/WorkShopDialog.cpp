@@ -5,6 +5,6 @@
 
 HARBOUR_FEATURE(WorkShopDialog) {
     features::AddDialog<WorkShopDialog>(GameData::E_Activity::WorkShop, features::Layer::Full, 20);
-    features::RegisterButton({GameData::E_Activity::WorkShop, features::Column::Left, 60, "btn_main_workshop",
-                              LocKey("Workshop"), nullptr, true});
+    features::AddButton(GameData::E_Activity::WorkShop, features::Column::Left, 60, "btn_main_workshop",
+                        LocKey("Workshop"), nullptr, true);
 }

@@ -298,6 +298,9 @@ void BuildMainSceneUI(eng::Scene& scene) {
     for (const features::BannerEntry* banner : features::Banners()) banner->build(top, *ui);
 
     // ---- feature buttons down both sides, in the order their features gave ----
+    auto objectName = [](const features::ButtonEntry& e) {
+        return e.objectName.empty() ? "Btn" + std::to_string(static_cast<int>(e.type)) : e.objectName;
+    };
     // The columns end above the dock, clear of the berths.
     constexpr float kFirstY = -350, kStep = 136;
     for (features::Column column : {features::Column::Left, features::Column::Right}) {
@@ -307,25 +310,19 @@ void BuildMainSceneUI(eng::Scene& scene) {
             const Vec2 anchor{left ? 0.f : 1.f, 1};
             const Vec2 pos{left ? 88.f : -88.f, kFirstY - kStep * static_cast<float>(i++)};
             eng::Button* b =
-                FeatureButton(hud, std::string("Btn") + std::to_string(static_cast<int>(e->type)), anchor,
-                              pos, {120, 120}, e->icon, e->labelKey);
+                FeatureButton(hud, objectName(*e), anchor, pos, {120, 120}, e->icon, e->labelKey);
             ui->featureButtons[e->type] = b;
             if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
         }
     }
-    // Beside the counters: the top bar's feature buttons (the reward inbox and the stored gift
-    // boxes, shown only while they hold something).
-    {
-        static const char* const kNames[] = {"BtnInbox", "BtnGiftBoxes"};
-        int i = 0;
-        for (const features::ButtonEntry* e : features::Buttons(features::Column::TopBar)) {
-            const std::string name = i < 2 ? kNames[i] : "Btn" + std::to_string(static_cast<int>(e->type));
-            eng::Button* b = FeatureButton(top, name, {0, 1}, {800.f + 120.f * static_cast<float>(i), -190},
-                                           {100, 100}, e->icon, e->labelKey);
-            ++i;
-            ui->featureButtons[e->type] = b;
-            if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
-        }
+    // Beside the counters, the top bar's feature buttons (the reward inbox and the stocked gift
+    // boxes, each shown only while it holds something).
+    int atTop = 0;
+    for (const features::ButtonEntry* e : features::Buttons(features::Column::TopBar)) {
+        const Vec2 pos{800.f + 120.f * static_cast<float>(atTop++), -190};
+        eng::Button* b = FeatureButton(top, objectName(*e), {0, 1}, pos, {100, 100}, e->icon, e->labelKey);
+        ui->featureButtons[e->type] = b;
+        if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
     }
 
     // ---- the harbour's bottom bar, under the berths; its manager comes with the harbour ----

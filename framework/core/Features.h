@@ -14,7 +14,13 @@
 // The main scene then creates the registered managers, dialogs and buttons, GameManager runs the
 // registered start-up steps at their places, game::Boot runs the registered resets before the
 // first scene and the registered hooks once it has loaded. Registering a part twice under the
-// same name or type replaces the earlier registration (a test may swap a feature's dialog).
+// same name or type replaces the earlier registration.
+//
+// Blocks run in no fixed order between files: what depends on order carries its own (a manager's
+// start-up position, a dialog's layer and order, a button's column and order); boot resets and
+// after-first-scene hooks must not depend on one another. A block may set plugs (the inline
+// outlets of framework/ and data/): those are defined by headers the block includes, so they are
+// initialised before it runs.
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,8 +159,16 @@ struct ButtonEntry {
     std::function<void(UIManager&)> onClick;
     // Level-gated through the feature buttons' unlock rules (new mark, red dot, countdown).
     bool unlocks = true;
+    // The button object's name; empty: "Btn" and the type's number.
+    std::string objectName;
 };
 void RegisterButton(ButtonEntry entry);
+inline void AddButton(E_Activity type, Column column, int order, std::string icon, std::string labelKey,
+                      std::function<void(UIManager&)> onClick = nullptr, bool unlocks = true,
+                      std::string objectName = "") {
+    RegisterButton({type, column, order, std::move(icon), std::move(labelKey), std::move(onClick), unlocks,
+                    std::move(objectName)});
+}
 std::vector<const ButtonEntry*> Buttons(Column column);
 
 // A piece of the top bar that a feature builds itself (the season pass's heart counter).

@@ -145,7 +145,7 @@ HARBOUR_FEATURE(UserBoxBanner) {
     features::RegisterDialog({GameData::E_Activity::UserBoxBanner, features::Layer::OverOthers, 80,
                               [](eng::Object* canvas) -> BaseUI* { return BuildUserBoxBanner(canvas); }});
     // Beside the counters, shown only while the player holds a stored gift box.
-    features::RegisterButton({GameData::E_Activity::UserBoxBanner, features::Column::TopBar, 20,
-                              "btn_main_user_box", LocKey("Gifts"),
-                              [](UIManager& ui) { ui.ShowUserBoxBannerDialog(); }, false});
+    features::AddButton(
+        GameData::E_Activity::UserBoxBanner, features::Column::TopBar, 20, "btn_main_user_box",
+        LocKey("Gifts"), [](UIManager& ui) { ui.ShowUserBoxBannerDialog(); }, false, "BtnGiftBoxes");
 }

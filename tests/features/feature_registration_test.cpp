@@ -49,8 +49,7 @@ HARBOUR_FEATURE(Probe) {
                                        &ProbeManager::InitData);
     features::AddManager<ProbeKeeper>("ProbeKeeper", features::Where::Persistent);
     features::AddDialog<ProbeDialog>(kProbeType);
-    features::RegisterButton(
-        {kProbeType, features::Column::Right, 1000, "btn_booster", "Booster", nullptr, false});
+    features::AddButton(kProbeType, features::Column::Right, 1000, "btn_booster", "Booster", nullptr, false);
     features::RegisterBanner({"ProbeBanner", 99, [](eng::Object* top, UIManager&) {
                                   uistyle::Place(top, "ProbeBanner", {1, 1}, {-300, -196}, {90, 90});
                               }});
