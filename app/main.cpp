@@ -12,7 +12,9 @@
 #include "data/config/ConfigLoader.h"
 #include "data/config/GameTables.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlNotifications.h"
 #include "engine/render/sdl/Window.h"
+#include "services/notifications/NotificationKitConfig.h"
 
 namespace {
 constexpr int kShotWidth = 540;
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
     std::vector<ScriptStep> steps;
     if (!options->script.empty() && !LoadScript(options->script, steps)) return 2;
 
+    // Desktop notifications and the picture codec for exported notification pictures.
+    eng::sdl::InstallNotifications();
+    NotificationKit::NotificationKitConfigAsset::SetTestMenuSwitch(options->notificationTestMenu);
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;

@@ -20,6 +20,7 @@ std::string UsageText() {
            "  --clock SECONDS       start the wall clock at SECONDS since 1970 (UTC)\n"
            "  --script FILE         replay the steps in FILE\n"
            "  --check-data          validate the configuration tables and exit\n"
+           "  --notification-test-menu  show the notification test panel\n"
            "  --help                this text\n";
 }
 
@@ -68,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.script = *v;
         } else if (a == "--check-data") {
             o.checkData = true;
+        } else if (a == "--notification-test-menu") {
+            o.notificationTestMenu = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

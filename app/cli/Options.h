@@ -6,12 +6,13 @@
 
 struct Options {
     bool headless = false;
-    int frames = -1;                 // headless: frames to run (-1: until the script ends or quits)
-    std::string screenshot;          // headless: PNG of the last frame
-    std::string dataDir;             // the store, key file and log go here
-    std::optional<long long> clock;  // fixed start of the wall clock, seconds since 1970 (UTC)
-    std::string script;              // steps to replay
-    bool checkData = false;          // validate the configuration tables and exit
+    int frames = -1;                    // headless: frames to run (-1: until the script ends or quits)
+    std::string screenshot;             // headless: PNG of the last frame
+    std::string dataDir;                // the store, key file and log go here
+    std::optional<long long> clock;     // fixed start of the wall clock, seconds since 1970 (UTC)
+    std::string script;                 // steps to replay
+    bool checkData = false;             // validate the configuration tables and exit
+    bool notificationTestMenu = false;  // show the notification kit's test panel for this run
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -86,5 +87,30 @@ std::string Device::SystemLanguage() {
     std::string l = SystemLocale();
     return l.substr(0, l.find('_'));
 }
+
+std::string Device::LanguageNameOfLocale(const std::string& locale) {
+    const std::string lang = locale.substr(0, locale.find('_'));
+    if (lang == "zh") {
+        const std::string country = locale.size() > 3 ? locale.substr(3, 2) : std::string();
+        return country == "TW" || country == "HK" ? "ChineseTraditional" : "ChineseSimplified";
+    }
+    static const std::pair<const char*, const char*> names[] = {
+        {"af", "Afrikaans"},     {"ar", "Arabic"},    {"eu", "Basque"},    {"be", "Belarusian"},
+        {"bg", "Bulgarian"},     {"ca", "Catalan"},   {"cs", "Czech"},     {"da", "Danish"},
+        {"nl", "Dutch"},         {"en", "English"},   {"et", "Estonian"},  {"fo", "Faroese"},
+        {"fi", "Finnish"},       {"fr", "French"},    {"de", "German"},    {"el", "Greek"},
+        {"he", "Hebrew"},        {"hu", "Hungarian"}, {"is", "Icelandic"}, {"id", "Indonesian"},
+        {"it", "Italian"},       {"ja", "Japanese"},  {"ko", "Korean"},    {"lv", "Latvian"},
+        {"lt", "Lithuanian"},    {"nb", "Norwegian"}, {"no", "Norwegian"}, {"pl", "Polish"},
+        {"pt", "Portuguese"},    {"ro", "Romanian"},  {"ru", "Russian"},   {"sr", "SerboCroatian"},
+        {"hr", "SerboCroatian"}, {"sk", "Slovak"},    {"sl", "Slovenian"}, {"es", "Spanish"},
+        {"sv", "Swedish"},       {"th", "Thai"},      {"tr", "Turkish"},   {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"},    {"hi", "Hindi"}};
+    for (const auto& [code, name] : names)
+        if (lang == code) return name;
+    return "Unknown";
+}
+
+std::string Device::SystemLanguageName() { return LanguageNameOfLocale(SystemLocale()); }
 
 }  // namespace eng

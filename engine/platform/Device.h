@@ -34,6 +34,11 @@ class Device {
     static std::string SystemLocale();
     // The language part of it ("en", "zh", ...).
     static std::string SystemLanguage();
+    // The system language by its English name ("English", "German", "Japanese", ...): "zh_TW" and
+    // "zh_HK" give "ChineseTraditional", any other "zh" "ChineseSimplified"; "Unknown" for a
+    // language without a name here.
+    static std::string SystemLanguageName();
+    static std::string LanguageNameOfLocale(const std::string& locale);
 
     static void SetBackend(std::unique_ptr<DeviceBackend> backend);
     static void UseNullBackend();

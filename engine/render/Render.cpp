@@ -15,6 +15,8 @@ struct RenderState {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>();
     DrawList frame;
     Color clear{0.09f, 0.2f, 0.33f, 1};
+    std::vector<std::pair<int, std::function<void(DrawList&)>>> overlays;
+    int nextOverlay = 1;
 };
 RenderState& R() {
     static RenderState r;
@@ -82,6 +84,15 @@ std::unique_ptr<RenderBackend> Render::TakeBackend() {
 RenderBackend& Render::backend() { return *R().backend; }
 bool Render::isNullBackend() { return dynamic_cast<NullRenderBackend*>(R().backend.get()) != nullptr; }
 Color Render::clearColor() { return R().clear; }
+int Render::AddOverlay(std::function<void(DrawList&)> draw) {
+    const int id = R().nextOverlay++;
+    R().overlays.emplace_back(id, std::move(draw));
+    return id;
+}
+void Render::RemoveOverlay(int id) {
+    auto& v = R().overlays;
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& o) { return o.first == id; }), v.end());
+}
 void Render::SetClearColor(Color c) { R().clear = c; }
 const DrawList& Render::lastFrame() { return R().frame; }
 
@@ -182,6 +193,8 @@ const DrawList& Render::BuildFrame() {
     }
     std::stable_sort(screenCanvases.begin(), screenCanvases.end(), Canvas::DrawsBefore);
     for (const Canvas* c : screenCanvases) c->Emit(list, view);
+    const auto overlays = st.overlays;  // an overlay may remove itself while drawing
+    for (const auto& [id, draw] : overlays) draw(list);
     return list;
 }
 

@@ -4,6 +4,7 @@
 // A frame draws world drawables (sprites, particles) and world-space canvases sorted by sorting
 // layer, order, then position (higher y behind), then screen-space canvases by sorting layer and
 // order. The null backend is installed until another is (tests and benchmarks use it).
+#include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -25,6 +26,11 @@ class Render {
     // Builds the frame without drawing it (tests look at what would be drawn).
     static const DrawList& BuildFrame();
     static const DrawList& lastFrame();
+
+    // Drawn over everything else, in the order added: immediate-mode interfaces. Each is handed
+    // the frame's list (output pixels) after the screen canvases.
+    static int AddOverlay(std::function<void(DrawList&)> draw);
+    static void RemoveOverlay(int id);
 
     static Color clearColor();
     static void SetClearColor(Color c);

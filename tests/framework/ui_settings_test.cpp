@@ -23,7 +23,7 @@
 #include "framework/ui/UIManager.h"
 #include "framework/ui/VibrateController.h"
 #include "framework/util/LocalizedText.h"
-#include "services/NotifyManager.h"
+#include "services/notifications/NotifyManager.h"
 
 using namespace uikit;
 

@@ -9,6 +9,7 @@
 #include "UiTestKit.h"
 #include "data/state/AccessData.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Notifications.h"
 #include "engine/ui/Button.h"
 #include "engine/util/WallClock.h"
 #include "framework/ui/MusicController.h"
@@ -16,7 +17,8 @@
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/ui/VibrateController.h"
-#include "services/NotifyManager.h"
+#include "services/notifications/NotificationManager.h"
+#include "services/notifications/NotifyManager.h"
 
 using namespace uikit;
 using Sound = SoundController::E_Sound;
@@ -272,7 +274,11 @@ TEST_F(ShellTest, VibrationPlaysPresetsOnlyWhileSwitchedOn) {
 }
 
 TEST_F(ShellTest, NotificationToggleAsksPermissionWhenOnAndCancelsWhenOff) {
-    NotifyManager::service() = {};
+    using NotificationKit::NotificationManager;
+    eng::SimulatedNotifications& device = eng::Notifications::UseSimulation();
+    device.SetPermission(NotificationManager::PostNotificationsPermission, eng::PermissionStatus::Granted);
+    NotificationManager::ResetStatics();
+    NotificationManager::EnsureInstance();
     eng::Object* canvas = Canvas();
     eng::Object* o = uistyle::Place(canvas, "Notify", {0.5f, 0.5f}, {0, 0}, {200, 100});
     uistyle::AddImage(o, uistyle::kWhite);
@@ -282,11 +288,15 @@ TEST_F(ShellTest, NotificationToggleAsksPermissionWhenOnAndCancelsWhenOff) {
     EXPECT_TRUE(toggle->IsOn()) << "on when never set";
     Tap(o);
     EXPECT_FALSE(NotifyManager::IsEnabled());
-    EXPECT_FALSE(NotifyManager::service().enabled);
-    EXPECT_EQ(NotifyManager::service().cancelAllCalls, 1);
+    EXPECT_FALSE(NotificationManager::Enabled);
+    EXPECT_EQ(device.cancelAllCalls(), 1);
+    EXPECT_EQ(device.permissionRequests(), 0);
     Tap(o);
     EXPECT_TRUE(NotifyManager::IsEnabled());
-    EXPECT_EQ(NotifyManager::service().permissionRequests, 1);
+    EXPECT_TRUE(NotificationManager::Enabled);
+    EXPECT_EQ(device.permissionRequests(), 1);
+    EXPECT_EQ(device.cancelAllCalls(), 1);
+    NotificationManager::ResetStatics();
 }
 
 }  // namespace
