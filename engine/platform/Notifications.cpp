@@ -156,29 +156,33 @@ const ScheduledNotification* SimulatedNotifications::FindShown(int id) const {
 }
 
 void SimulatedNotifications::Advance(int64_t now, bool inForeground) {
-    bool changed = false;
-    // In fire-time order, so notifications due together show in the order they fire.
-    std::stable_sort(schedule_.begin(), schedule_.end(),
+    // Due ones leave the schedule (which keeps its send order) and show in fire-time order.
+    std::vector<ScheduledNotification> due;
+    for (auto it = schedule_.begin(); it != schedule_.end();)
+        if (it->notification.fireTime <= now) {
+            due.push_back(std::move(*it));
+            it = schedule_.erase(it);
+        } else {
+            ++it;
+        }
+    std::stable_sort(due.begin(), due.end(),
                      [](const ScheduledNotification& a, const ScheduledNotification& b) {
                          return a.notification.fireTime < b.notification.fireTime;
                      });
-    while (!schedule_.empty() && schedule_.front().notification.fireTime <= now) {
-        ScheduledNotification due = std::move(schedule_.front());
-        schedule_.erase(schedule_.begin());
-        changed = true;
-        if (inForeground && !due.notification.showInForeground) {
+    for (ScheduledNotification& d : due) {
+        if (inForeground && !d.notification.showInForeground) {
             ++dropped_;
-            Note("drop " + std::to_string(due.id) + " (in the foreground)");
+            Note("drop " + std::to_string(d.id) + " (in the foreground)");
             continue;
         }
-        Note("show " + std::to_string(due.id));
-        const bool onDesktop = presenter_ && presenter_(due);
+        Note("show " + std::to_string(d.id));
+        const bool onDesktop = presenter_ && presenter_(d);
         if (!onDesktop)
-            log::Info("[Notifications] #" + std::to_string(due.id) + " " + due.notification.title + ": " +
-                      due.notification.text);
-        tray_.push_back(std::move(due));
+            log::Info("[Notifications] #" + std::to_string(d.id) + " " + d.notification.title + ": " +
+                      d.notification.text);
+        tray_.push_back(std::move(d));
     }
-    if (changed) Changed();
+    if (!due.empty()) Changed();
 }
 
 void SimulatedNotifications::SetDumpPath(std::string path) {

@@ -238,8 +238,11 @@ std::string NotificationManager::CurrentLangCode() {
 }
 
 ResolvedText NotificationManager::ResolveText(const NotificationItemConfig& item) {
+    return ResolveText(item, CurrentLangCode());
+}
+
+ResolvedText NotificationManager::ResolveText(const NotificationItemConfig& item, const std::string& lang) {
     ResolvedText r{item.title, item.text, item.summaryText};
-    const std::string lang = CurrentLangCode();
     if (lang.empty() || lang == "en" || item.localized.empty()) return r;
     auto find = [&](const std::string& code) -> const LocalizedText* {
         for (const LocalizedText& l : item.localized)

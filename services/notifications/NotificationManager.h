@@ -80,6 +80,7 @@ class NotificationManager : public eng::Component {
     static eng::NotificationImportance ParseImportance(const std::string& name,
                                                        eng::NotificationImportance fallback);
     static ResolvedText ResolveText(const NotificationItemConfig& item);
+    static ResolvedText ResolveText(const NotificationItemConfig& item, const std::string& lang);
     static std::string CurrentLangCode();
     static std::string LangCodeOfSystemLanguage(const std::string& languageName);
     // The size a picture is scaled to: its longer edge at most maxEdge, each edge at least 1.

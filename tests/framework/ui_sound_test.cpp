@@ -10,6 +10,7 @@
 #include "data/state/AccessData.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Notifications.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/Button.h"
 #include "engine/util/WallClock.h"
 #include "framework/ui/MusicController.h"
@@ -275,6 +276,7 @@ TEST_F(ShellTest, VibrationPlaysPresetsOnlyWhileSwitchedOn) {
 
 TEST_F(ShellTest, NotificationToggleAsksPermissionWhenOnAndCancelsWhenOff) {
     using NotificationKit::NotificationManager;
+    eng::paths::SetDataDir(dir.path());
     eng::SimulatedNotifications& device = eng::Notifications::UseSimulation();
     device.SetPermission(NotificationManager::PostNotificationsPermission, eng::PermissionStatus::Granted);
     NotificationManager::ResetStatics();
