@@ -336,7 +336,10 @@ void ImmediateGui::Emit(DrawList& list) const {
                 break;
             }
             case Element::Kind::Label:
-                text(e.text, e.fontSize, e.rect.x, e.rect.y, e.rect.w, e.rect.h, e.clip);
+                // Measured again by the backend that draws, so text keeps its natural size even
+                // when the frame was laid out with other metrics (a headless run's screenshot).
+                text(e.text, e.fontSize, e.rect.x, e.rect.y, metrics.MeasureText(e.text, e.fontSize),
+                     e.rect.h, e.clip);
                 break;
         }
     }
