@@ -80,22 +80,23 @@ void NotificationManager::Awake() {
 
     NotificationKitConfig& c = NotificationKitConfig::Instance();
     try {
-        eng::NotificationChannel recall;
-        recall.id = c.channelRecallId;
-        recall.name = c.channelRecallName;
-        recall.description = c.channelRecallDescription;
-        recall.importance = ParseImportance(c.channelRecallImportance, eng::NotificationImportance::Default);
-        recall.canShowBadge = c.channelRecallCanShowBadge;
-        recall.enableVibration = c.channelRecallEnableVibration;
-        Service().RegisterChannel(recall);
-        eng::NotificationChannel promo;
-        promo.id = c.channelPromoId;
-        promo.name = c.channelPromoName;
-        promo.description = c.channelPromoDescription;
-        promo.importance = ParseImportance(c.channelPromoImportance, eng::NotificationImportance::Low);
-        promo.canShowBadge = c.channelPromoCanShowBadge;
-        promo.enableVibration = c.channelPromoEnableVibration;
-        Service().RegisterChannel(promo);
+        auto channel = [](const std::string& id, const std::string& name, const std::string& description,
+                          const std::string& importance, eng::NotificationImportance fallback, bool badge,
+                          bool vibration) {
+            eng::NotificationChannel ch;
+            ch.id = id;
+            ch.name = name;
+            ch.description = description;
+            ch.importance = ParseImportance(importance, fallback);
+            ch.canShowBadge = badge;
+            ch.enableVibration = vibration;
+            Service().RegisterChannel(ch);
+        };
+        channel(c.channelRecallId, c.channelRecallName, c.channelRecallDescription, c.channelRecallImportance,
+                eng::NotificationImportance::Default, c.channelRecallCanShowBadge,
+                c.channelRecallEnableVibration);
+        channel(c.channelPromoId, c.channelPromoName, c.channelPromoDescription, c.channelPromoImportance,
+                eng::NotificationImportance::Low, c.channelPromoCanShowBadge, c.channelPromoEnableVibration);
     } catch (const std::exception& e) {
         eng::log::Error(std::string("[NotificationKit] 注册通知通道失败（其它功能不受影响）：") + e.what());
     }
