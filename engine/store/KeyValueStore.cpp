@@ -183,11 +183,32 @@ bool KeyValueStore::OpenDatabase(const std::string& path, bool readOnly) {
     };
     if (readOnly) {
         // Shown but never written: read what is there and stay in memory.
-        sqlite3* db = nullptr;
         std::string error;
-        bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                  LoadRows(db, decode, s.cache, s.unreadable, error);
-        sqlite3_close_v2(db);
+        auto load = [&](const std::string& name, int flags) {
+            sqlite3* db = nullptr;
+            s.cache.clear();
+            s.unreadable.clear();
+            const bool loaded = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+                                LoadRows(db, decode, s.cache, s.unreadable, error);
+            sqlite3_close_v2(db);
+            return loaded;
+        };
+        // A write-ahead-log database in a folder that cannot be written has no shared-memory file to
+        // read through: it is then read as an unchanging file, which after a clean close it is.
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        std::error_code ec;
+        bool ok = std::filesystem::is_regular_file(path, ec) &&
+                  (load(path, SQLITE_OPEN_READONLY) || load(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI));
         if (!ok) {
             s.cache.clear();
             s.unreadable.clear();

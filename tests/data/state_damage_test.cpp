@@ -297,7 +297,36 @@ TEST_F(SaveData, StoredBerthsAreKeptWithinTheGrid) {
     ASSERT_EQ(rec.ParkingPlaceList.size(), 18u);
     for (int i = 0; i < 18; ++i) EXPECT_EQ(rec.ParkingPlaceList[static_cast<size_t>(i)]->id, i);
     EXPECT_EQ(rec.ParkingPlaceList[3]->state, ParkingEnums::E_PlaceState::Normal);
-    EXPECT_EQ(rec.listParkingPlanes[0]->parkingIndex, -1) << "marked for the grid's purge";
+    EXPECT_EQ(rec.listParkingPlanes[0]->parkingIndex, 0)
+        << "moved from a berth that does not exist to a free one";
     EXPECT_EQ(rec.listParkingPlanes[1]->parkingIndex, 2);
     EXPECT_TRUE(rec.listParkingBoxes.empty()) << "an absent list exists, empty";
+    EXPECT_TRUE(IsStored("save_parking_list_bad")) << "the stored text is kept";
+}
+
+TEST_F(SaveData, ShipsBeyondTheBerthsAreKeptNeverDropped) {
+    // Many ships on a five-berth harbour, most on berths that do not exist, two on one berth.
+    Json places = Json::array();
+    for (int i = 0; i < 5; ++i) places.push_back({{"id", i}, {"state", i == 4 ? 3 : 1}});
+    Json planes = Json::array();
+    planes.push_back({{"id", 3}, {"flying", false}, {"parkingIndex", 1}});
+    planes.push_back({{"id", 4}, {"flying", false}, {"parkingIndex", 1}});
+    for (int i = 0; i < 1000; ++i)
+        planes.push_back({{"id", 1 + i % 51}, {"flying", false}, {"parkingIndex", 5 + i % 13}});
+    const std::string text = Json{{"listParkingPlanes", planes}, {"ParkingPlaceList", places}}.dump();
+    eng::Engine::Reset();
+    eng::Stores::Secure().SetString("save_parking_list", text);
+    eng::Stores::Close();
+    ASSERT_TRUE(eng::Stores::Open(dir.File("store")));
+    StartGame();
+    const auto& rec = saves->userParkingSaveObj;
+    ASSERT_EQ(rec.listParkingPlanes.size(), 4u) << "the four usable berths hold one ship each";
+    std::vector<int> berths;
+    for (const auto& p : rec.listParkingPlanes) berths.push_back(p->parkingIndex);
+    EXPECT_EQ(berths, (std::vector<int>{1, 0, 2, 3}))
+        << "the first ship keeps its berth; the berth being built stays free";
+    EXPECT_EQ(rec.listParkingPlanes[1]->id, 4);
+    EXPECT_EQ(Stored("save_parking_list_bad"), text) << "every ship is kept in the backup";
+    ASSERT_FALSE(eng::Stores::Notices().empty()) << "the player hears of the ships that found no berth";
+    EXPECT_EQ(eng::Stores::Notices().back().kind, eng::StoreNotice::Kind::Damaged);
 }
