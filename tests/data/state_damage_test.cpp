@@ -140,7 +140,7 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
     std::map<std::string, std::string> filledText;
     for (const auto& [key, json] : filled) filledText[key] = Stored(key);
 
-    enum class Expect { Defaults, Loaded, DefaultsNotKept };
+    enum class Expect { Defaults, Loaded, DefaultsKeptSealed };
     struct Damage {
         const char* name;
         std::function<std::string(const std::string&)> make;  // good text -> damaged text
@@ -200,7 +200,7 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
              return j.dump();
          },
          Expect::Loaded},
-        {"a value that does not decrypt", [](const std::string& t) { return t; }, Expect::DefaultsNotKept},
+        {"a value that does not decrypt", [](const std::string& t) { return t; }, Expect::DefaultsKeptSealed},
     };
 
     for (const auto& record : Records()) {
@@ -213,12 +213,13 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
                 store.SetString(k, text);
                 store.DeleteKey(k + "_bad");
                 store.DeleteKey(k + "_bad_time");
+                store.DeleteKey(k + "_bad_list");
             }
             const std::string damaged = damage.make(filledText[key]);
             store.SetString(key, damaged);
             const std::string hash = store.KeyHash(key);
             eng::Stores::Close();
-            if (damage.expect == Expect::DefaultsNotKept) {
+            if (damage.expect == Expect::DefaultsKeptSealed) {
                 sqlite3* db = nullptr;
                 ASSERT_EQ(sqlite3_open(dir.File("store/secure.db").c_str(), &db), SQLITE_OK);
                 const std::string sql =
@@ -247,8 +248,11 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
                 case Expect::Loaded:
                     EXPECT_FALSE(IsStored(key + "_bad"));
                     break;
-                case Expect::DefaultsNotKept:
+                case Expect::DefaultsKeptSealed:
                     EXPECT_EQ(now.at(key), fresh.at(key));
+                    EXPECT_EQ(Stored(key + "_bad"),
+                              "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff0011223344")
+                        << "the sealed bytes are kept, as hex";
                     EXPECT_TRUE(capture.Contains("\"" + key + "\"")) << capture.All();
                     break;
             }
@@ -329,4 +333,25 @@ TEST_F(SaveData, ShipsBeyondTheBerthsAreKeptNeverDropped) {
     EXPECT_EQ(Stored("save_parking_list_bad"), text) << "every ship is kept in the backup";
     ASSERT_FALSE(eng::Stores::Notices().empty()) << "the player hears of the ships that found no berth";
     EXPECT_EQ(eng::Stores::Notices().back().kind, eng::StoreNotice::Kind::Damaged);
+}
+
+TEST_F(SaveData, AmountsBeyondTheLargestNumberAreClampedAndTheirTextKept) {
+    eng::Engine::Reset();
+    const std::string huge =
+        R"({"Coins":{"coefficient":5.0,"magnitude":9000000000000000000},"Ruby":{"coefficient":1e300,"magnitude":2305843009213693950}})";
+    eng::Stores::Secure().SetString("save_user_currency", huge);
+    eng::Stores::Close();
+    ASSERT_TRUE(eng::Stores::Open(dir.File("store")));
+    StartGame();
+    // Read as the largest amount the type holds (the wallet keeps its balances in its own
+    // thousands-based form, so they are compared normalised).
+    const auto coins = CurrencyManager::saveUserCurrency.Coins.Normalized();
+    const auto ruby = CurrencyManager::saveUserCurrency.Ruby.Normalized();
+    EXPECT_EQ(coins.magnitude, eng::BigNumber::kMaxMagnitude);
+    EXPECT_DOUBLE_EQ(coins.coefficient, 5);
+    EXPECT_EQ(ruby.magnitude, eng::BigNumber::kMaxMagnitude);
+    EXPECT_GE(ruby.coefficient, 1);
+    EXPECT_LT(ruby.coefficient, 1000);
+    EXPECT_EQ(Stored("save_user_currency_bad"), huge) << "the stored text is kept";
+    EXPECT_TRUE(eng::Stores::Notices().empty()) << "clamped, not lost: nothing to tell the player";
 }
