@@ -10,7 +10,8 @@
 // - Each value keeps its type: GetInt on a key that holds a string (or a float, or a bool) returns
 //   the default. The five types are distinct; there is no conversion between them.
 // - A store that is not open (before Open, after Close) works in memory and never writes a file;
-//   its Save() returns true.
+//   its Save() returns true, except for a store read from a file it cannot write (IsReadOnly()),
+//   whose Save() returns false: nothing is kept.
 // - Nothing damaged is lost: a row that cannot be read stays in the file, readable raw through
 //   UnreadableRow(), and before a save overwrites or deletes it, it is copied into the file's
 //   side table "kv_damaged" with the time (the last kDamagedCopies copies per row are kept). A

@@ -147,15 +147,7 @@ class SaveDamage : public ::testing::Test {
         store_test::ChangeValue(Db(), id, [&](std::string& v) { bytes = v; });
         return bytes;
     }
-    static std::string Hex(const std::string& bytes) {
-        static const char kHex[] = "0123456789abcdef";
-        std::string out;
-        for (unsigned char c : bytes) {
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-        return out;
-    }
+    static std::string Hex(const std::string& bytes) { return store_test::Hex(bytes); }
     static void Resize(const std::string& path, uintmax_t size) { fs::resize_file(path, size); }
 
     TempDir dir;

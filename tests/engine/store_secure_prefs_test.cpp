@@ -13,15 +13,7 @@ using eng::SecurePrefs;
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
-    return out;
-}
+using store_test::Hex;
 
 class SecurePrefsTest : public ::testing::Test {
   protected:
