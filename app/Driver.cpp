@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/store/Prefs.h"
+#include "engine/util/Json.h"
 
 namespace game::drive {
 
@@ -20,8 +21,9 @@ void Frames(int n) {
 }
 
 void Wait(double seconds) {
-    if (seconds <= 0) return;
-    Frames(std::max(1, static_cast<int>(std::lround(seconds / kFrame))));
+    if (!(seconds > 0)) return;
+    // At most a day in one wait, as scripts allow: the frame count stays far within an int.
+    Frames(std::max(1, static_cast<int>(std::lround(std::min(seconds, 86400.0) / kFrame))));
 }
 
 bool ScreenPointOf(const std::string& objectName, eng::Vec2& out) {
@@ -96,21 +98,21 @@ void Back() {
 }
 
 namespace {
+// A stored value as JSON: a stored JSON object or array as it is, any other text as a JSON string,
+// numbers and switches as themselves; null when nothing is stored.
 std::string JsonOfStored(const std::string& key) {
-    auto& store = eng::Stores::Secure();
-    std::string text = store.GetString(key, "");
-    if (!store.HasKey(key)) {
-        auto& plain = eng::Stores::Plain();
-        if (!plain.HasKey(key)) return "null";
-        text = plain.GetString(key, "");
+    auto value = eng::Stores::Secure().Get(key);
+    if (!value) value = eng::Stores::Plain().Get(key);
+    if (!value) return "null";
+    eng::json::Json j;
+    if (const auto* text = std::get_if<std::string>(&*value)) {
+        eng::json::Json parsed = eng::json::Json::parse(*text, nullptr, false);
+        if (!parsed.is_discarded() && (parsed.is_object() || parsed.is_array())) return *text;
+        j = *text;
+    } else {
+        std::visit([&j](const auto& v) { j = v; }, *value);
     }
-    if (!text.empty() && (text.front() == '{' || text.front() == '[')) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
+    return j.dump(-1, ' ', false, eng::json::Json::error_handler_t::replace);
 }
 }  // namespace
 

@@ -11,10 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/store/Prefs.h"
 #include "engine/util/WallClock.h"
 #include "framework/core/Features.h"
+#include "framework/core/SceneLoading.h"
+#include "framework/ui/PopupDialog.h"
+#include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 
 namespace game {
@@ -22,7 +26,92 @@ namespace {
 std::shared_ptr<eng::FakeWallClock> g_clock;
 double g_clockAhead = 0;  // absence already added to the fake clock, not yet seen as a frame's delta
 std::function<bool(const std::string&)> g_screenshot;
+std::string g_bootError;
+
+// The store notice pop-up: waiting for the harbour, shown, and (for a store that cannot be
+// written) whether the player chose to play on.
+enum class NoticeState { None, Waiting, Shown, Done };
+NoticeState g_notice = NoticeState::None;
+bool g_playOn = false;
+
+constexpr const char* kDamagedText =
+    "Part of your saved game could not be read, so that part starts afresh. A copy of what was stored is "
+    "kept in:";
+constexpr const char* kKeyLostText =
+    "The key that opens your saved game was missing or damaged, so a new game has started. Your old save "
+    "and its key are kept in:";
+constexpr const char* kCannotWriteText =
+    "Your game cannot be saved: the folder below cannot be written. Press OK to play on without saving, or "
+    "Cancel to quit.";
+
+bool MustConfirm() { return !eng::Stores::CanSave(); }
+
+bool HarbourUp() {
+    LoadingManager* loading = LoadingManager::Instance();
+    SceneLoadingManager* scenes = SceneLoadingManager::Instance();
+    return eng::SceneManager::GetSceneByName("SceneGround").isLoaded() &&
+           (!loading || !loading->isLoading()) && (!scenes || scenes->pendingScene.empty());
+}
+
+// Each frame until the pop-up has done its work.
+void NoticeFrame() {
+    if (g_notice == NoticeState::Waiting) {
+        UIManager* ui = UIManager::Instance();
+        if (!ui || !ui->popupDialog.get() || !HarbourUp()) return;
+        const std::string text = StoreNoticeText();
+        eng::log::Warning("[Game] the player is told: " + text);
+        g_notice = NoticeState::Shown;
+        ui->ShowConfirmPopupDialog(GameData::E_Activity::PopConfirm, text, [] { g_playOn = true; });
+        return;
+    }
+    if (g_notice != NoticeState::Shown) return;
+    UIManager* ui = UIManager::Instance();
+    PopupDialog* popup = ui ? ui->popupDialog.get() : nullptr;
+    if (popup && popup->gameObject()->activeInHierarchy()) return;
+    g_notice = NoticeState::Done;
+    if (MustConfirm() && !g_playOn) {
+        // Not confirmed: the player would rather not play where nothing is kept.
+        eng::log::Info("[Game] the player chose to quit rather than play without saving");
+        eng::Device::Quit();
+    }
+}
 }  // namespace
+
+const std::string& BootError() { return g_bootError; }
+
+namespace {
+void ForgetClock() {
+    if (!g_clock) return;
+    eng::WallClock::ResetSource();
+    g_clock.reset();
+}
+}  // namespace
+
+bool StoreNoticeShown() { return g_notice == NoticeState::Shown || g_notice == NoticeState::Done; }
+
+std::string StoreNoticeText() {
+    using Kind = eng::StoreNotice::Kind;
+    const auto notices = eng::Stores::Notices();
+    std::string text;
+    for (Kind kind : {Kind::CannotWrite, Kind::KeyLost, Kind::Damaged}) {
+        std::vector<std::string> places;
+        bool any = false;
+        for (const auto& n : notices) {
+            if (n.kind != kind) continue;
+            any = true;
+            if (!n.keptAt.empty() && std::find(places.begin(), places.end(), n.keptAt) == places.end())
+                places.push_back(n.keptAt);
+        }
+        if (!any) continue;
+        if (!text.empty()) text += "\n\n";
+        text += Localization::Get(kind == Kind::CannotWrite ? kCannotWriteText
+                                  : kind == Kind::KeyLost   ? kKeyLostText
+                                                            : kDamagedText);
+        for (size_t i = 0; i < places.size() && i < 3; ++i) text += "\n" + places[i];
+        if (places.size() > 3) text += "\n…";
+    }
+    return text;
+}
 
 void AdvanceWallClock(double seconds) {
     if (g_clock && seconds > 0) g_clock->Advance(seconds);
@@ -70,13 +159,34 @@ bool Boot(const BootOptions& options) {
             g_clock->Advance(frame - already);
         });
     }
-    std::vector<std::string> errors;
-    if (!GameTables::LoadAll(GameTables::DefaultConfigDir(), &errors)) {
-        eng::log::Error("[Game] the configuration tables could not be loaded; the game cannot start");
+    g_bootError.clear();
+    g_notice = NoticeState::None;
+    g_playOn = false;
+    // The stores exist before the first scene: the wallet reads them then. A second copy of the
+    // game on the same folder stops here, before it reads or writes anything.
+    eng::Stores::Open(dir);
+    if (eng::Stores::InUse()) {
+        g_bootError = "another copy of the game is using the data folder " + dir +
+                      "; only one copy can run on a folder at a time";
+        eng::log::Error("[Game] " + g_bootError);
+        ForgetClock();
         return false;
     }
-    // The stores exist before the first scene: the wallet reads them then.
-    eng::Stores::Open(dir);
+    if (!eng::Stores::CanSave()) {
+        const std::string message = "the game cannot be saved: the data folder " + dir + " cannot be written";
+        eng::log::Error("[Game] " + message);
+        if (options.refuseUnsaved) {
+            g_bootError = message;
+            ForgetClock();
+            return false;
+        }
+    }
+    std::vector<std::string> errors;
+    if (!GameTables::LoadAll(GameTables::DefaultConfigDir(), &errors)) {
+        g_bootError = "the configuration tables could not be loaded; the game cannot start";
+        eng::log::Error("[Game] " + g_bootError);
+        return false;
+    }
     eng::Engine::AddSystem(eng::Phase::Shutdown, [] { eng::Stores::SaveAll(); });
     // Statics that a previous run in this process may have left (tests boot many times).
     Localization::ResetStaticsForPlayMode();
@@ -88,6 +198,12 @@ bool Boot(const BootOptions& options) {
     RegisterScenes();
     eng::SceneManager::LoadScene("SceneLoading");
     features::RunAfterFirstScene();
+    // Whatever the stores met is shown once the harbour is up (records read during loading add to it).
+    g_notice = NoticeState::Waiting;
+    eng::Engine::AddSystem(eng::Phase::EndOfFrame, [] {
+        if (g_notice == NoticeState::Waiting && eng::Stores::Notices().empty()) return;
+        NoticeFrame();
+    });
     return true;
 }
 
@@ -100,10 +216,7 @@ void Shutdown() {
     eng::Engine::Quit();
     eng::Engine::Shutdown();
     eng::Stores::Close();
-    if (g_clock) {
-        eng::WallClock::ResetSource();
-        g_clock.reset();
-    }
+    ForgetClock();
     eng::log::Info("[Game] stopped");
     eng::log::CloseFile();
 }

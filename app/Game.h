@@ -11,10 +11,22 @@ struct BootOptions {
     std::string dataDir;             // empty: the user's data folder
     std::optional<long long> clock;  // fixed start of the wall clock (UTC seconds); it then follows frames
     bool echoLog = true;
+    // A store that cannot be written stops the boot (headless runs: nothing would be kept). When
+    // false, the game starts in memory and the player is asked first (the store notice pop-up).
+    bool refuseUnsaved = false;
 };
 
-// False when the configuration tables do not load: the game cannot start (the errors are logged).
+// False when the game cannot start: the configuration tables do not load, another copy of the game
+// holds the data folder, or (with refuseUnsaved) the store cannot be written. BootError() then says
+// why, for the console; the errors are logged too.
 bool Boot(const BootOptions& options);
+const std::string& BootError();
+// What the player is told about the save at this start (damaged data kept aside, a lost key, a
+// store that cannot be written), in the current language; empty when all is well. The main screen
+// shows it once in the confirm pop-up, as soon as the harbour is up.
+std::string StoreNoticeText();
+// True once that pop-up has been shown in this run.
+bool StoreNoticeShown();
 // Runs one frame of the given real time.
 void Frame(double seconds = 1.0 / 60.0);
 // Moves the wall clock on (the app was away); only with a fixed clock.

@@ -1,7 +1,5 @@
 // The harbour program: a window by default, or a headless run for automation.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,15 +30,12 @@ int CheckData() {
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "harbour: cannot read the script %s\n", path.c_str());
+    std::string text, error;
+    if (!ReadScriptFile(path, text, error)) {
+        std::fprintf(stderr, "harbour: %s\n", error.c_str());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto parsed = ParseScript(text.str(), error);
+    auto parsed = ParseScript(text, error);
     if (!parsed) {
         std::fprintf(stderr, "harbour: %s: %s\n", path.c_str(), error.c_str());
         return false;
@@ -66,6 +61,10 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptStep> steps;
     if (!options->script.empty() && !LoadScript(options->script, steps)) return 2;
+    if (!options->dataDir.empty() && !CheckDataDir(options->dataDir, error)) {
+        std::fprintf(stderr, "harbour: %s\n", error.c_str());
+        return 2;
+    }
 
     // Desktop notifications and the picture codec for exported notification pictures.
     eng::sdl::InstallNotifications();
@@ -73,7 +72,12 @@ int main(int argc, char** argv) {
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;
-    if (!game::Boot(boot)) return 1;
+    // Headless runs have nobody to ask whether to play on without saving.
+    boot.refuseUnsaved = options->headless;
+    if (!game::Boot(boot)) {
+        std::fprintf(stderr, "harbour: %s\n", game::BootError().c_str());
+        return 1;
+    }
     game::SetScreenshotWriter(
         [](const std::string& path) { return eng::sdl::RenderOffscreen(kShotWidth, kShotHeight, path); });
 

@@ -1,6 +1,11 @@
 #include "app/cli/Options.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 bool ToLong(const std::string& s, long long& out) {
@@ -14,10 +19,11 @@ bool ToLong(const std::string& s, long long& out) {
 std::string UsageText() {
     return "usage: harbour [options]\n"
            "  --headless            run without a window (offscreen drawing)\n"
-           "  --frames N            headless: run N frames of 1/60 s, then quit\n"
+           "  --frames N            headless: run N frames of 1/60 s, then quit (0 to 5184000)\n"
            "  --screenshot FILE     headless: write the last frame as a PNG\n"
            "  --data-dir DIR        keep the save, its key and the log in DIR\n"
-           "  --clock SECONDS       start the wall clock at SECONDS since 1970 (UTC)\n"
+           "  --clock SECONDS       start the wall clock at SECONDS since 1970 (UTC), in the years\n"
+           "                        2000 to 2200 (946684800 to 7289654399)\n"
            "  --script FILE         replay the steps in FILE\n"
            "  --check-data          validate the configuration tables and exit\n"
            "  --notification-test-menu  show the notification test panel\n"
@@ -41,8 +47,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a number of frames");
             long long n = 0;
             if (!v) return std::nullopt;
-            if (!ToLong(*v, n) || n < 0 || n > 100000000) {
-                error = "--frames needs a number of frames, not '" + *v + "'";
+            if (!ToLong(*v, n) || n < 0 || n > kMaxFrames) {
+                error = "--frames needs a number of frames from 0 to " + std::to_string(kMaxFrames) +
+                        ", not '" + *v + "'";
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
@@ -53,19 +60,29 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else if (a == "--clock") {
             const std::string* v = value("seconds since 1970");
             long long n = 0;
             if (!v) return std::nullopt;
-            if (!ToLong(*v, n)) {
-                error = "--clock needs seconds since 1970, not '" + *v + "'";
+            if (!ToLong(*v, n) || n < kFirstClock || n > kLastClock) {
+                error = "--clock needs seconds since 1970 in the years 2000 to 2200 (" +
+                        std::to_string(kFirstClock) + " to " + std::to_string(kLastClock) + "), not '" + *v +
+                        "'";
                 return std::nullopt;
             }
             o.clock = n;
         } else if (a == "--script") {
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--script needs a file name, not an empty name";
+                return std::nullopt;
+            }
             o.script = *v;
         } else if (a == "--check-data") {
             o.checkData = true;
@@ -79,4 +96,44 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     return o;
+}
+
+bool CheckDataDir(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto st = fs::status(dir, ec);
+    if (fs::exists(st)) {
+        if (fs::is_directory(st)) return true;
+        error = "--data-dir " + dir + " is not a folder";
+        return false;
+    }
+    if (!fs::create_directories(dir, ec) && !fs::is_directory(dir)) {
+        error =
+            "--data-dir " + dir + " cannot be created: " + (ec ? ec.message() : std::string("unknown error"));
+        return false;
+    }
+    return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (!fs::exists(st)) {
+        error = "the script " + path + " does not exist";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        error = "the script " + path + " is not a file" + (fs::is_directory(st) ? " but a folder" : "");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    if (in) buffer << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    text = buffer.str();
+    return true;
 }

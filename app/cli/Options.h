@@ -16,6 +16,16 @@ struct Options {
     bool help = false;
 };
 
+// The ranges of the numeric options.
+constexpr long long kMaxFrames = 5'184'000;      // one day of frames at 60 a second
+constexpr long long kFirstClock = 946'684'800;   // 2000-01-01 00:00:00 UTC
+constexpr long long kLastClock = 7'289'654'399;  // 2200-12-31 23:59:59 UTC
+
 // Parses argv; on a bad argument returns nullopt and fills `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+// The data folder must exist as a folder or be creatable as one; false with `error` otherwise.
+// (Whether it can be written is found when the stores open.)
+bool CheckDataDir(const std::string& dir, std::string& error);
+// The script must be a readable file; its text in `text`, or false with `error`.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);

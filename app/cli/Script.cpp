@@ -1,6 +1,7 @@
 #include "app/cli/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -11,8 +12,19 @@ bool ToDouble(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == e;
 }
 
-// Reads points from words[i..]: "@name" or a pair of numbers.
-bool ReadPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& p) {
+// A number in [lo, hi]: finite, so "nan" and "inf" are refused along with what lies outside.
+bool InRange(const std::string& s, double lo, double hi, double& out) {
+    return ToDouble(s, out) && std::isfinite(out) && out >= lo && out <= hi;
+}
+
+std::string Seconds() {
+    return "seconds from 0 to " + std::to_string(static_cast<long long>(kMaxStepSeconds));
+}
+
+// Reads a point from words[i..]: "@name" or a pair of numbers within the view. False with `bad`
+// set to the word that is out of range, or empty when the point's form is wrong.
+bool ReadPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& p, std::string& bad) {
+    bad.clear();
     if (i >= w.size()) return false;
     if (w[i].size() > 1 && w[i][0] == '@') {
         p.object = w[i].substr(1);
@@ -21,9 +33,22 @@ bool ReadPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& p) {
     }
     double x = 0, y = 0;
     if (i + 1 >= w.size() || !ToDouble(w[i], x) || !ToDouble(w[i + 1], y)) return false;
+    if (!InRange(w[i], 0, kViewWidth, x)) {
+        bad = w[i];
+        return false;
+    }
+    if (!InRange(w[i + 1], 0, kViewHeight, y)) {
+        bad = w[i + 1];
+        return false;
+    }
     p.screen = {static_cast<float>(x), static_cast<float>(y)};
     i += 2;
     return true;
+}
+
+std::string PointRange() {
+    return "points within the view (X from 0 to " + std::to_string(static_cast<int>(kViewWidth)) +
+           ", Y from 0 to " + std::to_string(static_cast<int>(kViewHeight)) + ")";
 }
 }  // namespace
 
@@ -49,34 +74,43 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
         size_t i = 1;
         if (cmd == "wait") {
             st.kind = ScriptStep::Kind::Wait;
-            if (w.size() != 2 || !ToDouble(w[1], st.seconds) || st.seconds < 0)
-                return fail("wait needs one number of seconds");
+            if (w.size() != 2) return fail("wait needs one number of " + Seconds());
+            if (!InRange(w[1], 0, kMaxStepSeconds, st.seconds))
+                return fail("wait needs one number of " + Seconds() + ", not '" + w[1] + "'");
         } else if (cmd == "tap") {
             st.kind = ScriptStep::Kind::Tap;
             ScriptPoint p;
-            if (!ReadPoint(w, i, p) || i != w.size()) return fail("tap needs X Y or @NAME");
+            std::string bad;
+            if (!ReadPoint(w, i, p, bad) || i != w.size()) {
+                if (!bad.empty()) return fail("tap needs " + PointRange() + ", not '" + bad + "'");
+                return fail("tap needs X Y or @NAME");
+            }
             st.points.push_back(p);
         } else if (cmd == "drag" || cmd == "swipe") {
             st.kind = cmd == "drag" ? ScriptStep::Kind::Drag : ScriptStep::Kind::Swipe;
             st.seconds = cmd == "drag" ? 0.5 : 0.3;
             while (i < w.size()) {
                 if (w[i] == "over") {
-                    if (i + 2 != w.size() || !ToDouble(w[i + 1], st.seconds) || st.seconds < 0)
-                        return fail(cmd + ": 'over' needs one number of seconds at the end");
+                    if (i + 2 != w.size() || !InRange(w[i + 1], 0, kMaxStepSeconds, st.seconds))
+                        return fail(cmd + ": 'over' needs one number of " + Seconds() + " at the end" +
+                                    (i + 2 == w.size() ? ", not '" + w[i + 1] + "'" : ""));
                     i = w.size();
                     break;
                 }
                 ScriptPoint p;
                 size_t before = i;
-                if (!ReadPoint(w, i, p)) {
+                std::string bad;
+                if (!ReadPoint(w, i, p, bad)) {
                     // A lone trailing number after two points is the duration of a drag.
                     double s = 0;
                     if (cmd == "drag" && before + 1 == w.size() && st.points.size() == 2 &&
                         ToDouble(w[before], s)) {
-                        st.seconds = s;
+                        if (!InRange(w[before], 0, kMaxStepSeconds, st.seconds))
+                            return fail("drag needs its time in " + Seconds() + ", not '" + w[before] + "'");
                         i = w.size();
                         break;
                     }
+                    if (!bad.empty()) return fail(cmd + " needs " + PointRange() + ", not '" + bad + "'");
                     return fail(cmd + " needs points as X Y pairs or @NAME");
                 }
                 st.points.push_back(p);
@@ -90,8 +124,9 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
             if (w.size() != 1) return fail("pause takes nothing");
         } else if (cmd == "resume") {
             st.kind = ScriptStep::Kind::Resume;
-            if (w.size() > 2 || (w.size() == 2 && (!ToDouble(w[1], st.seconds) || st.seconds < 0)))
-                return fail("resume takes at most one number of seconds away");
+            if (w.size() > 2) return fail("resume takes at most one number of " + Seconds() + " away");
+            if (w.size() == 2 && !InRange(w[1], 0, kMaxStepSeconds, st.seconds))
+                return fail("resume takes at most one number of " + Seconds() + " away, not '" + w[1] + "'");
         } else if (cmd == "back") {
             st.kind = ScriptStep::Kind::Back;
             if (w.size() != 1) return fail("back takes nothing");

@@ -30,5 +30,12 @@ struct ScriptStep {
     std::string text;  // file or key
 };
 
-// Parses a script; on the first bad line returns nullopt with "line N: what was expected".
+// The ranges of a step's numbers: times (wait, drag and swipe times, time away) from 0 to one day;
+// points within the 1080 x 1920 view.
+constexpr double kMaxStepSeconds = 86400;
+constexpr double kViewWidth = 1080;
+constexpr double kViewHeight = 1920;
+
+// Parses a script; on the first bad line returns nullopt with "line N: what was expected", naming
+// the word that was found when it was a number out of its range.
 std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error);

@@ -82,6 +82,10 @@ double AccessData::GetParkingPlaceADEndTime() { return StoredTime("time_addplace
 
 void AccessData::SetParkingPlaceADEndTime(double time) { Store().SetDouble("time_addplace_end", time); }
 
+double AccessData::GetParkingPlaceADStartTime() { return StoredTime("time_addplace_start", 0); }
+
+void AccessData::SetParkingPlaceADStartTime(double time) { Store().SetDouble("time_addplace_start", time); }
+
 double AccessData::GetTimeAppearBonus() { return StoredTime("time_appear_bonus", staterecord::Now()); }
 
 void AccessData::SetTimeAppearBonus(double time) { Store().SetDouble("time_appear_bonus", time); }

@@ -42,6 +42,10 @@ class AccessData {
 
     static double GetParkingPlaceADEndTime();
     static void SetParkingPlaceADEndTime(double time);
+    // When the berth build began (0 when not stored, as in saves of earlier builds): a clock that
+    // reads earlier than it has moved back.
+    static double GetParkingPlaceADStartTime();
+    static void SetParkingPlaceADStartTime(double time);
     static double GetTimeAppearBonus();
     static void SetTimeAppearBonus(double time);
 

@@ -182,7 +182,15 @@ void GameSaveAndLoadManager::LoadGround() {
 
 void GameSaveAndLoadManager::LoadParkingPlace() {
     LoadInto(userParkingSaveObj, KeyOf(ESavePart::Parking), "SaveParkingObject", "LoadParkingPlace failed: ");
-    recordchecks::CheckParking(userParkingSaveObj);
+    const auto fix = recordchecks::CheckParking(userParkingSaveObj);
+    if (fix.moved || fix.dropped) {
+        // The stored list, every ship in it, is kept before the next write can shorten it.
+        if (auto stored = staterecord::ReadText(KeyOf(ESavePart::Parking)))
+            staterecord::KeepDamaged(KeyOf(ESavePart::Parking), stored->text, "SaveParkingObject",
+                                     std::to_string(fix.moved) + " ships moved to free berths, " +
+                                         std::to_string(fix.dropped) + " without a free berth",
+                                     fix.dropped > 0);
+    }
 }
 
 void GameSaveAndLoadManager::LoadShop() {

@@ -76,7 +76,7 @@ void CheckGround(SaveGroundObject& rec) {
         rec.currentBox = 0;
 }
 
-void CheckParking(SaveParkingObject& rec) {
+ParkingFix CheckParking(SaveParkingObject& rec) {
     DropNull(rec.listParkingPlanes);
     DropNull(rec.listParkingBoxes);
     DropNull(rec.ParkingPlaceList);
@@ -90,13 +90,49 @@ void CheckParking(SaveParkingObject& rec) {
         place->id = static_cast<int>(i);
         if (!KnownPlaceState(place->state)) place->state = ParkingEnums::E_PlaceState::Normal;
     }
-    // Ships and boxes on no possible berth are marked for removal, as the berth grid marks its own
-    // leftovers; the grid purges marked records (and those that meet on one berth) when it starts.
+    // Boxes on no possible berth are marked for removal, as the berth grid marks its own leftovers;
+    // the grid purges marked records when it starts.
     auto offGrid = [](int index) { return index < -1 || index >= kMaxPlaces; };
-    for (auto& p : rec.listParkingPlanes)
-        if (offGrid(p->parkingIndex)) p->parkingIndex = -1;
     for (auto& b : rec.listParkingBoxes)
         if (offGrid(b->parkingIndex)) b->parkingIndex = -1;
+    // Ships are the player's progress: each keeps a berth that exists, or gets a free one.
+    const int berths = static_cast<int>(rec.ParkingPlaceList.size());
+    std::vector<bool> taken(static_cast<size_t>(berths), false);
+    for (const auto& b : rec.listParkingBoxes)
+        if (b->parkingIndex >= 0 && b->parkingIndex < berths)
+            taken[static_cast<size_t>(b->parkingIndex)] = true;
+    std::vector<ParkingPlanePtr> homeless;
+    for (const auto& p : rec.listParkingPlanes) {
+        if (p->parkingIndex == -1) continue;  // the grid's own mark
+        const int i = p->parkingIndex;
+        if (i >= 0 && i < berths && !taken[static_cast<size_t>(i)]) {
+            taken[static_cast<size_t>(i)] = true;
+        } else {
+            homeless.push_back(p);
+        }
+    }
+    ParkingFix fix;
+    int next = 0;
+    for (const auto& p : homeless) {
+        while (next < berths &&
+               (taken[static_cast<size_t>(next)] ||
+                rec.ParkingPlaceList[static_cast<size_t>(next)]->state != ParkingEnums::E_PlaceState::Normal))
+            ++next;
+        if (next < berths) {
+            p->parkingIndex = next;
+            taken[static_cast<size_t>(next)] = true;
+            ++fix.moved;
+        } else {
+            rec.listParkingPlanes.erase(
+                std::find(rec.listParkingPlanes.begin(), rec.listParkingPlanes.end(), p));
+            ++fix.dropped;
+        }
+    }
+    if (fix.moved || fix.dropped)
+        eng::log::Warning("[Save] " + std::to_string(fix.moved + fix.dropped) +
+                          " stored ships stood on no berth of their own: " + std::to_string(fix.moved) +
+                          " moved to free berths, " + std::to_string(fix.dropped) + " without a free berth");
+    return fix;
 }
 
 void CheckShop(SavePlaneLevel& rec, int maxLevel) {

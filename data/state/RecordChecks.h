@@ -37,9 +37,15 @@ void CheckFarmStuff(SaveFarmStuff& rec);
 // upper bound when maxLevel < 1) and states to 0 or 1.
 void CheckDepot(SaveDepotObject& rec, int maxLevel);
 void CheckGround(SaveGroundObject& rec);
-// At most 18 berths, with ids equal to their places and known states; ships and boxes whose berth
-// index lies outside the grid are marked for removal (-1).
-void CheckParking(SaveParkingObject& rec);
+// At most 18 berths, with ids equal to their places and known states; boxes whose berth index lies
+// outside the grid are marked for removal (-1). A ship on a berth that does not exist, or on one an
+// earlier ship already holds, moves to the first free usable berth; a ship with no free berth left
+// is taken out of the list. The caller keeps the stored text when anything moved or was taken out.
+struct ParkingFix {
+    int moved = 0;
+    int dropped = 0;
+};
+ParkingFix CheckParking(SaveParkingObject& rec);
 void CheckShop(SavePlaneLevel& rec, int maxLevel);
 void CheckPrices(SavePlanePrice& rec);
 void CheckInbox(SaveLostReward& rec);

@@ -1,12 +1,16 @@
 #include "data/state/RecordStore.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <type_traits>
 #include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "engine/util/BigNumber.h"
+#include "engine/util/WallClock.h"
 #include "framework/util/Utility.h"
 
 namespace staterecord {
@@ -34,12 +38,42 @@ std::optional<StoredText> ReadText(const std::string& key) {
     return out;
 }
 
+std::optional<eng::KeyValueStore::RawRow> UnreadableRow(const std::string& key) {
+    return eng::Stores::Secure().UnreadableRow(key);
+}
+
+std::string SealedText(const eng::KeyValueStore::RawRow& raw) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(raw.bytes.size() * 2);
+    for (unsigned char c : raw.bytes) {
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    return out;
+}
+
 namespace {
 
-bool CheckNumbers(const eng::json::Json& j, const std::string& path, std::string& error) {
+// Notes in `clamped` the first large number that the type can only hold clamped.
+void CheckRange(const eng::json::Json& j, const std::string& path, std::string* clamped) {
+    if (!clamped || !clamped->empty()) return;
+    auto c = j.find("coefficient");
+    auto m = j.find("magnitude");
+    if (c == j.end() || m == j.end() || !m->is_number()) return;
+    const double coefficient = c->get<double>();
+    const double magnitude = m->get<double>();
+    constexpr auto kMax = eng::BigNumber::kMaxMagnitude;
+    if (magnitude > static_cast<double>(kMax) ||
+        (magnitude >= static_cast<double>(kMax) - 400 && std::fabs(coefficient) >= 1000))
+        *clamped = path + ": an amount beyond the largest the game holds was read as that largest";
+}
+
+bool CheckNumbers(const eng::json::Json& j, const std::string& path, std::string& error,
+                  std::string* clamped) {
     if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i)
-            if (!CheckNumbers(j[i], path + "[" + std::to_string(i) + "]", error)) return false;
+            if (!CheckNumbers(j[i], path + "[" + std::to_string(i) + "]", error, clamped)) return false;
         return true;
     }
     if (!j.is_object()) return true;
@@ -59,14 +93,24 @@ bool CheckNumbers(const eng::json::Json& j, const std::string& path, std::string
             return false;
         }
     }
+    CheckRange(j, path, clamped);
     for (const auto& [k, v] : j.items())
-        if (!CheckNumbers(v, path + "." + k, error)) return false;
+        if (!CheckNumbers(v, path + "." + k, error, clamped)) return false;
     return true;
+}
+
+// Local time as "yyyymmdd-hhmmss".
+std::string Stamp(double localSeconds) {
+    const auto p = eng::WallClock::LocalParts(static_cast<int64_t>(std::floor(localSeconds)));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04" PRId64 "%02d%02d-%02d%02d%02d", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second);
+    return buf;
 }
 
 }  // namespace
 
-bool ParseStored(const std::string& text, eng::json::Json& out, std::string& error) {
+bool ParseStored(const std::string& text, eng::json::Json& out, std::string& error, std::string* clamped) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         error = "the stored text is empty";
         return false;
@@ -77,7 +121,7 @@ bool ParseStored(const std::string& text, eng::json::Json& out, std::string& err
         error = e.what();
         return false;
     }
-    return CheckNumbers(out, "", error);
+    return CheckNumbers(out, "", error, clamped);
 }
 
 void NoteAbsent(const std::string& key, std::string_view recordName) {
@@ -85,13 +129,44 @@ void NoteAbsent(const std::string& key, std::string_view recordName) {
                    " starts afresh");
 }
 
-void KeepDamaged(const std::string& key, const std::string& text, std::string_view recordName) {
+std::string KeepDamaged(const std::string& key, const std::string& text, std::string_view recordName,
+                        const std::string& why, bool tell) {
     auto& store = eng::Stores::Secure();
-    store.SetString(key + "_bad", text);
-    store.SetDouble(key + "_bad_time", Now());
-    eng::log::Error("[Save] " + std::string(recordName) + " under \"" + key +
-                    "\" could not be read; its text is kept under \"" + key +
-                    "_bad\" and the record starts afresh");
+    const std::string latest = key + "_bad";
+    const std::string listKey = key + "_bad_list";
+    eng::json::Json names = eng::json::Json::array();
+    std::string ignored;
+    if (eng::json::Json parsed; ParseStored(store.GetString(listKey), parsed, ignored) && parsed.is_array())
+        names = parsed;
+    std::string name;
+    if (store.HasKey(latest) && store.GetString(latest) == text && !names.empty() &&
+        names.back().is_string()) {
+        // Still the same damage (the game stopped before it could save the fresh record).
+        name = names.back().get<std::string>();
+    } else {
+        const std::string base = key + "_bad_" + Stamp(Now());
+        name = base;
+        for (int n = 2; store.HasKey(name); ++n) name = base + "-" + std::to_string(n);
+        store.SetString(name, text);
+        store.SetString(latest, text);
+        store.SetDouble(key + "_bad_time", Now());
+        names.push_back(name);
+        while (names.size() > static_cast<size_t>(kKeptBackups)) {
+            if (names.front().is_string()) store.DeleteKey(names.front().get<std::string>());
+            names.erase(names.begin());
+        }
+        store.SetString(listKey, names.dump());
+    }
+    const std::string file = store.path().empty() ? std::string("the save") : store.path();
+    const std::string what = std::string(recordName) + " under \"" + key + "\"";
+    eng::log::Error("[Save] " + (tell ? what + " could not be read" : what) +
+                    (why.empty() ? "" : " (" + why + ")") + "; what was stored is kept under \"" + name +
+                    "\" in " + file + (tell ? " and the record starts afresh" : ""));
+    if (tell)
+        eng::Stores::AddNotice({eng::StoreNotice::Kind::Damaged,
+                                std::string(recordName) + " under \"" + key + "\" could not be read",
+                                file + " (" + name + ")"});
+    return name;
 }
 
 void WriteText(const std::string& key, const std::string& text) {

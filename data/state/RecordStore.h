@@ -2,15 +2,22 @@
 // Reading and writing the game's JSON records in the encrypted preferences store.
 //
 // A stored text that cannot be read is outside input gone wrong (a crash of an old build, a full
-// disk, a hand-edited save). It is never silently dropped: before anything can overwrite it, the
-// text is kept under the record's key + "_bad" (and the time under key + "_bad_time") and a line
-// naming the record is logged; the caller then starts that record afresh. An empty text counts
-// as unreadable; an absent key is simply a new player.
+// disk, a hand-edited save, a flipped byte). It is never silently dropped: before anything can
+// overwrite it, what was stored is kept as a backup and a line naming the record is logged; the
+// caller then starts that record afresh, and the player is told once (a Damaged store notice). A
+// value that does not decrypt is kept as the hex text of its sealed bytes. An empty text counts as
+// unreadable; an absent key is simply a new player.
+//
+// Backups never replace one another: each is kept under key + "_bad_" + the local time
+// ("yyyymmdd-hhmmss", with "-2" ... when that name is taken), the names listed oldest first under
+// key + "_bad_list"; beyond kKeptBackups the oldest is deleted. key + "_bad" and key + "_bad_time"
+// also hold the latest backup and its time, as earlier builds wrote them.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/store/KeyValueStore.h"
 #include "engine/util/Json.h"
 
 namespace staterecord {
@@ -27,14 +34,27 @@ struct StoredText {
     bool isText = true;
 };
 std::optional<StoredText> ReadText(const std::string& key);
+// The raw row under `key` when it is stored but does not decrypt.
+std::optional<eng::KeyValueStore::RawRow> UnreadableRow(const std::string& key);
 
-// Keeps `text` under key + "_bad" with the time, and logs the record's name and key.
-void KeepDamaged(const std::string& key, const std::string& text, std::string_view recordName);
+constexpr int kKeptBackups = 5;
+
+// Keeps `text` as a backup of the record under `key` (see above), logs the record's name, key and
+// `why`, and returns the backup's key. With `tell` the player hears of it: the record starts from
+// its defaults. The same text as the latest backup is not kept twice.
+std::string KeepDamaged(const std::string& key, const std::string& text, std::string_view recordName,
+                        const std::string& why = {}, bool tell = true);
+
+// The text kept for a stored value that does not decrypt: the hex of its sealed bytes.
+std::string SealedText(const eng::KeyValueStore::RawRow& raw);
 
 // Parses a stored text and checks its large numbers: the engine reads a malformed coefficient as
 // 0, which for a saved balance or stock would silently lose it, so a coefficient that is not a
-// finite number, or a magnitude that is not a whole number, makes the text unreadable here.
-bool ParseStored(const std::string& text, eng::json::Json& out, std::string& error);
+// finite number, or a magnitude that is not a whole number, makes the text unreadable here. An
+// amount beyond what the large-number type holds is read clamped; `clamped`, when given, then
+// names the first such amount so that the text can be kept.
+bool ParseStored(const std::string& text, eng::json::Json& out, std::string& error,
+                 std::string* clamped = nullptr);
 
 // Logs that a record starts afresh because nothing readable is stored under its key (a new
 // player, or a value the encrypted store could not open, which the store reports by hash only).
@@ -46,16 +66,23 @@ template <class Apply>
 ReadResult ReadWith(const std::string& key, std::string_view recordName, std::string& error, Apply apply) {
     auto stored = ReadText(key);
     if (!stored) {
+        if (auto raw = UnreadableRow(key)) {
+            error = "the stored value does not decrypt";
+            KeepDamaged(key, SealedText(*raw), recordName, error);
+            return ReadResult::Damaged;
+        }
         NoteAbsent(key, recordName);
         return ReadResult::Absent;
     }
     eng::json::Json j;
+    std::string clamped;
     if (!stored->isText) {
         error = "the stored value is not a text";
-    } else if (ParseStored(stored->text, j, error) && apply(j, error)) {
+    } else if (ParseStored(stored->text, j, error, &clamped) && apply(j, error)) {
+        if (!clamped.empty()) KeepDamaged(key, stored->text, recordName, clamped, false);
         return ReadResult::Loaded;
     }
-    KeepDamaged(key, stored->text, recordName);
+    KeepDamaged(key, stored->text, recordName, error);
     return ReadResult::Damaged;
 }
 

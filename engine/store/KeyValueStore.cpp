@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/util/WallClock.h"
 
 namespace eng {
 namespace {
@@ -67,10 +68,12 @@ struct KeyValueStore::Impl {
     std::string tag;
     std::string path;
     sqlite3* db = nullptr;
-    std::map<std::string, Value, std::less<>> cache;  // by row id
-    std::set<std::string, std::less<>> dirty;         // row ids to write or delete
-    std::set<std::string, std::less<>> unreadable;    // rows in the file that did not decode
-    bool wipe = false;                                // DeleteAll since the last save
+    std::map<std::string, Value, std::less<>> cache;        // by row id
+    std::set<std::string, std::less<>> dirty;               // row ids to write or delete
+    std::map<std::string, RawRow, std::less<>> unreadable;  // rows in the file that did not decode
+    std::vector<StoreNotice> notices;                       // what the last open met
+    bool readOnly = false;                                  // read from a file that cannot be written
+    bool wipe = false;                                      // DeleteAll since the last save
 
     void MarkDirty(std::string id) { dirty.insert(std::move(id)); }
 };
@@ -83,6 +86,30 @@ KeyValueStore::~KeyValueStore() { KeyValueStore::Close(); }
 
 const std::string& KeyValueStore::tag() const { return impl_->tag; }
 bool KeyValueStore::IsOpen() const { return impl_->db != nullptr; }
+bool KeyValueStore::IsReadOnly() const { return impl_->readOnly; }
+const std::vector<StoreNotice>& KeyValueStore::notices() const { return impl_->notices; }
+void KeyValueStore::AddNotice(StoreNotice notice) { impl_->notices.push_back(std::move(notice)); }
+void KeyValueStore::ClearNotices() { impl_->notices.clear(); }
+size_t KeyValueStore::UnreadableCount() const { return impl_->unreadable.size(); }
+
+std::optional<KeyValueStore::RawRow> KeyValueStore::UnreadableRow(std::string_view key) const {
+    auto it = impl_->unreadable.find(RowId(key));
+    if (it == impl_->unreadable.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string KeyValueStore::AsideName(const std::string& path, const std::string& what) {
+    const auto p = WallClock::LocalParts(WallClock::UtcNow());
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "%04lld%02d%02d-%02d%02d%02d", static_cast<long long>(p.year), p.month,
+                  p.day, p.hour, p.minute, p.second);
+    const std::string base = path + "." + what + "-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
 const std::string& KeyValueStore::path() const { return impl_->path; }
 bool KeyValueStore::HasUnsavedChanges() const { return impl_->wipe || !impl_->dirty.empty(); }
 
@@ -121,15 +148,87 @@ std::optional<KeyValueStore::Value> KeyValueStore::DecodeValue(ValueType type, s
     return std::nullopt;
 }
 
-bool KeyValueStore::OpenDatabase(const std::string& path) {
+namespace {
+// Reads every row of the open database; false with `error` when the file cannot be read.
+template <class Decode, class Cache, class Unreadable>
+bool LoadRows(sqlite3* db, Decode decode, Cache& cache, Unreadable& unreadable, std::string& error) {
+    Statement select;
+    int rc = sqlite3_prepare_v2(db, "SELECT k, t, v FROM kv", -1, &select.stmt, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(select.stmt);
+        if (rc != SQLITE_ROW) break;
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+        std::string id = k ? k : "";
+        int64_t type = sqlite3_column_int64(select.stmt, 1);
+        const void* bytes = sqlite3_column_blob(select.stmt, 2);
+        int size = sqlite3_column_bytes(select.stmt, 2);
+        std::string_view data(static_cast<const char*>(bytes), bytes ? static_cast<size_t>(size) : 0);
+        if (auto value = decode(id, type, data)) {
+            cache.emplace(std::move(id), std::move(*value));
+        } else {
+            unreadable.emplace(std::move(id), KeyValueStore::RawRow{type, std::string(data)});
+        }
+    }
+    if (rc == SQLITE_DONE) return true;
+    error = sqlite3_errmsg(db);
+    return false;
+}
+}  // namespace
+
+bool KeyValueStore::OpenDatabase(const std::string& path, bool readOnly) {
     KeyValueStore::Close();
     Impl& s = *impl_;
+    auto decode = [this](const std::string& id, int64_t type, std::string_view data) {
+        return DecodeRow(id, type, data);
+    };
+    if (readOnly) {
+        // Shown but never written: read what is there and stay in memory.
+        std::string error;
+        auto load = [&](const std::string& name, int flags) {
+            sqlite3* db = nullptr;
+            s.cache.clear();
+            s.unreadable.clear();
+            const bool loaded = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+                                LoadRows(db, decode, s.cache, s.unreadable, error);
+            sqlite3_close_v2(db);
+            return loaded;
+        };
+        // A write-ahead-log database in a folder that cannot be written has no shared-memory file to
+        // read through: it is then read as an unchanging file, which after a clean close it is.
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        std::error_code ec;
+        bool ok = std::filesystem::is_regular_file(path, ec) &&
+                  (load(path, SQLITE_OPEN_READONLY) || load(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI));
+        if (!ok) {
+            s.cache.clear();
+            s.unreadable.clear();
+            log::Warning(s.tag + " cannot read " + path + " read-only; the store starts empty in memory");
+        }
+        s.readOnly = true;
+        return ok;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
         std::string error;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         bool ok = rc == SQLITE_OK;
         if (!ok) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (ok && sqlite3_db_readonly(db, "main") == 1) {
+            // The file is there but cannot be written: read it, never write it.
+            sqlite3_close_v2(db);
+            log::Error(s.tag + " " + path + " cannot be written");
+            return OpenDatabase(path, true);
+        }
         if (ok) sqlite3_busy_timeout(db, 2000);
         // journal_mode answers with the mode in force; a file that is not a database fails here.
         std::string mode;
@@ -144,28 +243,8 @@ bool KeyValueStore::OpenDatabase(const std::string& path) {
                   "NOT NULL)",
                   error);
         std::map<std::string, Value, std::less<>> cache;
-        std::set<std::string, std::less<>> unreadable;
-        if (ok) {
-            Statement select;
-            rc = sqlite3_prepare_v2(db, "SELECT k, t, v FROM kv", -1, &select.stmt, nullptr);
-            while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-                rc = sqlite3_step(select.stmt);
-                if (rc != SQLITE_ROW) break;
-                const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-                std::string id = k ? k : "";
-                int64_t type = sqlite3_column_int64(select.stmt, 1);
-                const void* bytes = sqlite3_column_blob(select.stmt, 2);
-                int size = sqlite3_column_bytes(select.stmt, 2);
-                std::string_view data(static_cast<const char*>(bytes), bytes ? static_cast<size_t>(size) : 0);
-                if (auto value = DecodeRow(id, type, data)) {
-                    cache.emplace(std::move(id), std::move(*value));
-                } else {
-                    unreadable.insert(std::move(id));
-                }
-            }
-            ok = rc == SQLITE_DONE;
-            if (!ok) error = sqlite3_errmsg(db);
-        }
+        std::map<std::string, RawRow, std::less<>> unreadable;
+        ok = ok && LoadRows(db, decode, cache, unreadable, error);
         if (ok) {
             s.db = db;
             s.path = path;
@@ -176,13 +255,24 @@ bool KeyValueStore::OpenDatabase(const std::string& path) {
         int code = db ? sqlite3_errcode(db) : rc;
         sqlite3_close_v2(db);
         if (attempt == 0 && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
-            // An unreadable file must not stop the game: keep it for inspection and start afresh.
+            // An unreadable file must not stop the game: keep it for inspection, beside any earlier
+            // copy, and start afresh.
+            const std::string aside = AsideName(path, "corrupt");
             std::error_code ec;
-            std::filesystem::rename(path, path + ".corrupt", ec);
-            std::filesystem::remove(path + "-wal", ec);
-            std::filesystem::remove(path + "-shm", ec);
-            log::Error(s.tag + " " + path + " is not a readable database (" + error + "); moved to " + path +
-                       ".corrupt and started a new one");
+            std::filesystem::rename(path, aside, ec);
+            if (ec) {
+                log::Error(s.tag + " " + path + " is not a readable database (" + error +
+                           ") and cannot be moved aside: " + ec.message());
+                return false;
+            }
+            for (const char* side : {"-wal", "-shm"}) {
+                if (std::filesystem::exists(path + side, ec))
+                    std::filesystem::rename(path + side, aside + side, ec);
+            }
+            log::Error(s.tag + " " + path + " is not a readable database (" + error + "); moved to " + aside +
+                       " and started a new one");
+            AddNotice(
+                {StoreNotice::Kind::Damaged, path + " is not a readable database (" + error + ")", aside});
             continue;
         }
         log::Error(s.tag + " cannot open " + path + ": " + error);
@@ -199,6 +289,7 @@ void KeyValueStore::Close() {
     s.cache.clear();
     s.dirty.clear();
     s.unreadable.clear();
+    s.readOnly = false;
     s.wipe = false;
 }
 
@@ -277,19 +368,61 @@ std::vector<std::string> KeyValueStore::StoredKeys() const {
     return keys;
 }
 
+bool KeyValueStore::KeepUnreadable(Impl& s, std::string& error) {
+    // The unreadable rows this save would replace or delete are copied aside first.
+    std::vector<const std::string*> doomed;
+    for (const auto& [id, raw] : s.unreadable)
+        if (s.wipe || s.dirty.count(id)) doomed.push_back(&id);
+    if (doomed.empty()) return true;
+    if (!Exec(s.db,
+              "CREATE TABLE IF NOT EXISTS kv_damaged (k TEXT NOT NULL, t INTEGER NOT NULL, v BLOB NOT NULL, "
+              "kept_at INTEGER NOT NULL)",
+              error))
+        return false;
+    Statement copy, prune;
+    if (sqlite3_prepare_v2(
+            s.db, "INSERT INTO kv_damaged (k, t, v, kept_at) SELECT k, t, v, ?2 FROM kv WHERE k = ?1", -1,
+            &copy.stmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(
+            s.db,
+            "DELETE FROM kv_damaged WHERE k = ?1 AND rowid NOT IN (SELECT rowid FROM kv_damaged "
+            "WHERE k = ?1 ORDER BY rowid DESC LIMIT ?2)",
+            -1, &prune.stmt, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(s.db);
+        return false;
+    }
+    for (const std::string* id : doomed) {
+        sqlite3_bind_text(copy.stmt, 1, id->data(), static_cast<int>(id->size()), SQLITE_STATIC);
+        sqlite3_bind_int64(copy.stmt, 2, WallClock::UtcNow());
+        sqlite3_bind_text(prune.stmt, 1, id->data(), static_cast<int>(id->size()), SQLITE_STATIC);
+        sqlite3_bind_int(prune.stmt, 2, kDamagedCopies);
+        const bool done = sqlite3_step(copy.stmt) == SQLITE_DONE && sqlite3_step(prune.stmt) == SQLITE_DONE;
+        sqlite3_reset(copy.stmt);
+        sqlite3_reset(prune.stmt);
+        if (!done) {
+            error = sqlite3_errmsg(s.db);
+            return false;
+        }
+        log::Warning(s.tag + " an unreadable row (" + id->substr(0, 12) +
+                     ") is replaced; its stored bytes are kept in kv_damaged");
+    }
+    return true;
+}
+
 bool KeyValueStore::Save() {
     Impl& s = *impl_;
     if (!s.db) {
-        // In memory: nothing is ever written.
+        // In memory: nothing is ever written. A store read from a file it cannot write says so.
         s.dirty.clear();
         s.wipe = false;
-        return true;
+        return !s.readOnly;
     }
     if (s.dirty.empty() && !s.wipe) return true;
 
     std::string error;
     bool ok = Exec(s.db, "BEGIN IMMEDIATE", error);
     bool began = ok;
+    ok = ok && KeepUnreadable(s, error);
     if (ok && s.wipe) ok = Exec(s.db, "DELETE FROM kv", error);
     Statement upsert, remove;
     if (ok) {

@@ -10,7 +10,13 @@
 // - Each value keeps its type: GetInt on a key that holds a string (or a float, or a bool) returns
 //   the default. The five types are distinct; there is no conversion between them.
 // - A store that is not open (before Open, after Close) works in memory and never writes a file;
-//   its Save() returns true.
+//   its Save() returns true, except for a store read from a file it cannot write (IsReadOnly()),
+//   whose Save() returns false: nothing is kept.
+// - Nothing damaged is lost: a row that cannot be read stays in the file, readable raw through
+//   UnreadableRow(), and before a save overwrites or deletes it, it is copied into the file's
+//   side table "kv_damaged" with the time (the last kDamagedCopies copies per row are kept). A
+//   file that is not a database is moved aside under a new, timestamped name, never over an
+//   earlier one. What opening met is listed in notices() for the game to tell the player.
 //
 // Crash safety: the file is in WAL mode with synchronous=FULL. WAL never leaves a half-written
 // transaction visible: a process killed during Save leaves the previous save intact, and a Save that
@@ -30,8 +36,23 @@
 
 namespace eng {
 
+// Something met while opening a store that the player must hear of.
+struct StoreNotice {
+    enum class Kind {
+        Damaged,     // stored data could not be read; the game starts that part from its defaults
+        KeyLost,     // the install key was missing or unusable: a new store was started
+        CannotWrite  // the store cannot be written: the game runs in memory only
+    };
+    Kind kind = Kind::Damaged;
+    std::string detail;  // for the log: what happened
+    std::string keptAt;  // where the copy of what was stored is kept (empty when nothing was kept)
+};
+
 class KeyValueStore {
   public:
+    // Copies of one unreadable row kept in "kv_damaged" (the oldest go first).
+    static constexpr int kDamagedCopies = 5;
+
     enum class ValueType : uint8_t { String = 1, Int = 2, Bool = 3, Float = 4, Double = 5 };
     // Alternative index + 1 is the ValueType.
     using Value = std::variant<std::string, int, bool, float, double>;
@@ -66,6 +87,18 @@ class KeyValueStore {
     std::vector<std::string> StoredKeys() const;
     bool HasUnsavedChanges() const;
     bool IsOpen() const;
+    // Open on a file that cannot be written: the rows were read, but Save() writes nothing.
+    bool IsReadOnly() const;
+    // A row under `key` that is in the file but could not be read: its type code and raw bytes.
+    struct RawRow {
+        int64_t type = 0;
+        std::string bytes;
+    };
+    std::optional<RawRow> UnreadableRow(std::string_view key) const;
+    // The number of rows in the file that could not be read.
+    size_t UnreadableCount() const;
+    // What the last open met (damaged files moved aside, a lost key, a file that cannot be written).
+    const std::vector<StoreNotice>& notices() const;
     // The database file, empty when not open.
     const std::string& path() const;
     // Closes the file WITHOUT saving; the store is then empty and in memory.
@@ -76,9 +109,15 @@ class KeyValueStore {
     explicit KeyValueStore(std::string tag);
 
     // Opens (creating when absent) the database and loads all rows. A file that is not a database is
-    // moved aside to "<path>.corrupt" and a new one is started. False (and the store stays in memory)
-    // when the file cannot be opened.
-    bool OpenDatabase(const std::string& path);
+    // moved aside to "<path>.corrupt-<time>" and a new one is started. False (and the store stays in
+    // memory) when the file cannot be opened. With `readOnly` (or when the file turns out not to be
+    // writable) the rows are read and the store then stays in memory: IsReadOnly() is true.
+    bool OpenDatabase(const std::string& path, bool readOnly = false);
+    void AddNotice(StoreNotice notice);
+    void ClearNotices();
+    // A free name for moving `path` aside: "<path>.<what>-<yyyymmdd-hhmmss>" (UTC), with "-2",
+    // "-3" ... added while that name is taken, so no earlier copy is ever replaced.
+    static std::string AsideName(const std::string& path, const std::string& what);
 
     const std::string& tag() const;
 
@@ -101,6 +140,7 @@ class KeyValueStore {
 
   private:
     struct Impl;
+    bool KeepUnreadable(Impl& s, std::string& error);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,12 @@
 #include "engine/store/Prefs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -8,7 +15,15 @@ namespace eng {
 Prefs::Prefs() : KeyValueStore("[Prefs]") {}
 Prefs::~Prefs() = default;
 
-bool Prefs::Open(const std::string& path) { return OpenDatabase(path); }
+bool Prefs::Open(const std::string& path) {
+    ClearNotices();
+    return OpenDatabase(path);
+}
+
+bool Prefs::OpenReadOnly(const std::string& path) {
+    ClearNotices();
+    return OpenDatabase(path, true);
+}
 
 std::string Prefs::RowId(std::string_view key) const { return std::string(key); }
 
@@ -34,10 +49,33 @@ namespace {
 struct Both {
     Prefs plain;
     SecurePrefs secure;
+    int lockFd = -1;                   // holds the data folder's lock while the stores are open
+    bool inUse = false;                // the last Open found another copy of the game on the folder
+    std::vector<StoreNotice> notices;  // the folder's own, and those the game added
 };
 Both& Global() {
     static Both* both = new Both();  // never destroyed: read during shutdown by anything that saves
     return *both;
+}
+
+// True when a file can be made in `dir` (a folder that exists but is read-only, or full, says no).
+bool CanWriteIn(const std::string& dir, std::string& why) {
+    const std::string probe = dir + "/.write-check-" + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool ok = ::write(fd, "x", 1) == 1;
+    if (!ok) why = std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return ok;
+}
+
+void Unlock(Both& g) {
+    if (g.lockFd >= 0) ::close(g.lockFd);  // closing the file releases the lock
+    g.lockFd = -1;
 }
 }  // namespace
 
@@ -46,13 +84,67 @@ SecurePrefs& Stores::Secure() { return Global().secure; }
 
 bool Stores::Open(const std::string& dir) {
     Close();
-    if (!paths::MakeDirs(dir)) {
-        log::Error("[Stores] cannot create the data folder " + dir);
+    Both& g = Global();
+    g.inUse = false;
+    g.notices.clear();
+    auto cannotWrite = [&](const std::string& why) {
+        log::Error("[Stores] the data folder " + dir + " cannot be written (" + why +
+                   "); the game runs in memory and nothing is saved");
+        g.notices.push_back({StoreNotice::Kind::CannotWrite,
+                             "the data folder " + dir + " cannot be written (" + why + ")", dir});
+    };
+    std::error_code ec;
+    if (dir.empty() || !paths::MakeDirs(dir)) {
+        cannotWrite(dir.empty() ? "no folder was named" : "it is not a folder and cannot be created");
+        return false;
+    }
+    // One copy of the game at a time on a folder: an advisory lock that the kernel drops with the
+    // process, so a killed copy never leaves a stale lock behind.
+    const std::string lockPath = dir + "/harbour.lock";
+    g.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (g.lockFd < 0) g.lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (g.lockFd >= 0 && ::flock(g.lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        Unlock(g);
+        if (busy) {
+            g.inUse = true;
+            log::Error("[Stores] another copy of the game is using the data folder " + dir);
+            return false;
+        }
+    }
+    std::string why;
+    if (!CanWriteIn(dir, why)) {
+        cannotWrite(why);
+        // What is there is still shown; nothing is written.
+        Plain().OpenReadOnly(dir + "/prefs.db");
+        Secure().Open(dir + "/secure.db", dir + "/secure.key", true);
         return false;
     }
     bool plain = Plain().Open(dir + "/prefs.db");
     bool secure = Secure().Open(dir + "/secure.db", dir + "/secure.key");
+    if (Plain().IsReadOnly() || Secure().IsReadOnly()) {
+        cannotWrite("its save files are read-only");
+        return false;
+    }
+    if (!plain || !secure) cannotWrite("its save files cannot be opened");
     return plain && secure;
+}
+
+bool Stores::InUse() { return Global().inUse; }
+
+std::vector<StoreNotice> Stores::Notices() {
+    std::vector<StoreNotice> all = Plain().notices();
+    all.insert(all.end(), Secure().notices().begin(), Secure().notices().end());
+    all.insert(all.end(), Global().notices.begin(), Global().notices.end());
+    return all;
+}
+
+void Stores::AddNotice(StoreNotice notice) { Global().notices.push_back(std::move(notice)); }
+
+bool Stores::CanSave() {
+    for (const StoreNotice& n : Notices())
+        if (n.kind == StoreNotice::Kind::CannotWrite) return false;
+    return true;
 }
 
 bool Stores::SaveAll() {
@@ -65,6 +157,7 @@ void Stores::Close() {
     SaveAll();
     Plain().Close();
     Secure().Close();
+    Unlock(Global());
 }
 
 bool Stores::IsOpen() { return Plain().IsOpen() && Secure().IsOpen(); }

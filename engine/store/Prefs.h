@@ -11,7 +11,8 @@
 // from one random per-install key kept in a file beside the database ("secure.key", 32 bytes, created
 // owner-only with open(O_CREAT|O_EXCL, 0600); wider permissions found on open are logged and
 // tightened). No key is built into the code. A value that fails to decrypt (tampered, moved, or sealed
-// under another install key) reads as absent and is logged as a warning; it never stops the game.
+// under another install key) reads as absent and is logged as a warning; it never stops the game,
+// and its sealed bytes stay readable through UnreadableRow() and are kept before any overwrite.
 // Because keys are hashed, StoredKeys() and DeleteAll() work on hashes only.
 //
 // Stores: Open(dir) opens "prefs.db", "secure.db" and "secure.key" in `dir`. Plain() and Secure() are
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -32,6 +34,8 @@ class Prefs : public KeyValueStore {
     ~Prefs() override;
     // Opens (creating when absent) the database file and loads all its rows.
     bool Open(const std::string& path);
+    // Reads the rows of the file, if any, and stays in memory: nothing is ever written.
+    bool OpenReadOnly(const std::string& path);
 
   protected:
     std::string RowId(std::string_view key) const override;
@@ -44,9 +48,13 @@ class SecurePrefs : public KeyValueStore {
   public:
     SecurePrefs();
     ~SecurePrefs() override;
-    // Opens the database and its install key (created when absent). False, with the store left in
-    // memory, when the key file cannot be read or made, or the database cannot be opened.
-    bool Open(const std::string& dbPath, const std::string& keyPath);
+    // Opens the database and its install key (created when absent). A key that is missing, empty,
+    // unreadable or of the wrong form while the database holds rows (or one that opens none of
+    // them) never costs the save: the database and the old key file are moved aside together under
+    // timestamped names, a new key and store start, and a KeyLost notice says where the copy is.
+    // False, with the store left in memory, when no key can be made or the database not opened.
+    // With `readOnly` nothing on disk changes: the rows are read under the existing key, if any.
+    bool Open(const std::string& dbPath, const std::string& keyPath, bool readOnly = false);
     // As above with the key file "secure.key" in the database's folder.
     bool Open(const std::string& dbPath);
     // Closes without saving and forgets the install key.
@@ -62,7 +70,8 @@ class SecurePrefs : public KeyValueStore {
                                    std::string_view bytes) const override;
 
   private:
-    bool LoadInstallKey(const std::string& keyPath);
+    bool StartOver(const std::string& dbPath, const std::string& keyPath, const std::string& why);
+    bool CreateKeyAndOpen(const std::string& dbPath, const std::string& keyPath);
     // Derives the hashing and sealing keys from the install key, then wipes `master`.
     void DeriveKeys(unsigned char* master);
     void ForgetKeys();
@@ -74,9 +83,19 @@ class SecurePrefs : public KeyValueStore {
 
 class Stores {
   public:
-    // Opens (or creates) both stores in `dir`, creating the folder. A store already open is saved and
-    // closed first. False when either store could not be opened (that one stays in memory).
+    // Opens (or creates) both stores in `dir`, creating the folder, and takes the folder's lock
+    // ("harbour.lock", an advisory lock the kernel drops when the process ends, however it ends).
+    // A store already open is saved and closed first. False when either store could not be opened
+    // (that one stays in memory), when another process holds the folder (InUse(); nothing is
+    // opened) or when the folder or its files cannot be written (a CannotWrite notice; what is
+    // stored is read but never written).
     static bool Open(const std::string& dir);
+    static bool InUse();
+    // What the last Open met, and what the game added since: for the player to be told once.
+    static std::vector<StoreNotice> Notices();
+    static void AddNotice(StoreNotice notice);
+    // False when the last Open found the folder or its files cannot be written.
+    static bool CanSave();
     static Prefs& Plain();
     static SecurePrefs& Secure();
     // Commits both stores; false when either save failed.

@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -110,6 +112,68 @@ KeyFile CreateKeyFile(const std::string& path, unsigned char* master, std::strin
     return KeyFile::Created;
 }
 
+enum class KeyState { Loaded, Missing, Empty, Unusable };
+
+// Reads the install key. Unusable covers a key file that cannot be read, is a link, a folder or
+// anything else than a regular file, or does not hold exactly one key; `why` then says which.
+KeyState ReadKey(const std::string& keyPath, unsigned char* master, const std::string& tag,
+                 std::string& why) {
+    int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return KeyState::Missing;
+        why = errno == ELOOP ? "is a link" : "cannot be read: " + ErrnoText();
+        return KeyState::Unusable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "is not a regular file";
+        return KeyState::Unusable;
+    }
+    if (st.st_size == 0) {
+        ::close(fd);
+        return KeyState::Empty;
+    }
+    if ((st.st_mode & 077) != 0) {
+        log::Warning(tag + " the key file " + keyPath + " had permissions " + Octal(st.st_mode) +
+                     "; tightened to 0600");
+        if (::fchmod(fd, 0600) != 0) log::Warning(tag + " cannot tighten the key file: " + ErrnoText());
+    }
+    const bool ok = ReadAll(fd, master, kInstallKeyBytes);
+    ::close(fd);
+    if (ok) return KeyState::Loaded;
+    sodium_memzero(master, kInstallKeyBytes);
+    why = "does not hold an install key of " + std::to_string(kInstallKeyBytes) + " bytes";
+    return KeyState::Unusable;
+}
+
+// True when the database file holds rows (read without changing it).
+bool HoldsRows(const std::string& dbPath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dbPath, ec)) return false;
+    sqlite3* db = nullptr;
+    bool rows = false;
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM kv", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int64(st, 0) > 0;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+// Moves `path` and its write-ahead files to `aside`; false when the main file could not be moved.
+bool MoveFileAside(const std::string& path, const std::string& aside) {
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return false;
+    for (const char* side : {"-wal", "-shm"})
+        if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, aside + side, ec);
+    return true;
+}
+
 }  // namespace
 
 SecurePrefs::SecurePrefs() : KeyValueStore("[SecurePrefs]") {}
@@ -129,74 +193,131 @@ void SecurePrefs::Close() {
 
 bool SecurePrefs::Open(const std::string& dbPath) { return Open(dbPath, FolderOf(dbPath) + "/secure.key"); }
 
-bool SecurePrefs::Open(const std::string& dbPath, const std::string& keyPath) {
+bool SecurePrefs::Open(const std::string& dbPath, const std::string& keyPath, bool readOnly) {
     Close();
+    ClearNotices();
     if (sodium_init() < 0) {
         log::Error(tag() + " the crypto library cannot start; the secure store stays in memory");
         return false;
     }
-    if (!LoadInstallKey(keyPath)) return false;
+    unsigned char master[kInstallKeyBytes];
+    std::string why;
+    const KeyState state = ReadKey(keyPath, master, tag(), why);
+    if (readOnly) {
+        // Nothing may change on disk: show what the key opens, or nothing.
+        if (state != KeyState::Loaded) {
+            log::Error(tag() + " the key file " + keyPath +
+                       " cannot be used; the secure store stays in memory");
+            return false;
+        }
+        DeriveKeys(master);
+        return OpenDatabase(dbPath, true);
+    }
+    if (state == KeyState::Loaded) {
+        DeriveKeys(master);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dbPath, ec) && std::filesystem::file_size(dbPath, ec) == 0 &&
+            !HoldsRows(dbPath)) {
+            // A save that existed (its key did) but is now empty: the player is told, not greeted
+            // by a new game without a word.
+            const std::string aside = AsideName(dbPath, "corrupt");
+            if (MoveFileAside(dbPath, aside)) {
+                log::Error(tag() + " " + dbPath + " was empty; kept as " + aside + " and started a new one");
+                AddNotice({StoreNotice::Kind::Damaged, dbPath + " was empty", aside});
+            }
+        }
+        if (!OpenDatabase(dbPath)) {
+            ForgetKeys();
+            return false;
+        }
+        // Rows that all fail to open mean a key other than theirs (the key file was replaced):
+        // they are kept with that key, and a new store starts.
+        if (IsOpen() && UnreadableCount() > 0 && StoredKeys().empty()) {
+            KeyValueStore::Close();
+            ForgetKeys();
+            return StartOver(dbPath, keyPath, "does not open any stored value");
+        }
+        return true;
+    }
+    // No usable key.
+    if (HoldsRows(dbPath)) {
+        return StartOver(dbPath, keyPath,
+                         state == KeyState::Missing ? "is missing"
+                         : state == KeyState::Empty ? "is empty"
+                                                    : why);
+    }
+    if (state != KeyState::Missing) {
+        // Nothing was sealed under it: the broken key is put aside (an empty one removed).
+        std::error_code ec;
+        if (state == KeyState::Empty) {
+            std::filesystem::remove(keyPath, ec);
+        } else {
+            std::filesystem::rename(keyPath, AsideName(keyPath, "unusable"), ec);
+        }
+        log::Warning(tag() + " the key file " + keyPath + " " +
+                     (state == KeyState::Empty ? "was empty" : why) +
+                     "; no value was stored under it, and a new install key replaces it");
+    }
+    return CreateKeyAndOpen(dbPath, keyPath);
+}
+
+bool SecurePrefs::StartOver(const std::string& dbPath, const std::string& keyPath, const std::string& why) {
+    // The database and the key file go aside together, under names that pair them, so that the old
+    // save can still be opened with its own key.
+    const std::string dbAside = AsideName(dbPath, "keylost");
+    std::string keyAside = keyPath + dbAside.substr(dbPath.size());
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(keyAside, ec)))
+        keyAside = AsideName(keyPath, "keylost");
+    if (!MoveFileAside(dbPath, dbAside)) {
+        log::Error(tag() + " the key file " + keyPath + " " + why + ", and " + dbPath +
+                   " cannot be moved aside; the secure store stays in memory");
+        return false;
+    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(keyPath, ec))) {
+        std::filesystem::rename(keyPath, keyAside, ec);
+        if (ec) {
+            log::Error(tag() + " cannot move the key file " + keyPath + " aside: " + ec.message());
+            return false;
+        }
+    } else {
+        keyAside.clear();
+    }
+    const std::string kept = dbAside + (keyAside.empty() ? "" : " and " + keyAside);
+    log::Error(tag() + " the key file " + keyPath + " " + why + "; the stored game is kept as " + kept +
+               " and a new one starts");
+    AddNotice({StoreNotice::Kind::KeyLost, "the key file " + keyPath + " " + why, kept});
+    return CreateKeyAndOpen(dbPath, keyPath);
+}
+
+bool SecurePrefs::CreateKeyAndOpen(const std::string& dbPath, const std::string& keyPath) {
+    unsigned char master[kInstallKeyBytes];
+    std::string error;
+    KeyState state = KeyState::Missing;
+    switch (CreateKeyFile(keyPath, master, error)) {
+        case KeyFile::Created:
+            log::Info(tag() + " created a new install key");
+            state = KeyState::Loaded;
+            break;
+        case KeyFile::Failed:
+            log::Error(tag() + " cannot create the key file " + keyPath + ": " + error);
+            return false;
+        case KeyFile::Exists: {
+            // Another opener made it first: use theirs.
+            std::string why;
+            state = ReadKey(keyPath, master, tag(), why);
+            break;
+        }
+    }
+    if (state != KeyState::Loaded) {
+        log::Error(tag() + " the key file " + keyPath + " cannot be used; the secure store stays in memory");
+        return false;
+    }
+    DeriveKeys(master);
     if (!OpenDatabase(dbPath)) {
         ForgetKeys();
         return false;
     }
-    return true;
-}
-
-bool SecurePrefs::LoadInstallKey(const std::string& keyPath) {
-    unsigned char master[kInstallKeyBytes];
-    int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    // An empty key file can only come from an earlier build killed while making it; nothing was
-    // ever sealed under it, so it is replaced.
-    if (fd >= 0) {
-        struct stat empty {};
-        if (::fstat(fd, &empty) == 0 && S_ISREG(empty.st_mode) && empty.st_size == 0) {
-            ::close(fd);
-            log::Warning(tag() + " the key file " + keyPath + " was empty; a new install key replaces it");
-            ::unlink(keyPath.c_str());
-            fd = -1;
-            errno = ENOENT;
-        }
-    }
-    if (fd < 0 && errno == ENOENT) {
-        std::string error;
-        switch (CreateKeyFile(keyPath, master, error)) {
-            case KeyFile::Created:
-                log::Info(tag() + " created a new install key");
-                DeriveKeys(master);
-                return true;
-            case KeyFile::Failed:
-                log::Error(tag() + " cannot create the key file " + keyPath + ": " + error);
-                return false;
-            case KeyFile::Exists:
-                fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-                break;
-        }
-    }
-    if (fd < 0) {
-        log::Error(tag() + " cannot open the key file " + keyPath + ": " + ErrnoText());
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        log::Error(tag() + " the key file " + keyPath + " is not a regular file");
-        ::close(fd);
-        return false;
-    }
-    if ((st.st_mode & 077) != 0) {
-        log::Warning(tag() + " the key file " + keyPath + " had permissions " + Octal(st.st_mode) +
-                     "; tightened to 0600");
-        if (::fchmod(fd, 0600) != 0) log::Warning(tag() + " cannot tighten the key file: " + ErrnoText());
-    }
-    bool ok = ReadAll(fd, master, sizeof master);
-    ::close(fd);
-    if (!ok) {
-        sodium_memzero(master, sizeof master);
-        log::Error(tag() + " the key file " + keyPath +
-                   " does not hold a valid install key; the secure store stays in memory");
-        return false;
-    }
-    DeriveKeys(master);
     return true;
 }
 

@@ -58,7 +58,24 @@ std::shared_ptr<C_Player> ParkingPlaceGo::PricingRow() const {
 }
 
 double ParkingPlaceGo::Remaining() {
-    return AccessData::GetParkingPlaceADEndTime() - Utility::TimeRelate::GetCurrentTimeInSeconds();
+    const double now = Utility::TimeRelate::GetCurrentTimeInSeconds();
+    const double end = AccessData::GetParkingPlaceADEndTime();
+    const double start = AccessData::GetParkingPlaceADStartTime();
+    if (start > now) {
+        // The clock was moved back past the build's start: what was left then is left now, never
+        // more than the build's own length, and the countdown runs on from here.
+        double left = std::max(0.0, end - start);
+        if (ParkingManager* grid = ParkingManager::Instance())
+            for (const auto& ref : grid->parkingPlaceGoList)
+                if (ParkingPlaceGo* b = ref.get();
+                    b && b->placeObject && b->placeObject->state == E_PlaceState::Progress)
+                    if (auto row = b->PricingRow(); row && row->park_need_time() >= 0)
+                        left = std::min(left, static_cast<double>(row->park_need_time()));
+        AccessData::SetParkingPlaceADStartTime(now);
+        AccessData::SetParkingPlaceADEndTime(now + left);
+        return left;
+    }
+    return end - now;
 }
 
 eng::Vec3 ParkingPlaceGo::HoldPosition() const {
@@ -276,8 +293,9 @@ void ParkingPlaceGo::OnTap() {
             if (CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Coin,
                                                eng::BigNumber(static_cast<double>(row->park_need_price())),
                                                true)) {
-                AccessData::SetParkingPlaceADEndTime(Utility::TimeRelate::GetCurrentTimeInSeconds() +
-                                                     row->park_need_time());
+                const double now = Utility::TimeRelate::GetCurrentTimeInSeconds();
+                AccessData::SetParkingPlaceADStartTime(now);
+                AccessData::SetParkingPlaceADEndTime(now + row->park_need_time());
                 if (grid) grid->ModifyPlaceState(placeObject, E_PlaceState::Progress);
                 UpdatePlaceGoState();
             }

@@ -5,7 +5,9 @@
 // parent kills it with SIGKILL at a random moment, opens the store and checks it, and starts the
 // next run from what is left, many times over. A ledger record, written through the save window
 // like any manager's own record, counts what the run did, so the checks can tell a coin paid for a
-// ship that was never stored, or fish that left the ground without reaching the depot.
+// ship that was never stored, or fish that left the ground without reaching the depot. The run
+// also stocks and opens gift boxes, starts workshop jobs and changes the sea monster's record, so
+// that those records, too, are checked whole after every kill.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <random>
 
+#include "events/SeaMonsterManager.h"
 #include "progression/PlayerLevel.h"
 #include "tests/data/StateFixture.h"
 
@@ -33,8 +36,10 @@ struct CrashLedgerData {
     double coinsFromSales = 0;
     double coinsSpent = 0;
     int64_t shipsBought = 0;
+    int64_t boxesAdded = 0;
+    int64_t boxesOpened = 0;
     HARBOUR_RECORD(CrashLedgerData, step, fishDropped, fishSold, coinsDropped, coinsSwiped, coinsFromSales,
-                   coinsSpent, shipsBought)
+                   coinsSpent, shipsBought, boxesAdded, boxesOpened)
 };
 
 // The ledger as a manager of its own: its writes go through the save window.
@@ -54,6 +59,9 @@ class CrashLedger : public eng::Component {
     CrashLedgerData data;
 };
 
+SeaMonsterManager* monster = nullptr;
+int runsWithBoxes = 0, runsWithJobs = 0, runsWithMonster = 0;
+
 class CrashTest : public StateTest {
   protected:
     std::string CrashDir() { return dir.File("crash"); }
@@ -67,6 +75,9 @@ class CrashTest : public StateTest {
         auto* bar = eng::Object::Create("bar")->AddComponent<PlayerLevel>();
         auto* ledger = eng::Object::Create("ledger")->AddComponent<CrashLedger>();
         ledger->Load();
+        monster = eng::Object::Create("monster")->AddComponent<SeaMonsterManager>();
+        monster->InitData();
+        goods->UnlockMakeState(1);
         auto& places = saves->userParkingSaveObj.ParkingPlaceList;
         while (places.size() < 18) {
             places.push_back(std::make_shared<User_ParkingPlaceObject>(User_ParkingPlaceObject{
@@ -92,7 +103,34 @@ class CrashTest : public StateTest {
         auto& d = ledger.data;
         auto& planes = saves->userParkingSaveObj.listParkingPlanes;
         auto& drops = saves->saveFarmStuff.farmStuffList;
-        switch (script() % 10) {
+        switch (script() % 13) {
+            case 10: {  // a gift box arrives in the stock
+                const int box = script() % 2 ? GameConfig::CommonGiftBoxId : GameConfig::RareGiftBoxId;
+                saves->AddUserBox(box, 1);
+                d.boxesAdded += 1;
+                break;
+            }
+            case 11: {  // a stocked box is placed and opened
+                const int box = script() % 2 ? GameConfig::CommonGiftBoxId : GameConfig::RareGiftBoxId;
+                GiftBoxPtr stock = saves->GetBoxByGoodsId(box);
+                if (!stock || stock->count <= 0) break;
+                saves->ReduceUserBox(box);
+                d.boxesOpened += 1;
+                break;
+            }
+            case 12:  // a workshop job starts, or the sea monster is hit or comes back
+                if (script() % 2) {
+                    if (auto craft = GameTables::Main().gameData().GetC_Craft(kWorkShopCraft))
+                        goods->StartMake(*craft, 1 + static_cast<int>(script() % 3));
+                    goods->CheckMakeListState();
+                } else if (!monster->saveUser_Monster.monsterState || script() % 4 == 0) {
+                    monster->ResetUserSeaMonster();
+                } else {
+                    monster->saveUser_Monster.monsterState->hp = std::max(
+                        0, monster->saveUser_Monster.monsterState->hp - 1 - static_cast<int>(script() % 9));
+                    monster->SaveUserMonster();
+                }
+                break;
             case 0:
             case 1: {  // buy a ship for coins onto a free berth
                 int free = -1;
@@ -192,10 +230,13 @@ class CrashTest : public StateTest {
 
     void CheckStore(int64_t lastReported) {
         ASSERT_TRUE(eng::Stores::Open(CrashDir()));
-        const char* keys[] = {"save_consumer",      "save_farm_fish",  "saved_depot_fish", "save_ground_list",
-                              "save_parking_list",  "save_shop_plane", "save_plane_price", "save_lost_reward",
-                              "save_user_currency", "save_user_info",  "save_user_goods",  "save_user_craft",
-                              "save_user_workshop"};
+        const char* keys[] = {"save_consumer",      "save_farm_fish",
+                              "saved_depot_fish",   "save_ground_list",
+                              "save_parking_list",  "save_shop_plane",
+                              "save_plane_price",   "save_lost_reward",
+                              "save_user_currency", "save_user_info",
+                              "save_user_goods",    "save_user_craft",
+                              "save_user_workshop", SeaMonsterManager::SaveJsonKey};
         for (const char* k : keys) {
             EXPECT_FALSE(IsStored(std::string(k) + "_bad")) << "a start found " << k << " unreadable";
             Json parsed;
@@ -213,6 +254,11 @@ class CrashTest : public StateTest {
         ReadStored<GoodsManager::SaveUser_Goods>("save_user_goods");
         ReadStored<GoodsManager::SaveUser_Craft>("save_user_craft");
         ReadStored<GoodsManager::SaveUser_Make>("save_user_workshop");
+        const auto sea = ReadStored<SeaMonsterManager::SaveUser_Monster>(SeaMonsterManager::SaveJsonKey);
+        if (sea.monsterState) {
+            EXPECT_GE(sea.monsterState->hp, 0);
+            EXPECT_LE(sea.monsterState->hp, SeaMonsterManager::NewMonsterHp);
+        }
         const auto ledger = ReadStored<CrashLedgerData>(CrashLedger::kKey);
         const auto wallet = IsStored("save_user_currency")
                                 ? ReadStored<CurrencyManager::User_Currency>("save_user_currency")
@@ -233,6 +279,17 @@ class CrashTest : public StateTest {
         EXPECT_NEAR(wallet.Coins.ToDouble(),
                     20000 + ledger.coinsSwiped + ledger.coinsFromSales - ledger.coinsSpent, 1e-3)
             << "coins paid without what they bought, or credited twice";
+        const auto boxes = ReadStored<SaveGroundObject>("save_ground_list");
+        const int stocked = (boxes.normalUserBox ? boxes.normalUserBox->count : 0) +
+                            (boxes.rareUserBox ? boxes.rareUserBox->count : 0);
+        EXPECT_EQ(stocked, ledger.boxesAdded - ledger.boxesOpened) << "a gift box lost or made";
+        runsWithBoxes += ledger.boxesOpened > 0;
+        const auto jobs = ReadStored<GoodsManager::SaveUser_Make>("save_user_workshop");
+        runsWithJobs += std::any_of(jobs.MakeList.begin(), jobs.MakeList.end(), [](const auto& j) {
+            return j && (j->state == GoodsManager::E_MakeState::Progressing ||
+                         j->state == GoodsManager::E_MakeState::InUse);
+        });
+        runsWithMonster += sea.monsterState != nullptr;
         int64_t ships = 0;
         for (const auto& p : parking.listParkingPlanes) ships += int64_t{1} << (p->id - 1);
         EXPECT_EQ(ships, ledger.shipsBought) << "a ship paid for and lost, or a merge half stored";
@@ -289,4 +346,7 @@ TEST_F(CrashTest, AKilledRunLeavesAWholeSaveMissingAtMostTheLastSecond) {
         checkedWithProgress += last > 0;
     }
     EXPECT_GT(checkedWithProgress, 20);
+    EXPECT_GT(runsWithBoxes, 5);
+    EXPECT_GT(runsWithJobs, 5);
+    EXPECT_GT(runsWithMonster, 5);
 }

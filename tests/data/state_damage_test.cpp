@@ -140,7 +140,7 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
     std::map<std::string, std::string> filledText;
     for (const auto& [key, json] : filled) filledText[key] = Stored(key);
 
-    enum class Expect { Defaults, Loaded, DefaultsNotKept };
+    enum class Expect { Defaults, Loaded, DefaultsKeptSealed };
     struct Damage {
         const char* name;
         std::function<std::string(const std::string&)> make;  // good text -> damaged text
@@ -200,7 +200,7 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
              return j.dump();
          },
          Expect::Loaded},
-        {"a value that does not decrypt", [](const std::string& t) { return t; }, Expect::DefaultsNotKept},
+        {"a value that does not decrypt", [](const std::string& t) { return t; }, Expect::DefaultsKeptSealed},
     };
 
     for (const auto& record : Records()) {
@@ -213,12 +213,13 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
                 store.SetString(k, text);
                 store.DeleteKey(k + "_bad");
                 store.DeleteKey(k + "_bad_time");
+                store.DeleteKey(k + "_bad_list");
             }
             const std::string damaged = damage.make(filledText[key]);
             store.SetString(key, damaged);
             const std::string hash = store.KeyHash(key);
             eng::Stores::Close();
-            if (damage.expect == Expect::DefaultsNotKept) {
+            if (damage.expect == Expect::DefaultsKeptSealed) {
                 sqlite3* db = nullptr;
                 ASSERT_EQ(sqlite3_open(dir.File("store/secure.db").c_str(), &db), SQLITE_OK);
                 const std::string sql =
@@ -247,8 +248,11 @@ TEST_F(SaveData, ADamagedRecordCostsThatRecordOnly) {
                 case Expect::Loaded:
                     EXPECT_FALSE(IsStored(key + "_bad"));
                     break;
-                case Expect::DefaultsNotKept:
+                case Expect::DefaultsKeptSealed:
                     EXPECT_EQ(now.at(key), fresh.at(key));
+                    EXPECT_EQ(Stored(key + "_bad"),
+                              "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff0011223344")
+                        << "the sealed bytes are kept, as hex";
                     EXPECT_TRUE(capture.Contains("\"" + key + "\"")) << capture.All();
                     break;
             }
@@ -297,7 +301,57 @@ TEST_F(SaveData, StoredBerthsAreKeptWithinTheGrid) {
     ASSERT_EQ(rec.ParkingPlaceList.size(), 18u);
     for (int i = 0; i < 18; ++i) EXPECT_EQ(rec.ParkingPlaceList[static_cast<size_t>(i)]->id, i);
     EXPECT_EQ(rec.ParkingPlaceList[3]->state, ParkingEnums::E_PlaceState::Normal);
-    EXPECT_EQ(rec.listParkingPlanes[0]->parkingIndex, -1) << "marked for the grid's purge";
+    EXPECT_EQ(rec.listParkingPlanes[0]->parkingIndex, 0)
+        << "moved from a berth that does not exist to a free one";
     EXPECT_EQ(rec.listParkingPlanes[1]->parkingIndex, 2);
     EXPECT_TRUE(rec.listParkingBoxes.empty()) << "an absent list exists, empty";
+    EXPECT_TRUE(IsStored("save_parking_list_bad")) << "the stored text is kept";
+}
+
+TEST_F(SaveData, ShipsBeyondTheBerthsAreKeptNeverDropped) {
+    // Many ships on a five-berth harbour, most on berths that do not exist, two on one berth.
+    Json places = Json::array();
+    for (int i = 0; i < 5; ++i) places.push_back({{"id", i}, {"state", i == 4 ? 3 : 1}});
+    Json planes = Json::array();
+    planes.push_back({{"id", 3}, {"flying", false}, {"parkingIndex", 1}});
+    planes.push_back({{"id", 4}, {"flying", false}, {"parkingIndex", 1}});
+    for (int i = 0; i < 1000; ++i)
+        planes.push_back({{"id", 1 + i % 51}, {"flying", false}, {"parkingIndex", 5 + i % 13}});
+    const std::string text = Json{{"listParkingPlanes", planes}, {"ParkingPlaceList", places}}.dump();
+    eng::Engine::Reset();
+    eng::Stores::Secure().SetString("save_parking_list", text);
+    eng::Stores::Close();
+    ASSERT_TRUE(eng::Stores::Open(dir.File("store")));
+    StartGame();
+    const auto& rec = saves->userParkingSaveObj;
+    ASSERT_EQ(rec.listParkingPlanes.size(), 4u) << "the four usable berths hold one ship each";
+    std::vector<int> berths;
+    for (const auto& p : rec.listParkingPlanes) berths.push_back(p->parkingIndex);
+    EXPECT_EQ(berths, (std::vector<int>{1, 0, 2, 3}))
+        << "the first ship keeps its berth; the berth being built stays free";
+    EXPECT_EQ(rec.listParkingPlanes[1]->id, 4);
+    EXPECT_EQ(Stored("save_parking_list_bad"), text) << "every ship is kept in the backup";
+    ASSERT_FALSE(eng::Stores::Notices().empty()) << "the player hears of the ships that found no berth";
+    EXPECT_EQ(eng::Stores::Notices().back().kind, eng::StoreNotice::Kind::Damaged);
+}
+
+TEST_F(SaveData, AmountsBeyondTheLargestNumberAreClampedAndTheirTextKept) {
+    eng::Engine::Reset();
+    const std::string huge =
+        R"({"Coins":{"coefficient":5.0,"magnitude":9000000000000000000},"Ruby":{"coefficient":1e300,"magnitude":2305843009213693950}})";
+    eng::Stores::Secure().SetString("save_user_currency", huge);
+    eng::Stores::Close();
+    ASSERT_TRUE(eng::Stores::Open(dir.File("store")));
+    StartGame();
+    // Read as the largest amount the type holds (the wallet keeps its balances in its own
+    // thousands-based form, so they are compared normalised).
+    const auto coins = CurrencyManager::saveUserCurrency.Coins.Normalized();
+    const auto ruby = CurrencyManager::saveUserCurrency.Ruby.Normalized();
+    EXPECT_EQ(coins.magnitude, eng::BigNumber::kMaxMagnitude);
+    EXPECT_DOUBLE_EQ(coins.coefficient, 5);
+    EXPECT_EQ(ruby.magnitude, eng::BigNumber::kMaxMagnitude);
+    EXPECT_GE(ruby.coefficient, 1);
+    EXPECT_LT(ruby.coefficient, 1000);
+    EXPECT_EQ(Stored("save_user_currency_bad"), huge) << "the stored text is kept";
+    EXPECT_TRUE(eng::Stores::Notices().empty()) << "clamped, not lost: nothing to tell the player";
 }

@@ -7,6 +7,8 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/Prefs.h"
+#include "engine/util/Json.h"
 #include "framework/ui/UIManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
@@ -215,8 +217,15 @@ TEST_F(HarbourDrops, LoadKeepsTheFirstShipOfABerthAndStaggersTheShipsAtSea) {
     game::drive::Resume();
     ASSERT_TRUE(h.Restart(1));
     auto& loaded = GameSaveAndLoadManager::Instance()->userParkingSaveObj.listParkingPlanes;
-    ASSERT_EQ(loaded.size(), 4u);            // the second ship of berth 1 and the level-60 record are gone
-    EXPECT_EQ(loaded[3]->parkingIndex, 12);  // its berth does not exist yet: kept, unshown
+    // The four berths are taken: the second ship of berth 1 and the ship of berth 12 (which does
+    // not exist) find no free berth and are kept in the stored copy; the level-60 record, which no
+    // ship table can show, is purged by the grid.
+    ASSERT_EQ(loaded.size(), 3u);
+    const auto kept =
+        eng::json::Read<SaveParkingObject>(eng::Stores::Secure().GetString("save_parking_list_bad"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->listParkingPlanes.size(), 6u);
+    EXPECT_FALSE(eng::Stores::Notices().empty()) << "the player is told";
     EXPECT_EQ(LevelOn(1), 3);
     EXPECT_EQ(LevelOn(0), 2);
     EXPECT_EQ(LevelOn(2), 6);

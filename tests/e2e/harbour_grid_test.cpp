@@ -160,3 +160,26 @@ TEST_F(HarbourGrid, TheGridStopsAtEighteenBerths) {
 }
 
 }  // namespace
+
+TEST_F(HarbourGrid, AClockMovedBackNeverStretchesABuildBeyondItsLength) {
+    ParkingPlaceGo* b = StartBuilding();
+    ASSERT_EQ(b->GetState(), E_PlaceState::Progress);
+    const double length = ParkingManager::GetC_PlayerByMaxPlace(4)->park_need_time();
+    ASSERT_GT(length, 0);
+    game::drive::Wait(2);
+    auto clock = std::dynamic_pointer_cast<eng::FakeWallClock>(eng::WallClock::Source());
+    ASSERT_TRUE(clock);
+    clock->Advance(-86400);  // the device's clock is set back a day
+    game::drive::Wait(1.5);
+    EXPECT_LE(ParkingPlaceGo::Remaining(), length);
+    EXPECT_GT(ParkingPlaceGo::Remaining(), length - 3) << "what was left, counting down from here";
+    // The label shows at most the full length (it is refreshed on the second's tick).
+    const auto left = static_cast<int64_t>(ParkingPlaceGo::Remaining());
+    const std::string label = b->delayTime->text();
+    EXPECT_TRUE(label == Utility::TimeRelate::RevertSecondToString(left) ||
+                label == Utility::TimeRelate::RevertSecondToString(left + 1))
+        << label;
+    // And it finishes within its own length.
+    game::drive::Wait(length + 2);
+    EXPECT_EQ(b->GetState(), E_PlaceState::Normal);
+}

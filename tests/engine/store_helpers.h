@@ -2,6 +2,8 @@
 // Test helpers that reach a store's SQLite file directly, the way a curious player or a broken disk would.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -77,6 +79,34 @@ bool ChangeValue(const std::string& path, const std::string& id, Change change) 
     }
     sqlite3_close(db);
     return done;
+}
+
+// The files (or folders) whose path starts with `prefix`, sorted; their "-wal" and "-shm" left out.
+inline std::vector<std::string> FilesStartingWith(const std::string& prefix) {
+    std::vector<std::string> out;
+    const std::filesystem::path p(prefix);
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec)) {
+        const std::string name = e.path().string();
+        auto endsWith = [&](const char* s) {
+            const std::string t(s);
+            return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+        };
+        if (name.rfind(prefix, 0) == 0 && !endsWith("-wal") && !endsWith("-shm")) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Lower-case hex of raw bytes.
+inline std::string Hex(const std::string& bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    return out;
 }
 
 inline std::string ReadBytes(const std::string& path) {

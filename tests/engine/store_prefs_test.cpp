@@ -189,11 +189,26 @@ TEST_F(PrefsTest, AFileThatIsNotADatabaseIsSetAsideNotFatal) {
     Prefs p;
     ASSERT_TRUE(p.Open(DbPath()));
     EXPECT_TRUE(capture.Contains("is not a readable database"));
-    EXPECT_TRUE(std::filesystem::exists(DbPath() + ".corrupt"));
+    auto aside = store_test::FilesStartingWith(DbPath() + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(store_test::ReadBytes(aside[0]), std::string(4096, 'x'));
+    ASSERT_EQ(p.notices().size(), 1u);
+    EXPECT_EQ(p.notices()[0].keptAt, aside[0]);
     p.SetInt("fresh", 1);
     ASSERT_TRUE(p.Save());
     Reopen(p);
     EXPECT_EQ(p.GetInt("fresh"), 1);
+    // A second damage, within the same second, keeps the first copy beside the second.
+    p.Close();
+    {
+        std::ofstream garbage(DbPath(), std::ios::binary | std::ios::trunc);
+        garbage << std::string(4096, 'y');
+    }
+    ASSERT_TRUE(p.Open(DbPath()));
+    aside = store_test::FilesStartingWith(DbPath() + ".corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(store_test::ReadBytes(aside[0]), std::string(4096, 'x'));
+    EXPECT_EQ(store_test::ReadBytes(aside[1]), std::string(4096, 'y'));
 }
 
 TEST_F(PrefsTest, StoresBeforeOpenAreQuietAndInMemory) {

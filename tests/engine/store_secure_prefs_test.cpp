@@ -13,15 +13,7 @@ using eng::SecurePrefs;
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
-    return out;
-}
+using store_test::Hex;
 
 class SecurePrefsTest : public ::testing::Test {
   protected:
@@ -119,8 +111,9 @@ TEST_F(SecurePrefsTest, EveryWriteUsesAFreshNonce) {
     EXPECT_NE(first, second);
 }
 
-TEST_F(SecurePrefsTest, AnotherInstallKeyReadsEverythingAsAbsent) {
+TEST_F(SecurePrefsTest, AReplacedInstallKeyKeepsTheOldStoreWithItsKey) {
     SaveTwoAndClose();
+    const std::string oldKey = store_test::ReadBytes(Key());
     {
         std::ofstream key(Key(), std::ios::binary | std::ios::trunc);
         key << std::string(32, '\x5a');
@@ -130,10 +123,24 @@ TEST_F(SecurePrefsTest, AnotherInstallKeyReadsEverythingAsAbsent) {
     EXPECT_FALSE(store.HasKey("save_user_currency"));
     EXPECT_EQ(store.GetInt("save_bait_id", 2), 2);
     EXPECT_EQ(capture.Count("a stored value failed to decrypt"), 2);
-    // The unreadable rows go with DeleteAll.
-    store.DeleteAll();
+    ASSERT_EQ(store.notices().size(), 1u);
+    EXPECT_EQ(store.notices()[0].kind, eng::StoreNotice::Kind::KeyLost);
+    // The old rows and the key they were sealed under are moved aside, together.
+    const auto dbs = store_test::FilesStartingWith(Db() + ".keylost-");
+    const auto keys = store_test::FilesStartingWith(Key() + ".keylost-");
+    ASSERT_EQ(dbs.size(), 1u);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(store_test::Query(dbs[0], "SELECT count(*) FROM kv"), std::vector<std::string>{"2"});
+    EXPECT_EQ(store_test::ReadBytes(keys[0]), std::string(32, '\x5a'));
+    EXPECT_NE(store_test::ReadBytes(Key()), oldKey);
+    // The new store is empty and works; the next start warns about nothing.
+    store.SetInt("fresh", 1);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(store_test::Query(Db(), "SELECT count(*) FROM kv"), std::vector<std::string>{"0"});
+    eng::log::Capture again;
+    Reopen();
+    EXPECT_EQ(store.GetInt("fresh"), 1);
+    EXPECT_FALSE(again.Contains("failed to decrypt"));
+    EXPECT_TRUE(store.notices().empty());
 }
 
 TEST_F(SecurePrefsTest, ATamperedValueReadsAsAbsent) {
@@ -179,20 +186,23 @@ TEST_F(SecurePrefsTest, WiderKeyFilePermissionsAreTightened) {
     EXPECT_EQ(store.GetInt("save_bait_id"), 4);
 }
 
-TEST_F(SecurePrefsTest, ABrokenKeyFileLeavesTheStoreInMemory) {
+TEST_F(SecurePrefsTest, ABrokenKeyFileOverNoStoredValueIsPutAsideAndReplaced) {
     {
         std::ofstream key(Key(), std::ios::binary);
         key << "short";
     }
     chmod(Key().c_str(), 0600);
     eng::log::Capture capture;
-    EXPECT_FALSE(store.Open(Db(), Key()));
-    EXPECT_FALSE(store.IsOpen());
-    EXPECT_TRUE(capture.Contains("does not hold a valid install key"));
-    store.SetInt("still_works", 1);
-    EXPECT_EQ(store.GetInt("still_works"), 1);
-    EXPECT_TRUE(store.Save());
-    EXPECT_EQ(store_test::ReadBytes(Key()), "short") << "the key file is never overwritten";
+    ASSERT_TRUE(store.Open(Db(), Key()));
+    EXPECT_TRUE(capture.Contains("does not hold an install key of 32 bytes"));
+    EXPECT_TRUE(store.notices().empty()) << "nothing was stored under it: nothing to tell";
+    store.SetInt("saved", 1);
+    ASSERT_TRUE(store.Save());
+    Reopen();
+    EXPECT_EQ(store.GetInt("saved"), 1) << "the store is written, not left in memory";
+    const auto aside = store_test::FilesStartingWith(Key() + ".unusable-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(store_test::ReadBytes(aside[0]), "short") << "the key file is never overwritten";
 }
 
 TEST_F(SecurePrefsTest, AnEmptyKeyFileLeftByAKilledStartIsReplaced) {

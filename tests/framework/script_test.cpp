@@ -43,6 +43,30 @@ TEST(Script, BadLinesStopWithTheirNumberAndWhatWasExpected) {
         {"swipe 1 2 3 x\n", "line 1: swipe needs points"},
         {"wait -1\n", "line 1: wait needs one number"},
         {"print\n", "line 1: print needs one stored key"},
+        // Numbers are finite and within their documented ranges.
+        {"wait nan\n", "line 1: wait needs one number of seconds from 0 to 86400, not 'nan'"},
+        {"wait inf\n", "line 1: wait needs one number of seconds from 0 to 86400, not 'inf'"},
+        {"wait 1e9\n", "line 1: wait needs one number of seconds from 0 to 86400, not '1e9'"},
+        {"wait 86400.5\n", "line 1: wait needs one number of seconds from 0 to 86400, not '86400.5'"},
+        {"tap nan nan\n",
+         "line 1: tap needs points within the view (X from 0 to 1080, Y from 0 to 1920), not 'nan'"},
+        {"tap 10 -inf\n",
+         "line 1: tap needs points within the view (X from 0 to 1080, Y from 0 to 1920), not '-inf'"},
+        {"tap 1081 5\n",
+         "line 1: tap needs points within the view (X from 0 to 1080, Y from 0 to 1920), not '1081'"},
+        {"drag 1 2 3 4 -1\n", "line 1: drag needs its time in seconds from 0 to 86400, not '-1'"},
+        {"drag 1 2 3 4 inf\n", "line 1: drag needs its time in seconds from 0 to 86400, not 'inf'"},
+        {"drag 1 2 3 1e300\n",
+         "line 1: drag needs points within the view (X from 0 to 1080, Y from 0 to 1920), not '1e300'"},
+        {"swipe 1 2 3 4 over nan\n",
+         "line 1: swipe: 'over' needs one number of seconds from 0 to 86400 at the end, not 'nan'"},
+        {"resume nan\n",
+         "line 1: resume takes at most one number of seconds from 0 to 86400 away, not 'nan'"},
+        {"resume inf\n",
+         "line 1: resume takes at most one number of seconds from 0 to 86400 away, not 'inf'"},
+        {"resume 1e300\n",
+         "line 1: resume takes at most one number of seconds from 0 to 86400 away, not '1e300'"},
+        {"resume -5\n", "line 1: resume takes at most one number of seconds from 0 to 86400 away, not '-5'"},
     };
     for (const Case& c : cases) {
         std::string err;
@@ -62,8 +86,42 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(*o->clock, 1767225600);
     EXPECT_FALSE(ParseOptions({"--frames", "many"}, err));
-    EXPECT_EQ(err, "--frames needs a number of frames, not 'many'");
+    EXPECT_EQ(err, "--frames needs a number of frames from 0 to 5184000, not 'many'");
     EXPECT_FALSE(ParseOptions({"--bogus"}, err));
     EXPECT_EQ(err, "unknown option '--bogus'");
     EXPECT_FALSE(ParseOptions({"--data-dir"}, err));
+}
+
+TEST(CommandLine, NumbersOutsideTheirRangesAndEmptyNamesAreRefused) {
+    const std::string frames = "--frames needs a number of frames from 0 to 5184000, not '";
+    const std::string clock =
+        "--clock needs seconds since 1970 in the years 2000 to 2200 (946684800 to 7289654399), not '";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--frames", "-1"}, frames + "-1'"},
+        {{"--frames", "5184001"}, frames + "5184001'"},
+        {{"--frames", "nan"}, frames + "nan'"},
+        {{"--frames", "1e9"}, frames + "1e9'"},
+        {{"--clock", "-5"}, clock + "-5'"},
+        {{"--clock", "946684799"}, clock + "946684799'"},
+        {{"--clock", "7289654400"}, clock + "7289654400'"},
+        {{"--clock", "9223372036854775807"}, clock + "9223372036854775807'"},
+        {{"--clock", "-9223372036854775808"}, clock + "-9223372036854775808'"},
+        {{"--clock", "inf"}, clock + "inf'"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
+        {{"--script", ""}, "--script needs a file name, not an empty name"},
+        {{"--clock"}, "--clock needs seconds since 1970"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(ParseOptions(c.args, err)) << c.args[0];
+        EXPECT_EQ(err, c.error);
+    }
+    std::string err;
+    auto edges = ParseOptions({"--frames", "5184000", "--clock", "946684800"}, err);
+    ASSERT_TRUE(edges) << err;
+    EXPECT_EQ(edges->frames, 5184000);
+    ASSERT_TRUE(ParseOptions({"--clock", "7289654399"}, err)) << err;
 }
