@@ -266,7 +266,8 @@ TEST_F(SaveDamage, AFolderThatCannotBeWrittenShowsTheSaveAndWritesNothing) {
     PlayAndKeepACopy();
     if (HasFatalFailure()) return;
     Restore();
-    ASSERT_TRUE(MakeReadOnly(Dir(), true));
+    // Some file systems and containers cannot make a folder immutable, even for root.
+    if (!MakeReadOnly(Dir(), true)) GTEST_SKIP() << "this machine cannot make a folder read-only";
     const std::string before = store_test::DatabaseBytes(Db());
     // Headless: the run refuses, naming the folder.
     EXPECT_FALSE(Boot(/*refuseUnsaved=*/true));
