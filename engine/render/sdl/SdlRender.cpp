@@ -75,6 +75,8 @@ SdlRenderBackend::~SdlRenderBackend() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : textTextures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : pictures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     fonts_.reset();
     if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -205,19 +207,185 @@ void SdlRenderBackend::DrawText(const TextRun& run) {
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
+namespace {
+
+bool Overlaps(const SDL_Rect& r, const ClipRect& area) {
+    return static_cast<float>(r.x + r.w) > area.x0 &&
+           static_cast<float>(r.x)<area.x1&& static_cast<float>(r.y + r.h)> area.y0 &&
+           static_cast<float>(r.y) < area.y1 && r.w > 0 && r.h > 0;
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Every triangle has axis-aligned legs: the mesh is made of upright rectangles.
+bool Upright(const SDL_Vertex* v, const std::vector<int>& idx, size_t count) {
+    for (size_t k = 0; k + 2 < count; k += 3) {
+        const SDL_FPoint &a = v[idx[k]].position, &b = v[idx[k + 1]].position, &c = v[idx[k + 2]].position;
+        bool sameX = a.x == b.x || b.x == c.x || a.x == c.x;
+        bool sameY = a.y == b.y || b.y == c.y || a.y == c.y;
+        if (!sameX || !sameY) return false;
+    }
+    return true;
+}
+
+template <class T>
+void Append(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+bool AllOpaque(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
+SDL_Surface* SdlRenderBackend::Compose(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
+                                       const std::vector<int>& idx) {
+    const Sprite& sp = *cmd.sprite;
+    const SDL_Vertex* v = verts_.data() + lo;
+    // The scale of the source raster: that of the least stretched rectangle (a sliced panel's
+    // corners), so corners stay sharp and only stretched middles are scaled.
+    float scale = 1e9f;
+    for (uint32_t k = 0; k + 2 < cmd.indexCount; k += 3) {
+        float sx = 0, sy = 0;
+        for (int e = 0; e < 3; ++e) {
+            const SDL_Vertex& a = v[idx[k + e]];
+            const SDL_Vertex& b = v[idx[k + (e + 1) % 3]];
+            float du = std::fabs(b.tex_coord.x - a.tex_coord.x) * static_cast<float>(sp.width());
+            float dv = std::fabs(b.tex_coord.y - a.tex_coord.y) * static_cast<float>(sp.height());
+            if (du > 0.01f) sx = std::max(sx, std::fabs(b.position.x - a.position.x) / du);
+            if (dv > 0.01f) sy = std::max(sy, std::fabs(b.position.y - a.position.y) / dv);
+        }
+        float s = std::max(sx, sy);
+        if (s > 0) scale = std::min(scale, s);
+    }
+    if (scale > 1e8f) scale = 1;
+    scale = std::clamp(scale, 1.f / 16.f, 8.f);
+    SDL_Surface* src = nullptr;
+    if (sp.isSvg()) {
+        if (SDL_RWops* rw = SDL_RWFromFile(sp.path().c_str(), "rb")) {
+            int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(sp.width()) * scale)));
+            int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(sp.height()) * scale)));
+            src = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        src = IMG_Load(sp.path().c_str());
+    }
+    if (!src) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(src);
+    if (!conv) return nullptr;
+    if (cmd.grey) MakeGrey(conv);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
+    SDL_Texture* t = r ? SDL_CreateTextureFromSurface(r, conv) : nullptr;
+    SDL_FreeSurface(conv);
+    if (!t) {
+        if (r) SDL_DestroyRenderer(r);
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, 0);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    std::vector<SDL_Vertex> local(v, v + (hi - lo + 1));
+    for (SDL_Vertex& p : local) {
+        p.position.x -= static_cast<float>(dst.x);
+        p.position.y -= static_cast<float>(dst.y);
+        p.color = {255, 255, 255, 255};
+    }
+    SDL_RenderGeometry(r, t, local.data(), static_cast<int>(local.size()), idx.data(),
+                       static_cast<int>(cmd.indexCount));
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    return out;
+}
+
+SDL_Texture* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
+                                       const std::vector<int>& idx, bool& opaque) {
+    if (std::find(failed_.begin(), failed_.end(), cmd.sprite->path()) != failed_.end()) return nullptr;
+    const SDL_Vertex* v = verts_.data() + lo;
+    for (uint32_t i = 1; i <= hi - lo; ++i)
+        if (!SameColor(v[i].color, v[0].color)) return nullptr;
+    if (!Upright(v, idx, cmd.indexCount)) return nullptr;
+    key_.clear();
+    Append(key_, cmd.sprite->id());
+    Append(key_, cmd.grey);
+    Append(key_, dst.w);
+    Append(key_, dst.h);
+    for (uint32_t k = 0; k < cmd.indexCount; ++k) {
+        const SDL_Vertex& p = v[idx[k]];
+        Append(key_, p.position.x - static_cast<float>(dst.x));
+        Append(key_, p.position.y - static_cast<float>(dst.y));
+        Append(key_, p.tex_coord.x);
+        Append(key_, p.tex_coord.y);
+    }
+    if (auto it = pictures_.find(key_); it != pictures_.end()) {
+        it->second.lastUse = frame_;
+        opaque = it->second.opaque;
+        return it->second.texture;
+    }
+    // Made only when the same picture comes again, so that one whose size changes every frame (a
+    // scale tween) is not rasterised anew each frame.
+    auto seen = pending_.find(key_);
+    if (seen == pending_.end() || seen->second + 1 < frame_) {
+        pending_[key_] = frame_;
+        return nullptr;
+    }
+    pending_.erase(seen);
+    SDL_Surface* s = Compose(cmd, dst, lo, hi, idx);
+    if (!s) return nullptr;
+    PictureEntry e;
+    e.opaque = AllOpaque(s);
+    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e.bytes = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4;
+    e.lastUse = frame_;
+    pictureBytes_ += e.bytes;
+    ++stats_.composed;
+    opaque = e.opaque;
+    pictures_[key_] = e;
+    return e.texture;
+}
+
+void SdlRenderBackend::TrimPictures() {
+    for (auto it = pending_.begin(); it != pending_.end();)
+        it = it->second + 1 < frame_ ? pending_.erase(it) : std::next(it);
+    if (pictureBytes_ <= kPictureBudget) return;
+    std::vector<std::pair<unsigned, std::string>> old;
+    for (const auto& [k, e] : pictures_)
+        if (e.lastUse != frame_) old.emplace_back(e.lastUse, k);
+    std::sort(old.begin(), old.end());
+    for (const auto& [use, k] : old) {
+        if (pictureBytes_ <= kPictureBudget) break;
+        auto it = pictures_.find(k);
+        pictureBytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        pictures_.erase(it);
+    }
+}
+
 void SdlRenderBackend::Render(const DrawList& frame) {
     ++frame_;
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect vp{vx_, vy_, width_, height_};
-    SDL_RenderSetViewport(renderer_, &vp);
-    const Color& cc = frame.clearColor;
-    SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
-    SDL_Rect all{0, 0, width_, height_};
-    SDL_RenderFillRect(renderer_, &all);
-
+    stats_ = {};
     // Vertices go to whole pixels: the software renderer draws an axis-aligned quad as a copy to a
     // rectangle whose origin and size it truncates separately, so neighbouring quads that meet
     // mid-pixel (the slices of a frame) would leave a row or column of background between them.
@@ -228,8 +396,107 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                      {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                      {v.uv.x, v.uv.y}};
     }
-    int clip = -2;
+
+    // What each command draws, and where.
+    const ClipRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    items_.clear();
+    items_.reserve(frame.commands.size());
     for (const DrawCommand& cmd : frame.commands) {
+        Item it;
+        it.cmd = &cmd;
+        items_.push_back(it);
+        Item& item = items_.back();
+        const ClipRect area =
+            cmd.clip < 0 ? screen : screen.Intersect(frame.clips[static_cast<size_t>(cmd.clip)]);
+        if (cmd.kind == DrawCommand::Kind::Text) {
+            ClipRect b = frame.Bounds(cmd);
+            SDL_Rect r{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
+                       static_cast<int>(std::ceil(b.x1 - std::floor(b.x0))) + 1,
+                       static_cast<int>(std::ceil(b.y1 - std::floor(b.y0))) + 1};
+            item.how = Overlaps(r, area) ? Item::How::Text : Item::How::Skip;
+            continue;
+        }
+        if (cmd.indexCount == 0) continue;
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (uint32_t k = 0; k < cmd.indexCount; ++k) {
+            uint32_t i = frame.indices[cmd.firstIndex + k];
+            lo = std::min(lo, i);
+            hi = std::max(hi, i);
+        }
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (uint32_t i = lo; i <= hi; ++i) {
+            x0 = std::min(x0, verts_[i].position.x);
+            y0 = std::min(y0, verts_[i].position.y);
+            x1 = std::max(x1, verts_[i].position.x);
+            y1 = std::max(y1, verts_[i].position.y);
+        }
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)};
+        if (!Overlaps(dst, area)) continue;
+        if (cmd.grey) {
+            for (uint32_t i = lo; i <= hi; ++i) {
+                const Color& c = frame.vertices[i].color;
+                Uint8 l = ToByte(Luma(c));
+                verts_[i].color = {l, l, l, ToByte(c.a)};
+            }
+        }
+        SDL_Texture* tex = nullptr;
+        if (cmd.sprite && !cmd.sprite->path().empty()) {
+            idx_.resize(cmd.indexCount);
+            for (uint32_t k = 0; k < cmd.indexCount; ++k)
+                idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
+            bool opaque = false;
+            if (SDL_Texture* pic = Picture(cmd, dst, lo, hi, idx_, opaque)) {
+                item.how = Item::How::Picture;
+                item.texture = pic;
+                item.dst = dst;
+                item.mod = verts_[lo].color;
+                item.opaque = opaque && item.mod.a == 255;
+                continue;
+            }
+            tex = SpriteTexture(*cmd.sprite, std::max(x1 - x0, y1 - y0), cmd.grey);
+            // A sprite that failed to load draws nothing rather than a flat box.
+            if (!tex) continue;
+        }
+        item.how = Item::How::Mesh;
+        item.texture = tex;
+    }
+
+    // An opaque picture over the whole output hides everything before it.
+    size_t first = 0;
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (it.how == Item::How::Picture && it.opaque && it.cmd->clip < 0 && it.dst.x <= 0 && it.dst.y <= 0 &&
+            it.dst.x + it.dst.w >= width_ && it.dst.y + it.dst.h >= height_) {
+            first = i;
+            break;
+        }
+    }
+
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (first == 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_Rect vp{vx_, vy_, width_, height_};
+    SDL_RenderSetViewport(renderer_, &vp);
+    if (first == 0) {
+        const Color& cc = frame.clearColor;
+        SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
+        SDL_Rect all{0, 0, width_, height_};
+        SDL_RenderFillRect(renderer_, &all);
+    }
+
+    stats_.skipped += static_cast<int>(first);
+    int clip = -2;
+    for (size_t i = first; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.how == Item::How::Skip) {
+            ++stats_.skipped;
+            continue;
+        }
+        const DrawCommand& cmd = *it.cmd;
         if (cmd.clip != clip) {
             clip = cmd.clip;
             if (clip < 0) {
@@ -242,39 +509,48 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                 SDL_RenderSetClipRect(renderer_, &r);
             }
         }
-        if (cmd.kind == DrawCommand::Kind::Text) {
-            DrawText(frame.texts[static_cast<size_t>(cmd.text)]);
-            continue;
-        }
-        if (cmd.indexCount == 0) continue;
-        SDL_Texture* tex = nullptr;
-        if (cmd.sprite) {
-            ClipRect b = frame.Bounds(cmd);
-            tex = SpriteTexture(*cmd.sprite, std::max(b.x1 - b.x0, b.y1 - b.y0), cmd.grey);
-        }
-        idx_.resize(cmd.indexCount);
-        uint32_t lo = UINT32_MAX, hi = 0;
-        for (uint32_t k = 0; k < cmd.indexCount; ++k) {
-            uint32_t i = frame.indices[cmd.firstIndex + k];
-            lo = std::min(lo, i);
-            hi = std::max(hi, i);
-        }
-        for (uint32_t k = 0; k < cmd.indexCount; ++k)
-            idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
-        if (cmd.grey) {
-            for (uint32_t i = lo; i <= hi; ++i) {
-                const Color& c = frame.vertices[i].color;
-                Uint8 l = ToByte(Luma(c));
-                verts_[i].color = {l, l, l, ToByte(c.a)};
+        switch (it.how) {
+            case Item::How::Text:
+                ++stats_.texts;
+                DrawText(frame.texts[static_cast<size_t>(cmd.text)]);
+                break;
+            case Item::How::Picture:
+                ++stats_.pictures;
+                SDL_SetTextureColorMod(it.texture, it.mod.r, it.mod.g, it.mod.b);
+                SDL_SetTextureAlphaMod(it.texture, it.mod.a);
+                SDL_RenderCopy(renderer_, it.texture, nullptr, &it.dst);
+                break;
+            case Item::How::Mesh: {
+                // Meshes of one texture that follow each other under the same clip go in one call.
+                batch_.clear();
+                uint32_t lo = UINT32_MAX, hi = 0;
+                size_t j = i;
+                for (; j < items_.size(); ++j) {
+                    const Item& m = items_[j];
+                    if (j > i && (m.how != Item::How::Mesh || m.texture != it.texture || m.cmd->clip != clip))
+                        break;
+                    for (uint32_t k = 0; k < m.cmd->indexCount; ++k) {
+                        uint32_t v = frame.indices[m.cmd->firstIndex + k];
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                        batch_.push_back(static_cast<int>(v));
+                    }
+                    ++stats_.meshes;
+                }
+                for (int& v : batch_) v -= static_cast<int>(lo);
+                SDL_RenderGeometry(renderer_, it.texture, verts_.data() + lo, static_cast<int>(hi - lo + 1),
+                                   batch_.data(), static_cast<int>(batch_.size()));
+                i = j - 1;
+                break;
             }
+            case Item::How::Skip:
+                break;
         }
-        // A sprite that failed to load draws nothing rather than a flat box.
-        if (cmd.sprite && !tex && !cmd.sprite->path().empty()) continue;
-        SDL_RenderGeometry(renderer_, tex, verts_.data() + lo, static_cast<int>(hi - lo + 1), idx_.data(),
-                           static_cast<int>(cmd.indexCount));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (surface_) SDL_RenderFlush(renderer_);
+    TrimPictures();
+    stats_.cacheBytes = pictureBytes_;
 }
 
 bool SdlRenderBackend::SavePNG(const std::string& path) const {

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/sdl/SdlDevice.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/Render.h"
 #include "engine/render/sdl/SdlRender.h"
 
@@ -85,12 +86,16 @@ int RunWindow(const WindowOptions& o) {
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    double sinceStep = 0;
+    auto secondsSince = [freq](Uint64 from, Uint64 to) {
+        return static_cast<double>(to - from) / static_cast<double>(freq);
+    };
     bool paused = false;
     long long frames = 0;
     const double frameBudget = o.maxFps > 0 ? 1.0 / o.maxFps : 0;
     bool hadInput = true;
+    bool redraw = true;  // the window's picture must be drawn again whatever changed
     bool mouseDown = false;
+    FramePacer pacer;
 
     auto relayout = [&] {
         lb = Fit(window, renderer);
@@ -107,6 +112,10 @@ int RunWindow(const WindowOptions& o) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         relayout();
+                        redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redraw = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
@@ -182,37 +191,38 @@ int RunWindow(const WindowOptions& o) {
     };
 
     while (!Engine::quitRequested()) {
-        // Idle: nothing animates, no input, nothing held: sleep on the queue until an event or the
-        // once-a-second step.
-        bool idle = !hadInput && !Engine::IsAnimating() && !Input::GetMouseButton(0);
+        // Still: nothing changed on screen in the last frame, nothing animates, no input. Sleep on
+        // the queue until an event or the next thing that is due.
+        double wait = hadInput || redraw ? 0 : pacer.SecondsUntilNextTurn();
         hadInput = false;
+        double slept = 0;
         SDL_Event e;
-        if (idle) {
-            int waitMs = std::max(0, static_cast<int>((1.0 - sinceStep) * 1000.0));
-            if (SDL_WaitEventTimeout(&e, waitMs)) {
+        if (wait > 0) {
+            const Uint64 before = SDL_GetPerformanceCounter();
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0)))) {
                 handle(e);
                 hadInput = true;
             }
+            slept = secondsSince(before, SDL_GetPerformanceCounter());
         }
         while (SDL_PollEvent(&e)) {
             handle(e);
             hadInput = true;
         }
         if (Engine::quitRequested()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        sinceStep += dt;
+        // Woken early by an event that was no input for the game (a mouse move with no button
+        // held): go back to sleep for the rest.
+        if (wait > 0 && !hadInput && !redraw && slept + 0.001 < wait) continue;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = secondsSince(last, now);
         last = now;
-        if (idle && !hadInput && sinceStep < 1.0) continue;
         if (o.onFrame) o.onFrame();
-        Engine::Step(sinceStep);
-        sinceStep = 0;
-        Render::DrawFrame();
-        SDL_RenderPresent(renderer);
+        if (pacer.Turn(dt, std::min(slept, dt), redraw)) SDL_RenderPresent(renderer);
+        redraw = false;
         ++frames;
         if (o.maxFrames > 0 && frames >= o.maxFrames) break;
         // Cap the frame rate.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        const double spent = secondsSince(now, SDL_GetPerformanceCounter());
         if (frameBudget > spent) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
     }
     Render::UseNullBackend();
@@ -252,6 +262,8 @@ bool RenderOffscreen(int width, int height, const std::string& pngPath) {
     Screen::SetSize(width, height);
     std::unique_ptr<RenderBackend> previous = Render::TakeBackend();
     Render::SetBackend(std::move(offscreen));
+    // Twice: the second frame draws the pictures at their drawn size, as a window shows them.
+    Render::DrawFrame();
     Render::DrawFrame();
     bool ok = raw->SavePNG(pngPath);
     Render::SetBackend(std::move(previous));

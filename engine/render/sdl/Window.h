@@ -27,9 +27,10 @@ struct WindowOptions {
 // eng::Input as the primary pointer (mouse and finger alike), Escape and the Android back key to
 // the back key, minimise and restore to Engine::SetPaused, focus to Engine::SetFocus, closing the
 // window to Engine::Quit. Each frame steps the engine with the real time since the last one and
-// draws. Frames are capped at maxFps; while nothing animates and no input comes, the loop sleeps
-// on the event queue, still stepping at least once a second so clocks tick. Returns 0, or 1 when
-// the window could not be made.
+// draws when the picture changed (FramePacer). Frames are capped at maxFps; while the picture is
+// still and no input comes, the loop sleeps on the event queue until the next routine wake-up,
+// timed call or second of the wall clock. maxFrames counts steps. Returns 0, or 1 when the window
+// could not be made.
 int RunWindow(const WindowOptions& options);
 
 // Draws the current frame offscreen at width x height and writes it as PNG; false on failure.
