@@ -184,27 +184,84 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
     return e.texture;
 }
 
-void SdlRenderBackend::DrawText(const TextRun& run) {
+SDL_Texture* SdlRenderBackend::TextQuad(const TextRun& run, Vec2 p[4]) {
     int px = std::max(1, static_cast<int>(std::lround(run.fontSize)));
     int tw = 0, th = 0;
     SDL_Texture* t = TextTexture(run.text, px, tw, th);
-    if (!t || tw <= 0 || th <= 0) return;
+    if (!t || tw <= 0 || th <= 0) return nullptr;
     Vec2 tl = run.corners[0], tr = run.corners[1], bl = run.corners[3];
     Vec2 ex = tr - tl, ey = bl - tl;
     float wl = ex.Length(), hl = ey.Length();
-    if (wl <= 0 || hl <= 0) return;
+    if (wl <= 0 || hl <= 0) return nullptr;
     // The texture keeps its aspect, fills the run's width and sits in the middle of the line.
     float f = static_cast<float>(th) * wl / static_cast<float>(tw) / hl;
     float v0 = (1 - f) * 0.5f;
-    Vec2 p0 = tl + ey * v0, p3 = tl + ey * (v0 + f);
-    Vec2 p1 = p0 + ex, p2 = p3 + ex;
+    p[0] = tl + ey * v0;
+    p[3] = tl + ey * (v0 + f);
+    p[1] = p[0] + ex;
+    p[2] = p[3] + ex;
+    return t;
+}
+
+void SdlRenderBackend::DrawText(const TextRun& run) {
+    Vec2 p[4];
+    SDL_Texture* t = TextQuad(run, p);
+    if (!t) return;
     SDL_Color c{ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
-    SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}},
-                       {{p1.x, p1.y}, c, {1, 0}},
-                       {{p2.x, p2.y}, c, {1, 1}},
-                       {{p3.x, p3.y}, c, {0, 1}}};
+    SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {0, 0}},
+                       {{p[1].x, p[1].y}, c, {1, 0}},
+                       {{p[2].x, p[2].y}, c, {1, 1}},
+                       {{p[3].x, p[3].y}, c, {0, 1}}};
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const DrawList& frame) {
+    std::vector<PlainCopy> out;
+    for (size_t i = firstDrawn_; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        PlainCopy c;
+        if (it.how == Item::How::Picture) {
+            c.texture = it.texture;
+            c.dst = it.dst;
+            c.mod = it.mod;
+        } else if (it.how == Item::How::Text) {
+            const TextRun& run = frame.texts[static_cast<size_t>(it.cmd->text)];
+            Vec2 p[4];
+            c.texture = TextQuad(run, p);
+            c.dst = {static_cast<int>(std::lround(p[0].x)), static_cast<int>(std::lround(p[0].y)),
+                     static_cast<int>(std::lround(p[2].x - p[0].x)),
+                     static_cast<int>(std::lround(p[2].y - p[0].y))};
+            c.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+        } else if (it.how == Item::How::Mesh && it.cmd->sprite) {
+            const DrawCommand& cmd = *it.cmd;
+            uint32_t lo = UINT32_MAX, hi = 0;
+            for (uint32_t k = 0; k < cmd.indexCount; ++k) {
+                lo = std::min(lo, frame.indices[cmd.firstIndex + k]);
+                hi = std::max(hi, frame.indices[cmd.firstIndex + k]);
+            }
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (uint32_t v = lo; v <= hi; ++v) {
+                x0 = std::min(x0, verts_[v].position.x);
+                y0 = std::min(y0, verts_[v].position.y);
+                x1 = std::max(x1, verts_[v].position.x);
+                y1 = std::max(y1, verts_[v].position.y);
+            }
+            c.dst = {static_cast<int>(x0), static_cast<int>(y0), std::max(1, static_cast<int>(x1 - x0)),
+                     std::max(1, static_cast<int>(y1 - y0))};
+            idx_.resize(cmd.indexCount);
+            for (uint32_t k = 0; k < cmd.indexCount; ++k)
+                idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
+            if (SDL_Surface* s = Compose(cmd, c.dst, lo, hi, idx_)) {
+                c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                SDL_FreeSurface(s);
+                if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                c.owned = c.texture != nullptr;
+            }
+        }
+        if (c.texture) out.push_back(c);
+    }
+    return out;
 }
 
 namespace {
@@ -235,20 +292,51 @@ void Append(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof(T));
 }
 
-bool AllOpaque(SDL_Surface* s) {
+// True when the picture hides what lies under it. Art made of shapes that meet off the pixel
+// grid leaves thin, nearly opaque seams where their antialiased edges meet (the planks of the
+// dock): those few pixels are made opaque rather than blending the whole picture for them.
+bool MakeOpaque(SDL_Surface* s) {
     if (SDL_LockSurface(s) != 0) return false;
+    size_t seams = 0;
     bool opaque = true;
+    const size_t limit = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) / 100;
     for (int y = 0; y < s->h && opaque; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 a = row[x] >> 24;
+            if (a == 0xFF) continue;
+            if (a < 0xE0 || ++seams > limit) {
                 opaque = false;
                 break;
             }
+        }
     }
+    if (opaque && seams > 0)
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+        }
     SDL_UnlockSurface(s);
     return opaque;
+}
+
+// The SVG rasteriser scales both sides by the smaller of the two factors asked for, so the art can
+// end a fraction of a pixel short of the surface's last column or row, which then shows through
+// as a half-transparent seam. Cut the surface to the whole pixels the art covers.
+SDL_Surface* CropToArt(SDL_Surface* s, const Sprite& sp) {
+    const double f =
+        std::min(static_cast<double>(s->w) / sp.width(), static_cast<double>(s->h) / sp.height());
+    const int w = std::clamp(static_cast<int>(std::floor(sp.width() * f + 0.02)), 1, s->w);
+    const int h = std::clamp(static_cast<int>(std::floor(sp.height() * f + 0.02)), 1, s->h);
+    if (w == s->w && h == s->h) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return s;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_Rect r{0, 0, w, h};
+    SDL_BlitSurface(s, &r, out, nullptr);
+    SDL_FreeSurface(s);
+    return out;
 }
 
 }  // namespace
@@ -290,6 +378,7 @@ SDL_Surface* SdlRenderBackend::Compose(const DrawCommand& cmd, const SDL_Rect& d
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(src);
     if (!conv) return nullptr;
+    if (sp.isSvg()) conv = CropToArt(conv, sp);
     if (cmd.grey) MakeGrey(conv);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
@@ -307,7 +396,6 @@ SDL_Surface* SdlRenderBackend::Compose(const DrawCommand& cmd, const SDL_Rect& d
     for (SDL_Vertex& p : local) {
         p.position.x -= static_cast<float>(dst.x);
         p.position.y -= static_cast<float>(dst.y);
-        p.color = {255, 255, 255, 255};
     }
     SDL_RenderGeometry(r, t, local.data(), static_cast<int>(local.size()), idx.data(),
                        static_cast<int>(cmd.indexCount));
@@ -329,6 +417,8 @@ SDL_Texture* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& d
     Append(key_, cmd.grey);
     Append(key_, dst.w);
     Append(key_, dst.h);
+    // The colour is part of the picture: a copy of it needs no colour modulation.
+    Append(key_, v[0].color);
     for (uint32_t k = 0; k < cmd.indexCount; ++k) {
         const SDL_Vertex& p = v[idx[k]];
         Append(key_, p.position.x - static_cast<float>(dst.x));
@@ -348,11 +438,16 @@ SDL_Texture* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& d
         pending_[key_] = frame_;
         return nullptr;
     }
+    // A frame makes only so many pixels of new pictures; the rest wait for the next frames.
+    const size_t pixels = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h);
+    if (composedPixels_ > 0 && composedPixels_ + pixels > kComposePixelsPerFrame) return nullptr;
+    composedPixels_ += pixels;
     pending_.erase(seen);
     SDL_Surface* s = Compose(cmd, dst, lo, hi, idx);
     if (!s) return nullptr;
     PictureEntry e;
-    e.opaque = AllOpaque(s);
+    e.opaque = MakeOpaque(s);
+
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
@@ -386,6 +481,7 @@ void SdlRenderBackend::TrimPictures() {
 void SdlRenderBackend::Render(const DrawList& frame) {
     ++frame_;
     stats_ = {};
+    composedPixels_ = 0;
     // Vertices go to whole pixels: the software renderer draws an axis-aligned quad as a copy to a
     // rectangle whose origin and size it truncates separately, so neighbouring quads that meet
     // mid-pixel (the slices of a frame) would leave a row or column of background between them.
@@ -450,8 +546,7 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                 item.how = Item::How::Picture;
                 item.texture = pic;
                 item.dst = dst;
-                item.mod = verts_[lo].color;
-                item.opaque = opaque && item.mod.a == 255;
+                item.opaque = opaque;
                 continue;
             }
             tex = SpriteTexture(*cmd.sprite, std::max(x1 - x0, y1 - y0), cmd.grey);
@@ -473,15 +568,32 @@ void SdlRenderBackend::Render(const DrawList& frame) {
         }
     }
 
+    // Opaque pictures that together span the whole output hide the background.
+    bool covered = first > 0;
+    if (!covered) {
+        bands_.clear();
+        for (const Item& it : items_)
+            if (it.how == Item::How::Picture && it.opaque && it.cmd->clip < 0 && it.dst.x <= 0 &&
+                it.dst.x + it.dst.w >= width_)
+                bands_.emplace_back(it.dst.y, it.dst.y + it.dst.h);
+        std::sort(bands_.begin(), bands_.end());
+        int reach = 0;
+        for (const auto& [y0, y1] : bands_)
+            if (y0 <= reach) reach = std::max(reach, y1);
+        covered = reach >= height_;
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const bool letterboxed = vx_ != 0 || vy_ != 0 || width_ != ow || height_ != oh;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (first == 0) {
+    if (letterboxed) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
     SDL_Rect vp{vx_, vy_, width_, height_};
     SDL_RenderSetViewport(renderer_, &vp);
-    if (first == 0) {
+    if (!covered) {
         const Color& cc = frame.clearColor;
         SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
         SDL_Rect all{0, 0, width_, height_};
@@ -489,6 +601,7 @@ void SdlRenderBackend::Render(const DrawList& frame) {
     }
 
     stats_.skipped += static_cast<int>(first);
+    firstDrawn_ = first;
     int clip = -2;
     for (size_t i = first; i < items_.size(); ++i) {
         const Item& it = items_[i];

@@ -46,6 +46,8 @@ class SdlRenderBackend : public RenderBackend {
 
     // Bytes the cache of pictures at their drawn size may hold beyond those the frame draws.
     static constexpr size_t kPictureBudget = 64u << 20;
+    // Pixels of new pictures one frame may make (a full 1080 x 1920 screen and a half).
+    static constexpr size_t kComposePixelsPerFrame = 1080u * 1920u * 3 / 2;
 
     // How the backend draws one command of a frame.
     struct Item {
@@ -62,8 +64,18 @@ class SdlRenderBackend : public RenderBackend {
         size_t cacheBytes = 0;
     };
     const Stats& lastStats() const { return stats_; }
-    // What the last frame drew, in order (the pictures at their drawn size, for a baseline).
+    // What the last frame drew, in order.
     const std::vector<Item>& lastItems() const { return items_; }
+    // The last frame `frame` as one copy per command it drew, each from a picture at its drawn
+    // size: what a program drawing the same list with SDL alone from pictures made beforehand
+    // would copy (a benchmark's floor). Textures marked owned are the caller's to destroy.
+    struct PlainCopy {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect dst{};
+        SDL_Color mod{255, 255, 255, 255};
+        bool owned = false;
+    };
+    std::vector<PlainCopy> PlainCopies(const DrawList& frame);
 
   private:
     SDL_Texture* SpriteTexture(const Sprite& sprite, float drawnPixels, bool grey);
@@ -76,6 +88,8 @@ class SdlRenderBackend : public RenderBackend {
     void TrimPictures();
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, int& w, int& h);
     void DrawText(const TextRun& run);
+    // The texture of a text run and the rectangle it fills; null when there is nothing to draw.
+    SDL_Texture* TextQuad(const TextRun& run, Vec2 corners[4]);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -98,11 +112,14 @@ class SdlRenderBackend : public RenderBackend {
     };
     std::unordered_map<std::string, PictureEntry> pictures_;
     size_t pictureBytes_ = 0;
+    size_t composedPixels_ = 0;
     // Keys of pictures seen in the last frame and this one but not yet made.
     std::unordered_map<std::string, unsigned> pending_;
     std::string key_;
     std::vector<Item> items_;
+    size_t firstDrawn_ = 0;  // the items before it lie under an opaque picture
     std::vector<int> batch_;
+    std::vector<std::pair<int, int>> bands_;
     Stats stats_;
     unsigned frame_ = 0;
     std::vector<SDL_Vertex> verts_;
