@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "bench/BenchHarbour.h"
+#include "bench/DrawFloor.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
 #include "engine/render/Sprite.h"
@@ -21,34 +21,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 using eng::sdl::SdlRenderBackend;
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-// The floor: the copies of a frame drawn with SDL alone.
-void DrawPlain(SDL_Renderer* r, const std::vector<SdlRenderBackend::PlainCopy>& copies,
-               const eng::Color& clear) {
-    SDL_RenderSetViewport(r, nullptr);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear.r * 255), static_cast<Uint8>(clear.g * 255),
-                           static_cast<Uint8>(clear.b * 255), 255);
-    SDL_RenderClear(r);
-    for (const auto& c : copies) {
-        SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
-        SDL_SetTextureAlphaMod(c.texture, c.mod.a);
-        SDL_RenderCopy(r, c.texture, nullptr, &c.dst);
-    }
-    SDL_RenderFlush(r);
-}
 
 // Draws the harbour offscreen at the size of the benchmark's arguments, frame by frame, after
 // `setup` has built the scene to draw.
@@ -80,37 +55,9 @@ void DrawnFrames(benchmark::State& state, Setup&& setup) {
                 draw.push_back(Ms(drawStart));
                 frame.push_back(Ms(start));
             }
-            const auto copies = backend->PlainCopies(eng::Render::lastFrame());
-            if (std::getenv("HARBOUR_BENCH_DUMP"))
-                for (const auto& it : backend->lastItems()) {
-                    const eng::DrawCommand& c = *it.cmd;
-                    std::fprintf(stderr, "%d %s %dx%d at %d,%d opaque=%d mod=%d,%d,%d,%d\n",
-                                 static_cast<int>(it.how), c.sprite ? c.sprite->name().c_str() : "-",
-                                 it.dst.w, it.dst.h, it.dst.x, it.dst.y, it.opaque, it.mod.r, it.mod.g,
-                                 it.mod.b, it.mod.a);
-                }
-            std::vector<double> plain;
-            for (int i = 0; i < 100; ++i) {
-                const auto start = Clock::now();
-                DrawPlain(backend->renderer(), copies, eng::Render::lastFrame().clearColor);
-                plain.push_back(Ms(start));
-            }
-            for (const auto& c : copies)
-                if (c.owned) SDL_DestroyTexture(c.texture);
-            const double ours = Median(frame), floor = Median(plain);
-            const auto& st = backend->lastStats();
-            state.counters["frame_ms"] = ours;
-            state.counters["raw_sdl_ms"] = floor;
-            state.counters["step_ms"] = Median(step);
-            state.counters["draw_ms"] = Median(draw);
-            state.counters["made"] = st.composed;
-            state.counters["ratio"] = floor > 0 ? ours / floor : 0;
-            state.counters["commands"] = static_cast<double>(eng::Render::lastFrame().commands.size());
-            state.counters["pictures"] = st.pictures;
-            state.counters["meshes"] = st.meshes;
-            state.counters["texts"] = st.texts;
-            state.counters["skipped"] = st.skipped;
-            state.counters["cache_MB"] = static_cast<double>(st.cacheBytes) / (1 << 20);
+            bench::ReportBesideTheFloor(state, *backend, frame);
+            state.counters["step_ms"] = bench::Median(step);
+            state.counters["draw_ms"] = bench::Median(draw);
         }
         eng::Render::UseNullBackend();
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -45,6 +46,38 @@ Letterbox Fit(SDL_Window* window, SDL_Renderer* renderer) {
     return lb;
 }
 
+// True when an OpenGL renderer runs on a GPU rather than on Mesa's CPU rasterisers.
+bool RealGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name == "software") return false;
+    if (name.rfind("opengl", 0) != 0) return true;  // Direct3D, Metal and the like are real
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    const std::string gl = s ? reinterpret_cast<const char*>(s) : "";
+    log::Info("[Window] OpenGL renderer: " + gl);
+    return !gl.empty() && gl.find("llvmpipe") == std::string::npos &&
+           gl.find("softpipe") == std::string::npos && gl.find("Software") == std::string::npos;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, RendererChoice choice) {
+    SDL_Renderer* r = nullptr;
+    if (choice != RendererChoice::Software) {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (r && choice == RendererChoice::Auto && !RealGpu(r)) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    if (r && SDL_GetRendererInfo(r, &info) == 0 && info.name)
+        log::Info(std::string("[Window] drawing with the ") + info.name + " renderer");
+    return r;
+}
+
 Vec2 ToGame(const Letterbox& lb, float windowX, float windowY) {
     return {windowX * lb.scaleX - static_cast<float>(lb.x), windowY * lb.scaleY - static_cast<float>(lb.y)};
 }
@@ -66,8 +99,7 @@ int RunWindow(const WindowOptions& o) {
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = CreateRenderer(window, o.renderer);
     if (!renderer) {
         log::Error(std::string("[Window] cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
@@ -96,6 +128,7 @@ int RunWindow(const WindowOptions& o) {
     bool redraw = true;  // the window's picture must be drawn again whatever changed
     bool mouseDown = false;
     FramePacer pacer;
+    Uint64 nextFrame = 0;  // when the next frame may start at the capped rate
 
     auto relayout = [&] {
         lb = Fit(window, renderer);
@@ -218,12 +251,16 @@ int RunWindow(const WindowOptions& o) {
         last = now;
         if (o.onFrame) o.onFrame();
         if (pacer.Turn(dt, std::min(slept, dt), redraw)) SDL_RenderPresent(renderer);
+        if (o.stats) *o.stats = {pacer.turns(), pacer.framesDrawn()};
         redraw = false;
         ++frames;
         if (o.maxFrames > 0 && frames >= o.maxFrames) break;
-        // Cap the frame rate.
-        const double spent = secondsSince(now, SDL_GetPerformanceCounter());
-        if (frameBudget > spent) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+        // Cap the frame rate: frames start on a grid of the budget, so the whole milliseconds
+        // SDL_Delay sleeps neither add up nor fall short over a second.
+        const Uint64 after = SDL_GetPerformanceCounter();
+        const Uint64 step = static_cast<Uint64>(frameBudget * static_cast<double>(freq));
+        nextFrame = nextFrame == 0 || now > nextFrame + step / 2 ? now + step : nextFrame + step;
+        if (nextFrame > after) SDL_Delay(static_cast<Uint32>(secondsSince(after, nextFrame) * 1000.0));
     }
     Render::UseNullBackend();
     if (o.audio) ShutdownAudio();

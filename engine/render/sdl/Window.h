@@ -11,6 +11,17 @@ class RenderBackend;
 
 namespace eng::sdl {
 
+// Which renderer draws the window. Auto takes the accelerated one where it is real (a GPU) and
+// SDL's software renderer otherwise: an accelerated renderer emulated on the CPU (Mesa's
+// llvmpipe) costs several cores for what the software renderer draws on one.
+enum class RendererChoice { Auto, Software, Accelerated };
+
+// What a window run did, for measurements.
+struct WindowStats {
+    long long turns = 0;        // engine steps
+    long long framesDrawn = 0;  // frames drawn and presented
+};
+
 struct WindowOptions {
     std::string title = "Harbour";
     int width = 540;  // window size in screen points; the game area is letterboxed to 9:16
@@ -19,8 +30,11 @@ struct WindowOptions {
     // Stop after this many frames (0: run until quit).
     long long maxFrames = 0;
     bool audio = true;  // install the SDL_mixer backend
+    RendererChoice renderer = RendererChoice::Auto;
     // Called once per frame before the engine steps (scripts, the lead's hooks).
     std::function<void()> onFrame;
+    // Kept up to date after every step (may be null).
+    WindowStats* stats = nullptr;
 };
 
 // Opens the window and runs the game until it quits: SDL mouse and touch events go to
