@@ -42,9 +42,10 @@ inline void DrawPlain(SDL_Renderer* r, const std::vector<eng::sdl::SdlRenderBack
 }
 
 // Sets the counters: frame_ms (the median of `frameMs`), raw_sdl_ms (the median floor of the last
-// frame drawn), their ratio, and what the backend drew.
+// frame drawn), their ratio, what the backend drew, and the pictures it made a frame since
+// `madeBefore` (its count of pictures made when the timed frames began).
 inline void ReportBesideTheFloor(benchmark::State& state, eng::sdl::SdlRenderBackend& backend,
-                                 const std::vector<double>& frameMs) {
+                                 const std::vector<double>& frameMs, long long madeBefore) {
     const eng::DrawList& frame = eng::Render::lastFrame();
     const auto copies = backend.PlainCopies(frame);
     std::vector<double> plain;
@@ -65,7 +66,9 @@ inline void ReportBesideTheFloor(benchmark::State& state, eng::sdl::SdlRenderBac
     state.counters["meshes"] = st.meshes;
     state.counters["texts"] = st.texts;
     state.counters["skipped"] = st.skipped;
-    state.counters["made"] = st.composed;
+    state.counters["made_per_frame"] = frameMs.empty() ? 0
+                                                       : static_cast<double>(st.composedEver - madeBefore) /
+                                                             static_cast<double>(frameMs.size());
     state.counters["cache_MB"] = static_cast<double>(st.cacheBytes) / (1 << 20);
 }
 

@@ -46,6 +46,7 @@ void DrawnFrames(benchmark::State& state, Setup&& setup) {
                 eng::Render::DrawFrame();
             }
             std::vector<double> frame, step, draw;
+            const long long madeBefore = backend->lastStats().composedEver;
             for (auto _ : state) {
                 const auto start = Clock::now();
                 game::Frame();
@@ -55,7 +56,7 @@ void DrawnFrames(benchmark::State& state, Setup&& setup) {
                 draw.push_back(Ms(drawStart));
                 frame.push_back(Ms(start));
             }
-            bench::ReportBesideTheFloor(state, *backend, frame);
+            bench::ReportBesideTheFloor(state, *backend, frame, madeBefore);
             state.counters["step_ms"] = bench::Median(step);
             state.counters["draw_ms"] = bench::Median(draw);
         }

@@ -119,13 +119,14 @@ void BM_FrameOffscreen(benchmark::State& state) {
     Render::DrawFrame();  // warm the texture caches
     Render::DrawFrame();
     std::vector<double> frame;
+    const long long madeBefore = raw->lastStats().composedEver;
     for (auto _ : state) {
         const auto start = bench::Clock::now();
         Engine::Step(1.0 / 60);
         Render::DrawFrame();
         frame.push_back(bench::Ms(start));
     }
-    bench::ReportBesideTheFloor(state, *raw, frame);
+    bench::ReportBesideTheFloor(state, *raw, frame, madeBefore);
     Engine::Reset();
     Render::UseNullBackend();
     Screen::SetSize(1080, 1920);

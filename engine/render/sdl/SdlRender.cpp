@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -225,6 +226,18 @@ std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const Dra
             c.texture = it.texture;
             c.dst = it.dst;
             c.mod = it.mod;
+            if (!c.texture && it.spans) {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+                    const_cast<Uint32*>(it.spans->pixels.data()), it.spans->w, it.spans->h, 32,
+                    it.spans->w * 4, SDL_PIXELFORMAT_ARGB8888);
+                if (s) {
+                    c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                    SDL_FreeSurface(s);
+                }
+                if (c.texture)
+                    SDL_SetTextureBlendMode(c.texture, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                c.owned = c.texture != nullptr;
+            }
         } else if (it.how == Item::How::Text) {
             const TextRun& run = frame.texts[static_cast<size_t>(it.cmd->text)];
             Vec2 p[4];
@@ -321,6 +334,77 @@ bool MakeOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// The runs of a picture, row by row.
+std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
+    auto sp = std::make_unique<SdlRenderBackend::Spans>();
+    sp->w = s->w;
+    sp->h = s->h;
+    sp->pixels.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    sp->rows.reserve(static_cast<size_t>(s->h) + 1);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        Uint32* out = sp->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+        std::copy(row, row + s->w, out);
+        sp->rows.push_back(static_cast<uint32_t>(sp->runs.size()));
+        for (int x = 0; x < s->w;) {
+            const Uint32 a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            const bool blend = a != 0xFF;
+            int e = x + 1;
+            while (e < s->w && e - x < 0xFFFF) {
+                const Uint32 b = row[e] >> 24;
+                if (b == 0 || (b != 0xFF) != blend) break;
+                ++e;
+            }
+            sp->runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e - x), blend});
+            x = e;
+        }
+    }
+    sp->rows.push_back(static_cast<uint32_t>(sp->runs.size()));
+    SDL_UnlockSurface(s);
+    return sp;
+}
+
+// Source over an opaque target: out = src * a + dst * (1 - a), per channel.
+inline Uint32 Over(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24, na = 255 - a;
+    Uint32 rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na;
+    Uint32 g = (s & 0x00FF00u) * a + (d & 0x00FF00u) * na;
+    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// Draws a picture with its top-left at (x, y) of the target, within `area` of it.
+void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, int y, const SDL_Rect& area) {
+    const int y0 = std::max(y, area.y), y1 = std::min(y + sp.h, area.y + area.h);
+    const int x0 = area.x, x1 = area.x + area.w;
+    if (y0 >= y1 || x0 >= x1) return;
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    for (int ty = y0; ty < y1; ++ty) {
+        const int sy = ty - y;
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        const Uint32* src = sp.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(sp.w);
+        for (uint32_t r = sp.rows[static_cast<size_t>(sy)]; r < sp.rows[static_cast<size_t>(sy) + 1]; ++r) {
+            const auto& run = sp.runs[r];
+            const int a = std::max(x + run.x, x0), b = std::min(x + run.x + run.n, x1);
+            if (a >= b) continue;
+            if (!run.blend) {
+                std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
+            } else {
+                for (int k = a; k < b; ++k) dst[k] = Over(src[k - x], dst[k]);
+            }
+        }
+    }
+    if (lock) SDL_UnlockSurface(target);
+}
+
 // The SVG rasteriser scales both sides by the smaller of the two factors asked for, so the art can
 // end a fraction of a pixel short of the surface's last column or row, which then shows through
 // as a half-transparent seam. Cut the surface to the whole pixels the art covers.
@@ -405,8 +489,9 @@ SDL_Surface* SdlRenderBackend::Compose(const DrawCommand& cmd, const SDL_Rect& d
     return out;
 }
 
-SDL_Texture* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
-                                       const std::vector<int>& idx, bool& opaque) {
+const SdlRenderBackend::PictureEntry* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& dst,
+                                                                uint32_t lo, uint32_t hi,
+                                                                const std::vector<int>& idx) {
     if (std::find(failed_.begin(), failed_.end(), cmd.sprite->path()) != failed_.end()) return nullptr;
     const SDL_Vertex* v = verts_.data() + lo;
     for (uint32_t i = 1; i <= hi - lo; ++i)
@@ -428,8 +513,7 @@ SDL_Texture* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& d
     }
     if (auto it = pictures_.find(key_); it != pictures_.end()) {
         it->second.lastUse = frame_;
-        opaque = it->second.opaque;
-        return it->second.texture;
+        return &it->second;
     }
     // Made only when the same picture comes again, so that one whose size changes every frame (a
     // scale tween) is not rasterised anew each frame.
@@ -447,19 +531,32 @@ SDL_Texture* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& d
     if (!s) return nullptr;
     PictureEntry e;
     e.opaque = MakeOpaque(s);
-
-    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (DirectTarget()) {
+        e.spans = MakeSpans(s);
+    } else {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (e.texture)
+            SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(s);
-    if (!e.texture) return nullptr;
-    SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!e.texture && !e.spans) return nullptr;
     e.bytes = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4;
     e.lastUse = frame_;
     pictureBytes_ += e.bytes;
     ++stats_.composed;
-    opaque = e.opaque;
-    pictures_[key_] = e;
-    return e.texture;
+    ++stats_.composedEver;
+    auto [it, added] = pictures_.insert_or_assign(key_, std::move(e));
+    return &it->second;
 }
+
+SDL_Surface* SdlRenderBackend::DirectTarget() const {
+    SDL_Surface* s = surface_ ? surface_ : directWindow_ ? SDL_GetWindowSurface(directWindow_) : nullptr;
+    if (!s || !s->format || s->format->BytesPerPixel != 4) return nullptr;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
+
+void SdlRenderBackend::DrawDirectlyInto(SDL_Window* window) { directWindow_ = window; }
 
 void SdlRenderBackend::TrimPictures() {
     for (auto it = pending_.begin(); it != pending_.end();)
@@ -473,14 +570,14 @@ void SdlRenderBackend::TrimPictures() {
         if (pictureBytes_ <= kPictureBudget) break;
         auto it = pictures_.find(k);
         pictureBytes_ -= it->second.bytes;
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         pictures_.erase(it);
     }
 }
 
 void SdlRenderBackend::Render(const DrawList& frame) {
     ++frame_;
-    stats_ = {};
+    stats_ = {0, 0, 0, 0, 0, 0, stats_.composedEver};
     composedPixels_ = 0;
     // Vertices go to whole pixels: the software renderer draws an axis-aligned quad as a copy to a
     // rectangle whose origin and size it truncates separately, so neighbouring quads that meet
@@ -541,12 +638,12 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             idx_.resize(cmd.indexCount);
             for (uint32_t k = 0; k < cmd.indexCount; ++k)
                 idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
-            bool opaque = false;
-            if (SDL_Texture* pic = Picture(cmd, dst, lo, hi, idx_, opaque)) {
+            if (const PictureEntry* pic = Picture(cmd, dst, lo, hi, idx_)) {
                 item.how = Item::How::Picture;
-                item.texture = pic;
+                item.texture = pic->texture;
+                item.spans = pic->spans.get();
                 item.dst = dst;
-                item.opaque = opaque;
+                item.opaque = pic->opaque;
                 continue;
             }
             tex = SpriteTexture(*cmd.sprite, std::max(x1 - x0, y1 - y0), cmd.grey);
@@ -602,6 +699,8 @@ void SdlRenderBackend::Render(const DrawList& frame) {
 
     stats_.skipped += static_cast<int>(first);
     firstDrawn_ = first;
+    SDL_Surface* target = DirectTarget();
+    bool queued = true;  // SDL has drawing queued that must land before pictures drawn straight in
     int clip = -2;
     for (size_t i = first; i < items_.size(); ++i) {
         const Item& it = items_[i];
@@ -625,12 +724,31 @@ void SdlRenderBackend::Render(const DrawList& frame) {
         switch (it.how) {
             case Item::How::Text:
                 ++stats_.texts;
+                queued = true;
                 DrawText(frame.texts[static_cast<size_t>(cmd.text)]);
                 break;
             case Item::How::Picture:
                 ++stats_.pictures;
-                SDL_SetTextureColorMod(it.texture, it.mod.r, it.mod.g, it.mod.b);
-                SDL_SetTextureAlphaMod(it.texture, it.mod.a);
+                if (it.spans && target) {
+                    // What SDL has queued goes first.
+                    if (queued) SDL_RenderFlush(renderer_);
+                    queued = false;
+                    SDL_Rect area{vx_, vy_, width_, height_};
+                    if (clip >= 0) {
+                        const ClipRect& c = frame.clips[static_cast<size_t>(clip)];
+                        SDL_Rect r{vx_ + static_cast<int>(std::floor(c.x0)),
+                                   vy_ + static_cast<int>(std::floor(c.y0)),
+                                   std::max(0, static_cast<int>(std::ceil(c.x1 - c.x0))),
+                                   std::max(0, static_cast<int>(std::ceil(c.y1 - c.y0)))};
+                        SDL_IntersectRect(&area, &r, &area);
+                    }
+                    SDL_Rect whole{0, 0, target->w, target->h};
+                    SDL_IntersectRect(&area, &whole, &area);
+                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, area);
+                    break;
+                }
+                if (!it.texture) break;
+                queued = true;
                 SDL_RenderCopy(renderer_, it.texture, nullptr, &it.dst);
                 break;
             case Item::How::Mesh: {
@@ -651,6 +769,7 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                     ++stats_.meshes;
                 }
                 for (int& v : batch_) v -= static_cast<int>(lo);
+                queued = true;
                 SDL_RenderGeometry(renderer_, it.texture, verts_.data() + lo, static_cast<int>(hi - lo + 1),
                                    batch_.data(), static_cast<int>(batch_.size()));
                 i = j - 1;
@@ -661,7 +780,7 @@ void SdlRenderBackend::Render(const DrawList& frame) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (surface_) SDL_RenderFlush(renderer_);
+    if (surface_ || queued) SDL_RenderFlush(renderer_);
     TrimPictures();
     stats_.cacheBytes = pictureBytes_;
 }

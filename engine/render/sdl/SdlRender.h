@@ -37,6 +37,10 @@ class SdlRenderBackend : public RenderBackend {
     int outputWidth() const override { return width_; }
     int outputHeight() const override { return height_; }
 
+    // Draws pictures straight into the surface of a window whose renderer is SDL's software one
+    // (the same surface the renderer draws into), with copies of opaque runs and blends of the
+    // rest, rather than through SDL's blitters. Offscreen backends do so into their own surface.
+    void DrawDirectlyInto(SDL_Window* window);
     // The game area inside the renderer's output (letterboxing) and its size.
     void SetViewport(int x, int y, int width, int height);
     SDL_Renderer* renderer() const { return renderer_; }
@@ -49,11 +53,25 @@ class SdlRenderBackend : public RenderBackend {
     // Pixels of new pictures one frame may make (a full 1080 x 1920 screen and a half).
     static constexpr size_t kComposePixelsPerFrame = 1080u * 1920u * 3 / 2;
 
+    // A picture kept for drawing straight into a surface: its pixels and, row by row, the runs of
+    // opaque pixels (copied) and of partly transparent ones (blended); fully transparent pixels
+    // are no run at all.
+    struct Spans {
+        struct Run {
+            uint16_t x = 0, n = 0;
+            bool blend = false;
+        };
+        int w = 0, h = 0;
+        std::vector<Uint32> pixels;
+        std::vector<Run> runs;
+        std::vector<uint32_t> rows;  // h + 1 offsets into runs
+    };
     // How the backend draws one command of a frame.
     struct Item {
         enum class How : uint8_t { Skip, Picture, Mesh, Text } how = How::Skip;
         const DrawCommand* cmd = nullptr;
         SDL_Texture* texture = nullptr;
+        const Spans* spans = nullptr;  // a picture drawn straight into the target surface
         SDL_Rect dst{};
         SDL_Color mod{255, 255, 255, 255};
         bool opaque = false;
@@ -62,6 +80,7 @@ class SdlRenderBackend : public RenderBackend {
     struct Stats {
         int pictures = 0, meshes = 0, texts = 0, skipped = 0, composed = 0;
         size_t cacheBytes = 0;
+        long long composedEver = 0;  // pictures made since the backend was created
     };
     const Stats& lastStats() const { return stats_; }
     // What the last frame drew, in order.
@@ -81,8 +100,11 @@ class SdlRenderBackend : public RenderBackend {
     SDL_Texture* SpriteTexture(const Sprite& sprite, float drawnPixels, bool grey);
     // The picture of a mesh command at its drawn size, made on its second frame in a row;
     // null when the command is no set of axis-aligned quads of one colour or is new.
-    SDL_Texture* Picture(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
-                         const std::vector<int>& idx, bool& opaque);
+    struct PictureEntry;
+    const PictureEntry* Picture(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
+                                const std::vector<int>& idx);
+    // The surface pictures are drawn straight into this frame, or null.
+    SDL_Surface* DirectTarget() const;
     SDL_Surface* Compose(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
                          const std::vector<int>& idx);
     void TrimPictures();
@@ -105,7 +127,8 @@ class SdlRenderBackend : public RenderBackend {
     std::unordered_map<std::string, TexEntry> textTextures_;
     std::vector<std::string> failed_;
     struct PictureEntry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // null while the picture is drawn straight in
+        std::unique_ptr<Spans> spans;
         size_t bytes = 0;
         bool opaque = false;
         unsigned lastUse = 0;
@@ -117,7 +140,8 @@ class SdlRenderBackend : public RenderBackend {
     std::unordered_map<std::string, unsigned> pending_;
     std::string key_;
     std::vector<Item> items_;
-    size_t firstDrawn_ = 0;  // the items before it lie under an opaque picture
+    size_t firstDrawn_ = 0;
+    SDL_Window* directWindow_ = nullptr;  // the items before it lie under an opaque picture
     std::vector<int> batch_;
     std::vector<std::pair<int, int>> bands_;
     Stats stats_;

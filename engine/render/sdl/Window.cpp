@@ -113,6 +113,9 @@ int RunWindow(const WindowOptions& o) {
     auto owned = std::make_unique<SdlRenderBackend>(renderer, lb.w, lb.h);
     SdlRenderBackend* backend = owned.get();
     backend->SetViewport(lb.x, lb.y, lb.w, lb.h);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software")
+        backend->DrawDirectlyInto(window);
     Render::SetBackend(std::move(owned));
     Screen::SetSize(lb.w, lb.h);
 
