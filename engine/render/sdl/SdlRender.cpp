@@ -522,11 +522,17 @@ const SdlRenderBackend::PictureEntry* SdlRenderBackend::Picture(const DrawComman
         pending_[key_] = frame_;
         return nullptr;
     }
+    // A sprite that keeps coming in new sizes or colours (a pulsing badge, a tinted ship) is
+    // animating: past a few pictures in a couple of seconds it draws from the sprite instead.
+    Churn& churn = churn_[cmd.sprite->id()];
+    if (frame_ - churn.since > kChurnFrames) churn = {frame_, 0};
+    if (churn.made >= kChurnPictures) return nullptr;
     // A frame makes only so many pixels of new pictures; the rest wait for the next frames.
     const size_t pixels = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h);
     if (composedPixels_ > 0 && composedPixels_ + pixels > kComposePixelsPerFrame) return nullptr;
     composedPixels_ += pixels;
     pending_.erase(seen);
+    ++churn.made;
     SDL_Surface* s = Compose(cmd, dst, lo, hi, idx);
     if (!s) return nullptr;
     PictureEntry e;

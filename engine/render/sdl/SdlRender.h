@@ -136,6 +136,14 @@ class SdlRenderBackend : public RenderBackend {
     std::unordered_map<std::string, PictureEntry> pictures_;
     size_t pictureBytes_ = 0;
     size_t composedPixels_ = 0;
+    // Pictures made of each sprite (by id) since a frame.
+    static constexpr unsigned kChurnFrames = 120;
+    static constexpr int kChurnPictures = 8;
+    struct Churn {
+        unsigned since = 0;
+        int made = 0;
+    };
+    std::unordered_map<int, Churn> churn_;
     // Keys of pictures seen in the last frame and this one but not yet made.
     std::unordered_map<std::string, unsigned> pending_;
     std::string key_;
