@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "engine/render/Render.h"
@@ -14,11 +14,18 @@
 
 namespace bench {
 
-using Clock = std::chrono::steady_clock;
+// Time is the drawing thread's CPU time, so that a machine shared with other work (a build) does
+// not count the time the thread waited for a core. The drawing is all on this thread.
+struct Clock {
+    using time_point = double;  // ms
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+};
 
-inline double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
+inline double Ms(Clock::time_point from) { return Clock::now() - from; }
 
 inline double Median(std::vector<double> v) {
     if (v.empty()) return 0;

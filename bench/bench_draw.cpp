@@ -2,12 +2,12 @@
 // software renderer (the renderer a machine without a GPU has), at a phone's 540 x 960 and
 // 1080 x 1920. Each prints, beside its own median, a raw-SDL floor drawn in the same process on
 // the same surface from the same frame: every command it drew as one copy of a picture made
-// beforehand at its drawn size, opaque ones unblended (raw_sdl_ms, and the ratio to it).
+// beforehand at its drawn size, opaque ones unblended (raw_sdl_ms, and the ratio to it). Times
+// are medians of the thread's CPU time a frame (DrawFloor.h).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -40,8 +40,10 @@ void DrawnFrames(benchmark::State& state, Setup&& setup) {
             state.SkipWithError("the harbour could not be built or drawn");
         } else {
             eng::Render::SetBackend(std::move(owned));
-            // Two frames make the pictures at their drawn size; more settle what moves.
-            for (int i = 0; i < 5; ++i) {
+            // Two frames make the pictures at their drawn size; two seconds more make those of
+            // what moves (a ship's picture a pixel wider, or mirrored), as a player's first
+            // seconds do.
+            for (int i = 0; i < 150; ++i) {
                 game::Frame();
                 eng::Render::DrawFrame();
             }

@@ -246,9 +246,6 @@ int RunWindow(const WindowOptions& o) {
             hadInput = true;
         }
         if (Engine::quitRequested()) break;
-        // Woken early by an event that was no input for the game (a mouse move with no button
-        // held): go back to sleep for the rest.
-        if (wait > 0 && !hadInput && !redraw && slept + 0.001 < wait) continue;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = secondsSince(last, now);
         last = now;
