@@ -47,20 +47,23 @@ void DrawnFrames(benchmark::State& state, Setup&& setup) {
                 game::Frame();
                 eng::Render::DrawFrame();
             }
-            std::vector<double> frame, step, draw;
+            std::vector<double> frame, step, build, draw;
             const long long madeBefore = backend->lastStats().composedEver;
             for (auto _ : state) {
                 const auto start = Clock::now();
                 game::Frame();
                 step.push_back(Ms(start));
                 const auto drawStart = Clock::now();
-                eng::Render::DrawFrame();
+                const eng::DrawList& list = eng::Render::BuildFrame();  // what DrawFrame does
+                build.push_back(Ms(drawStart));
+                eng::Render::backend().Render(list);
                 draw.push_back(Ms(drawStart));
                 frame.push_back(Ms(start));
             }
             bench::ReportBesideTheFloor(state, *backend, frame, madeBefore);
             state.counters["step_ms"] = bench::Median(step);
             state.counters["draw_ms"] = bench::Median(draw);
+            state.counters["build_ms"] = bench::Median(build);
         }
         eng::Render::UseNullBackend();
     }

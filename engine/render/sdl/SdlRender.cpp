@@ -1,6 +1,9 @@
 #include "engine/render/sdl/SdlRender.h"
 
 #include <SDL_image.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -380,6 +383,29 @@ inline Uint32 Over(Uint32 s, Uint32 d) {
     return 0xFF000000u | rb | g;
 }
 
+// Over() for a run of pixels, four at a time where SSE2 is there.
+void OverRun(const Uint32* src, Uint32* dst, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto blend = [&](__m128i sv, __m128i dv) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(full, a)));
+        t = _mm_add_epi16(t, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; k + 4 <= n; k += 4) {
+        const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        const __m128i lo = blend(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; k < n; ++k) dst[k] = Over(src[k], dst[k]);
+}
+
 // Draws a picture with its top-left at (x, y) of the target, within `area` of it.
 void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, int y, const SDL_Rect& area) {
     const int y0 = std::max(y, area.y), y1 = std::min(y + sp.h, area.y + area.h);
@@ -398,7 +424,7 @@ void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, in
             if (!run.blend) {
                 std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
             } else {
-                for (int k = a; k < b; ++k) dst[k] = Over(src[k - x], dst[k]);
+                OverRun(src + (a - x), dst + a, b - a);
             }
         }
     }
