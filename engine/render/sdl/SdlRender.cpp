@@ -35,6 +35,19 @@ void MakeGrey(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
+// A sprite's image: an SVG rasterised at `scale` times its size, any other file as it is; null on
+// failure.
+SDL_Surface* LoadImage(const Sprite& sprite, float scale) {
+    if (!sprite.isSvg()) return IMG_Load(sprite.path().c_str());
+    SDL_RWops* rw = SDL_RWFromFile(sprite.path().c_str(), "rb");
+    if (!rw) return nullptr;
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.width()) * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.height()) * scale)));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
 }  // namespace
 
 bool InitRenderingLibraries() {
@@ -121,18 +134,7 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
         return it->second.texture;
     }
     if (std::find(failed_.begin(), failed_.end(), sprite.path()) != failed_.end()) return nullptr;
-    SDL_Surface* s = nullptr;
-    if (sprite.isSvg()) {
-        SDL_RWops* rw = SDL_RWFromFile(sprite.path().c_str(), "rb");
-        if (rw) {
-            int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.width()) * scale)));
-            int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.height()) * scale)));
-            s = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
-    } else {
-        s = IMG_Load(sprite.path().c_str());
-    }
+    SDL_Surface* s = LoadImage(sprite, scale);
     if (!s) {
         log::Warning("[Render] cannot load " + sprite.path() + ": " + IMG_GetError());
         failed_.push_back(sprite.path());
@@ -473,17 +475,7 @@ SDL_Surface* SdlRenderBackend::Compose(const DrawCommand& cmd, const SDL_Rect& d
     }
     if (scale > 1e8f) scale = 1;
     scale = std::clamp(scale, 1.f / 16.f, 8.f);
-    SDL_Surface* src = nullptr;
-    if (sp.isSvg()) {
-        if (SDL_RWops* rw = SDL_RWFromFile(sp.path().c_str(), "rb")) {
-            int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(sp.width()) * scale)));
-            int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(sp.height()) * scale)));
-            src = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
-    } else {
-        src = IMG_Load(sp.path().c_str());
-    }
+    SDL_Surface* src = LoadImage(sp, scale);
     if (!src) return nullptr;
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(src);
