@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
                          options->script.c_str());
         eng::sdl::WindowOptions window;
         if (options->frames >= 0) window.maxFrames = options->frames;
+        if (options->renderer == "software") window.renderer = eng::sdl::RendererChoice::Software;
+        if (options->renderer == "accelerated") window.renderer = eng::sdl::RendererChoice::Accelerated;
         status = eng::sdl::RunWindow(window);
     }
     game::Shutdown();

@@ -7,13 +7,21 @@
 #include <string>
 
 #include "app/Game.h"
+#include "data/config/GameTables.h"
+#include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/PlayerManager.h"
 #include "engine/core/Scene.h"
 #include "framework/core/SceneLoading.h"
+#include "framework/ui/UIManager.h"
+#include "framework/util/Utility.h"
+#include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneGo.h"
+#include "harbour/ships/RunSlotManager.h"
 
 namespace bench {
 
@@ -85,6 +93,62 @@ inline void FillEighteenBerths() {
     }
     for (auto& p : list) grid->GetParkingPlaceGoById(p->id)->UpdatePlaceGoState();
     for (int i = 0; i < 18; ++i) GroundManager::Instance()->ButtonBuyNewAdPlane(1 + i % 6);
+}
+
+// The full harbour: player level 30 (six run slots, a ground of 620 drops), the booster running,
+// 18 berths with ships, every run slot at sea, and the ground at capacity: 600 drop objects with
+// the other records stacked on them.
+constexpr int kLevel = 30;
+// Long enough to outlast every twelve-hour return a run makes.
+constexpr double kBoosterSeconds = 10.0 * 365 * 24 * 3600;
+
+inline size_t StoredDrops() { return GameSaveAndLoadManager::Instance()->saveFarmStuff.farmStuffList.size(); }
+
+// Fills the stored drops to the ground's capacity and shows them at once: a coin drop in five,
+// the rest fish of every kind.
+inline void FillTheGround() {
+    GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
+    FarmManager* farm = FarmManager::Instance();
+    const auto fish = GameTables::Main().GetCfgFishList();
+    const size_t capacity = static_cast<size_t>(save->GetFarmCapacity());
+    SaveBatchScope batch;
+    for (size_t k = 0; StoredDrops() < capacity; ++k) {
+        auto stuff =
+            k % 5 == 0 || fish.empty()
+                ? std::make_shared<User_RewardStuff>(0, 1, eng::BigNumber(100))
+                : std::make_shared<User_RewardStuff>(fish[k % fish.size()]->id(), 99, eng::BigNumber(3));
+        save->AddFarmStuff(stuff);
+        farm->CheckAndSpawnFarmStuffGo(stuff, true);
+    }
+}
+
+inline void SendEverySlotToSea() {
+    ParkingManager* grid = ParkingManager::Instance();
+    GroundManager* ground = GroundManager::Instance();
+    for (int i = 0; i < 18 && !RunSlotManager::Instance()->IsFull(); ++i) {
+        ParkingPlaceGo* berth = grid->GetParkingPlaceGoById(i);
+        PlaneGo* ship = berth ? berth->GetPlaneGo() : nullptr;
+        if (!ship || ship->IsAtSea()) continue;
+        ship->transform()->SetPosition(ground->transform()->position());
+        ship->Drop();
+        game::Frame();
+    }
+}
+
+inline bool BuildFullHarbour() {
+    PlayerManager::Instance()->SetPlayerLevel(kLevel);
+    RunSlotManager::Instance()->InitData();  // the run slots a harbour of that level loads with
+    AccessData::SetActionTime(GameData::E_Activity::Booster,
+                              Utility::TimeRelate::GetCurrentTimeInSeconds() + kBoosterSeconds);
+    FillEighteenBerths();
+    SendEverySlotToSea();
+    FillTheGround();
+    for (int i = 0; i < 60; ++i) game::Frame();
+    UIManager::Instance()->CloseAllDialog();
+    game::Frame();
+    return RunSlotManager::Instance()->IsFull() && AccessData::IsSpeedX2() &&
+           FarmManager::Instance()->DropObjectCount() == FarmManager::FramDropItemMaxCount &&
+           StoredDrops() > static_cast<size_t>(FarmManager::FramDropItemMaxCount);
 }
 
 }  // namespace bench

@@ -29,59 +29,10 @@ namespace {
 using bench::BenchHarbour;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLevel = 30;
+using bench::BuildFullHarbour;
+using bench::FillTheGround;
+using bench::StoredDrops;
 constexpr double kTwelveHours = 43200;
-// Long enough to outlast every twelve-hour return a run makes.
-constexpr double kBoosterSeconds = 10.0 * 365 * 24 * 3600;
-
-size_t StoredDrops() { return GameSaveAndLoadManager::Instance()->saveFarmStuff.farmStuffList.size(); }
-
-// Fills the stored drops to the ground's capacity and shows them at once: a coin drop in five,
-// the rest fish of every kind.
-void FillTheGround() {
-    GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
-    FarmManager* farm = FarmManager::Instance();
-    const auto fish = GameTables::Main().GetCfgFishList();
-    const size_t capacity = static_cast<size_t>(save->GetFarmCapacity());
-    SaveBatchScope batch;
-    for (size_t k = 0; StoredDrops() < capacity; ++k) {
-        auto stuff =
-            k % 5 == 0 || fish.empty()
-                ? std::make_shared<User_RewardStuff>(0, 1, eng::BigNumber(100))
-                : std::make_shared<User_RewardStuff>(fish[k % fish.size()]->id(), 99, eng::BigNumber(3));
-        save->AddFarmStuff(stuff);
-        farm->CheckAndSpawnFarmStuffGo(stuff, true);
-    }
-}
-
-void SendEverySlotToSea() {
-    ParkingManager* grid = ParkingManager::Instance();
-    GroundManager* ground = GroundManager::Instance();
-    for (int i = 0; i < 18 && !RunSlotManager::Instance()->IsFull(); ++i) {
-        ParkingPlaceGo* berth = grid->GetParkingPlaceGoById(i);
-        PlaneGo* ship = berth ? berth->GetPlaneGo() : nullptr;
-        if (!ship || ship->IsAtSea()) continue;
-        ship->transform()->SetPosition(ground->transform()->position());
-        ship->Drop();
-        game::Frame();
-    }
-}
-
-bool BuildFullHarbour() {
-    PlayerManager::Instance()->SetPlayerLevel(kLevel);
-    RunSlotManager::Instance()->InitData();  // the run slots a harbour of that level loads with
-    AccessData::SetActionTime(GameData::E_Activity::Booster,
-                              Utility::TimeRelate::GetCurrentTimeInSeconds() + kBoosterSeconds);
-    bench::FillEighteenBerths();
-    SendEverySlotToSea();
-    FillTheGround();
-    for (int i = 0; i < 60; ++i) game::Frame();
-    UIManager::Instance()->CloseAllDialog();
-    game::Frame();
-    return RunSlotManager::Instance()->IsFull() && AccessData::IsSpeedX2() &&
-           FarmManager::Instance()->DropObjectCount() == FarmManager::FramDropItemMaxCount &&
-           StoredDrops() > static_cast<size_t>(FarmManager::FramDropItemMaxCount);
-}
 
 bool Ready(benchmark::State& state, const BenchHarbour& harbour) {
     if (harbour.ok() && BuildFullHarbour()) return true;

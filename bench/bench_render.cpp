@@ -1,17 +1,21 @@
-// A frame of a full harbour: 600 world sprites and 200 UI elements, stepped and drawn, on the
-// null backend (the scene-side cost) and offscreen through SDL (the whole frame).
+// A frame of 600 world sprites and 200 UI elements (40 rows across the screen, each a sliced
+// panel, an icon, a label and a button with its label), stepped and drawn, on the null backend
+// (the scene-side cost) and offscreen through SDL's software renderer (the whole frame, beside
+// the raw-SDL floor of the same frame).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/DrawFloor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/sdl/SdlRender.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -54,6 +58,7 @@ void BuildScene() {
     RectOf(list)->SetSizeDelta({1000, 1800});
     auto* column = list->AddComponent<VerticalLayoutGroup>();
     column->spacing = 4;
+    column->childControlWidth = false;  // rows keep their own size
     column->childControlHeight = false;
     for (int r = 0; r < 40; ++r) {
         Object* row = CreateUIObject("Row", list);
@@ -108,14 +113,20 @@ void BM_FrameOffscreen(benchmark::State& state) {
         state.SkipWithError("no offscreen backend");
         return;
     }
+    auto* raw = static_cast<sdl::SdlRenderBackend*>(backend.get());
     Render::SetBackend(std::move(backend));
     BuildScene();
     Render::DrawFrame();  // warm the texture caches
+    Render::DrawFrame();
+    std::vector<double> frame;
+    const long long madeBefore = raw->lastStats().composedEver;
     for (auto _ : state) {
+        const auto start = bench::Clock::now();
         Engine::Step(1.0 / 60);
         Render::DrawFrame();
+        frame.push_back(bench::Ms(start));
     }
-    state.counters["commands"] = static_cast<double>(Render::lastFrame().commands.size());
+    bench::ReportBesideTheFloor(state, *raw, frame, madeBefore);
     Engine::Reset();
     Render::UseNullBackend();
     Screen::SetSize(1080, 1920);

@@ -27,6 +27,7 @@ std::string UsageText() {
            "  --script FILE         replay the steps in FILE\n"
            "  --check-data          validate the configuration tables and exit\n"
            "  --notification-test-menu  show the notification test panel\n"
+           "  --renderer KIND       window: draw with the software or accelerated renderer\n"
            "  --help                this text\n";
 }
 
@@ -84,6 +85,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.script = *v;
+        } else if (a == "--renderer") {
+            const std::string* v = value("software or accelerated");
+            if (!v) return std::nullopt;
+            if (*v != "software" && *v != "accelerated") {
+                error = "--renderer needs software or accelerated, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.renderer = *v;
         } else if (a == "--check-data") {
             o.checkData = true;
         } else if (a == "--notification-test-menu") {

@@ -171,11 +171,12 @@ void Engine::Reset() {
 }
 
 bool Engine::IsAnimating() {
-    if (EngineInternals::HasRoutines()) return true;
     for (auto& [id, probe] : E().probes)
         if (probe && probe()) return true;
     return false;
 }
+
+double Engine::SecondsUntilDue() { return EngineInternals::SecondsUntilDue(); }
 
 void Engine::SetAnimatingProbe(int id, std::function<bool()> probe) {
     if (probe)

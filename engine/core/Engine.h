@@ -39,10 +39,15 @@ class Engine {
     // Runs `fn` with failures caught and logged under the component's name.
     static void Guard(const Component* owner, const char* what, const std::function<void()>& fn);
     static void Guard(const std::string& owner, const char* what, const std::function<void()>& fn);
-    // True while any routine, timed call or system reports activity (the window loop may wait on
-    // events when nothing animates).
+    // True while something moves on its own: a system's probe reports activity (a running
+    // tween, a held pointer, particles, a flung list). A routine or timed call that only waits
+    // does not count: the window loop sleeps until it is due (SecondsUntilDue).
     static bool IsAnimating();
     static void SetAnimatingProbe(int id, std::function<bool()> probe);
+    // Real seconds until the next routine wake-up or timed call (Invoke) is due: 0 when a
+    // routine looks again every frame (next frame, end of frame, a condition), infinity when
+    // nothing waits.
+    static double SecondsUntilDue();
 };
 
 }  // namespace eng

@@ -54,6 +54,9 @@ struct EngineInternals {
     static void CleanupRoutines();
     static void ResetRoutines();
     static bool HasRoutines();
+    // Real seconds until the next routine wake-up or timed call is due: 0 when one looks again
+    // every frame (next frame, end of frame, a condition), infinity when none waits.
+    static double SecondsUntilDue();
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Internals.h"
@@ -275,6 +276,38 @@ bool EngineInternals::HasRoutines() {
     for (auto& e : Invokes())
         if (!e->cancelled) return true;
     return false;
+}
+
+double EngineInternals::SecondsUntilDue() {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const double scale = Time::timeScale();
+    // Game-time waits pass at the time scale; a stopped clock never brings them due.
+    auto gameSeconds = [scale](double until) {
+        double left = until - Time::timeAsDouble();
+        if (left <= 0) return 0.0;
+        return scale > 0 ? left / scale : kNever;
+    };
+    double soonest = kNever;
+    for (const auto& s : Routines()) {
+        if (s->finished || s->stopped) continue;
+        Routine::Handle frame = s->routine.handle();
+        if (!frame) continue;
+        while (frame.promise().child) frame = frame.promise().child;
+        const WaitState& w = frame.promise().wait;
+        switch (w.kind) {
+            case WaitKind::Seconds:
+                soonest = std::min(soonest, gameSeconds(w.until));
+                break;
+            case WaitKind::RealSeconds:
+                soonest = std::min(soonest, std::max(0.0, w.until - Time::realtimeSinceStartup()));
+                break;
+            default:
+                return 0;
+        }
+    }
+    for (const auto& e : Invokes())
+        if (!e->cancelled && e->owner) soonest = std::min(soonest, gameSeconds(e->due));
+    return soonest;
 }
 
 int LiveRoutineCount() {

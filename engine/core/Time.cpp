@@ -11,7 +11,8 @@ void Time::BeginFrame(double realSeconds) {
     realtime_ += realSeconds;
     unscaledDeltaTime_ = static_cast<float>(unscaled);
     unscaledTime_ += unscaled;
-    double capped = std::min(unscaled, static_cast<double>(maximumDeltaTime_));
+    double capped = std::min(unscaled, static_cast<double>(maximumDeltaTime_) + pendingIdle_);
+    pendingIdle_ = 0;
     deltaTime_ = static_cast<float>(capped * timeScale_);
     time_ += deltaTime_;
     smoothDeltaTime_ =
@@ -25,6 +26,10 @@ void Time::AddRealTime(double seconds) {
     pendingAway_ += seconds;
 }
 
+void Time::AddIdleTime(double seconds) {
+    if (seconds > 0) pendingIdle_ += seconds;
+}
+
 void Time::Reset() {
     time_ = unscaledTime_ = realtime_ = 0;
     deltaTime_ = smoothDeltaTime_ = unscaledDeltaTime_ = 0;
@@ -34,6 +39,7 @@ void Time::Reset() {
     maximumDeltaTime_ = 1.0f / 3.0f;
     fixedDeltaTime_ = 0.02f;
     pendingAway_ = 0;
+    pendingIdle_ = 0;
 }
 
 }  // namespace eng

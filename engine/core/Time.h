@@ -29,6 +29,10 @@ class Time {
     // Real time that passed without a frame (the app was away); counted into the next frame's
     // real delta and into real time at once.
     static void AddRealTime(double seconds);
+    // Real time the window loop slept through because nothing was due before its end: the next
+    // frame's game time may grow by it past the usual cap, so a wait that came due meanwhile
+    // fires on that frame instead of lagging behind the clock.
+    static void AddIdleTime(double seconds);
     static void Reset();
 
   private:
@@ -44,6 +48,7 @@ class Time {
     static inline float maximumDeltaTime_ = 1.0f / 3.0f;
     static inline float fixedDeltaTime_ = 0.02f;
     static inline double pendingAway_ = 0;
+    static inline double pendingIdle_ = 0;
 };
 
 }  // namespace eng

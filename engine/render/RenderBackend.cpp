@@ -1,6 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -43,6 +44,43 @@ void DrawList::AddText(TextRun run, int clip) {
 int DrawList::AddClip(const ClipRect& c) {
     clips.push_back(c);
     return static_cast<int>(clips.size()) - 1;
+}
+
+bool DrawList::SameAs(const DrawList& o) const {
+    auto sameColor = [](const Color& a, const Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (width != o.width || height != o.height || !sameColor(clearColor, o.clearColor)) return false;
+    if (vertices.size() != o.vertices.size() || indices.size() != o.indices.size() ||
+        commands.size() != o.commands.size() || texts.size() != o.texts.size() ||
+        clips.size() != o.clips.size())
+        return false;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex &a = vertices[i], &b = o.vertices[i];
+        if (a.pos.x != b.pos.x || a.pos.y != b.pos.y || a.uv.x != b.uv.x || a.uv.y != b.uv.y ||
+            !sameColor(a.color, b.color))
+            return false;
+    }
+    if (!indices.empty() &&
+        std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(uint32_t)) != 0)
+        return false;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand &a = commands[i], &b = o.commands[i];
+        if (a.kind != b.kind || a.grey != b.grey || a.sprite != b.sprite || a.firstIndex != b.firstIndex ||
+            a.indexCount != b.indexCount || a.text != b.text || a.clip != b.clip)
+            return false;
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TextRun &a = texts[i], &b = o.texts[i];
+        if (a.text != b.text || a.fontSize != b.fontSize || !sameColor(a.color, b.color)) return false;
+        for (int k = 0; k < 4; ++k)
+            if (a.corners[k].x != b.corners[k].x || a.corners[k].y != b.corners[k].y) return false;
+    }
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const ClipRect &a = clips[i], &b = o.clips[i];
+        if (a.x0 != b.x0 || a.y0 != b.y0 || a.x1 != b.x1 || a.y1 != b.y1) return false;
+    }
+    return true;
 }
 
 ClipRect DrawList::Bounds(const DrawCommand& cmd) const {

@@ -69,6 +69,8 @@ class DrawList {
     void AddTriangle(uint32_t base, uint32_t a, uint32_t b, uint32_t c);
     void AddText(TextRun run, int clip);
     int AddClip(const ClipRect& c);
+    // True when both frames would draw the same picture.
+    bool SameAs(const DrawList& o) const;
     // The screen bounds of a command (mesh or text), for tests that look for what was drawn.
     ClipRect Bounds(const DrawCommand& cmd) const;
 };

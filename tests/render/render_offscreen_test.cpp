@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/render/Render.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/sdl/SdlRender.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -104,20 +106,22 @@ TEST_F(OffscreenTest, FrameShowsSpriteSlicedAndFilledImagesAndEveryLanguage) {
         labels.push_back(o);
     }
     Engine::Step(1.0 / 60);
-    Render::DrawFrame();
-
-    Vec2 c = View::Current().WorldToScreen({-1.5f, 3.5f});
-    EXPECT_GT(Lit(c.x - 20, c.y - 20, c.x + 20, c.y + 20), 1000) << "sprite";
-    ClipRect s = ScreenRectOf(sliced);
-    EXPECT_GT(Lit(s.x0, s.y0, s.x1, s.y1), static_cast<int>((s.x1 - s.x0) * (s.y1 - s.y0) * 0.8f))
-        << "sliced image";
-    ClipRect f = ScreenRectOf(filled);
-    float mx = (f.x0 + f.x1) / 2, my = (f.y0 + f.y1) / 2;
-    EXPECT_GT(Lit(mx + 5, f.y0 + 15, f.x1 - 15, my - 5), 500) << "filled quarter";
-    EXPECT_EQ(Lit(f.x0, my + 5, f.x1, f.y1), 0) << "unfilled lower half";
-    for (size_t i = 0; i < labels.size(); ++i) {
-        ClipRect r = ScreenRectOf(labels[i]);
-        EXPECT_GT(Lit(r.x0, r.y0, r.x1, r.y1), 150) << words[i];
+    // The first frame draws from the sprites; the second from the pictures made at drawn size.
+    for (const char* when : {" (first frame)", " (second frame)"}) {
+        Render::DrawFrame();
+        Vec2 c = View::Current().WorldToScreen({-1.5f, 3.5f});
+        EXPECT_GT(Lit(c.x - 20, c.y - 20, c.x + 20, c.y + 20), 1000) << "sprite" << when;
+        ClipRect s = ScreenRectOf(sliced);
+        EXPECT_GT(Lit(s.x0, s.y0, s.x1, s.y1), static_cast<int>((s.x1 - s.x0) * (s.y1 - s.y0) * 0.8f))
+            << "sliced image" << when;
+        ClipRect f = ScreenRectOf(filled);
+        float mx = (f.x0 + f.x1) / 2, my = (f.y0 + f.y1) / 2;
+        EXPECT_GT(Lit(mx + 5, f.y0 + 15, f.x1 - 15, my - 5), 500) << "filled quarter" << when;
+        EXPECT_EQ(Lit(f.x0, my + 5, f.x1, f.y1), 0) << "unfilled lower half" << when;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            ClipRect r = ScreenRectOf(labels[i]);
+            EXPECT_GT(Lit(r.x0, r.y0, r.x1, r.y1), 150) << words[i] << when;
+        }
     }
 
     const char* keep = std::getenv("HARBOUR_KEEP_FRAME");
@@ -145,23 +149,109 @@ TEST_F(OffscreenTest, SlicedImagesAtFractionalPlacesShowNoSeams) {
         frames.push_back(o);
     }
     Engine::Step(1.0 / 60);
-    Render::DrawFrame();
-    for (Object* o : frames) {
-        ClipRect r = ScreenRectOf(o);
-        // Every row and every column through the frame's middle is lit from edge to edge (the
-        // outline's antialiased corner pixels aside).
-        int cx = static_cast<int>((r.x0 + r.x1) / 2), cy = static_cast<int>((r.y0 + r.y1) / 2);
-        for (int y = static_cast<int>(std::ceil(r.y0)) + 1; y < static_cast<int>(r.y1) - 1; ++y)
-            EXPECT_EQ(Lit(static_cast<float>(cx), static_cast<float>(y), static_cast<float>(cx + 1),
-                          static_cast<float>(y + 1)),
-                      1)
-                << o->name() << " row " << y;
-        for (int x = static_cast<int>(std::ceil(r.x0)) + 1; x < static_cast<int>(r.x1) - 1; ++x)
-            EXPECT_EQ(Lit(static_cast<float>(x), static_cast<float>(cy), static_cast<float>(x + 1),
-                          static_cast<float>(cy + 1)),
-                      1)
-                << o->name() << " column " << x;
+    for (int frame = 0; frame < 2; ++frame) {
+        Render::DrawFrame();
+        for (Object* o : frames) {
+            ClipRect r = ScreenRectOf(o);
+            // Every row and every column through the frame's middle is lit from edge to edge (the
+            // outline's antialiased corner pixels aside).
+            int cx = static_cast<int>((r.x0 + r.x1) / 2), cy = static_cast<int>((r.y0 + r.y1) / 2);
+            for (int y = static_cast<int>(std::ceil(r.y0)) + 1; y < static_cast<int>(r.y1) - 1; ++y)
+                EXPECT_EQ(Lit(static_cast<float>(cx), static_cast<float>(y), static_cast<float>(cx + 1),
+                              static_cast<float>(y + 1)),
+                          1)
+                    << o->name() << " row " << y << " frame " << frame;
+            for (int x = static_cast<int>(std::ceil(r.x0)) + 1; x < static_cast<int>(r.x1) - 1; ++x)
+                EXPECT_EQ(Lit(static_cast<float>(x), static_cast<float>(cy), static_cast<float>(x + 1),
+                              static_cast<float>(cy + 1)),
+                          1)
+                    << o->name() << " column " << x << " frame " << frame;
+        }
     }
+}
+
+// Pixels of the whole frame, r g b a.
+std::vector<unsigned char> Pixels(const RenderBackend& b) {
+    std::vector<unsigned char> out(static_cast<size_t>(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            sdl::ReadOffscreenPixel(b, x, y, &out[(static_cast<size_t>(y) * kW + x) * 4]);
+    return out;
+}
+
+TEST_F(OffscreenTest, PicturesAtDrawnSizeLookAsTheSpritesAndHiddenOnesAreSkipped) {
+    auto* sdlRaw = static_cast<sdl::SdlRenderBackend*>(raw);
+    // A fully opaque picture of its own, to cover the screen with.
+    const std::string svg = ::testing::TempDir() + "/opaque_wall.svg";
+    {
+        std::ofstream f(svg);
+        f << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+             "<rect width=\"64\" height=\"64\" fill=\"#2050a0\"/></svg>";
+    }
+    Sprites::Register("Sprites/AtlasTest",
+                      std::make_shared<Sprite>("Sprites/AtlasTest", "wall", svg, 64, 64));
+
+    for (int i = 0; i < 12; ++i) {
+        Object* o = Object::Create("Coin" + std::to_string(i));
+        // Every third one lies wholly beyond the right edge.
+        o->transform()->SetPosition({i % 3 == 2 ? 9.f : -2.f + 0.3f * static_cast<float>(i), 1, 0});
+        o->AddComponent<SpriteRenderer>()->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    }
+    Object* canvas = CreateUIObject("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    Object* panel = CreateUIObject("Panel", canvas);
+    RectOf(panel)->SetSizeDelta({700, 300});
+    auto* pi = panel->AddComponent<Image>();
+    pi->SetSprite(Sprites::Get("Sprites/AtlasUI", "panel"));
+    pi->SetType(Image::Type::Sliced);
+    pi->SetColor({1, 0.8f, 0.8f, 1});
+    Engine::Step(1.0 / 60);
+
+    Render::DrawFrame();
+    const std::vector<unsigned char> first = Pixels(*raw);
+    // A picture is made when it comes a second time, in the same frame or the next: the panel
+    // waits, the coins after the first of each size do not.
+    EXPECT_EQ(sdlRaw->lastStats().meshes, 1 + 8 - sdlRaw->lastStats().pictures);
+    EXPECT_EQ(sdlRaw->lastStats().skipped, 4);  // the coins off screen
+    const int madeFirst = sdlRaw->lastStats().composed;
+    Render::DrawFrame();
+    const auto& st = sdlRaw->lastStats();
+    EXPECT_EQ(st.pictures, 9);  // eight coins and the panel, each one copy
+    EXPECT_EQ(st.meshes, 0);
+    EXPECT_EQ(st.skipped, 4);
+    // One coin picture serves all eight (two where rounding makes them a pixel apart).
+    EXPECT_LE(madeFirst + st.composed, 3);
+    size_t drawnBytes = 0;
+    for (const auto& it : sdlRaw->lastItems())
+        if (it.how == sdl::SdlRenderBackend::Item::How::Picture)
+            drawnBytes += static_cast<size_t>(it.dst.w) * static_cast<size_t>(it.dst.h) * 4;
+    EXPECT_GT(st.cacheBytes, 0u);
+    EXPECT_LT(st.cacheBytes, drawnBytes);
+    // The same picture, but for antialiased edges.
+    const std::vector<unsigned char> second = Pixels(*raw);
+    size_t differ = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        if (std::abs(static_cast<int>(first[i]) - static_cast<int>(second[i])) > 40) ++differ;
+    EXPECT_LT(differ, first.size() / 400) << "channels that differ by more than 40";
+
+    // An opaque picture over the whole screen hides what lies under it.
+    Object* wall = CreateUIObject("Wall", canvas);
+    RectOf(wall)->Stretch();
+    wall->AddComponent<Image>()->SetSprite(Sprites::Get("Sprites/AtlasTest", "wall"));
+    Engine::Step(1.0 / 60);
+    Render::DrawFrame();
+    Render::DrawFrame();
+    EXPECT_EQ(sdlRaw->lastStats().pictures, 1);
+    EXPECT_EQ(sdlRaw->lastStats().skipped, 13);
+    unsigned char px[4];
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{kW / 2, kH / 2}, std::pair{kW - 1, kH - 1}}) {
+        ASSERT_TRUE(sdl::ReadOffscreenPixel(*raw, x, y, px));
+        EXPECT_EQ(px[0], 0x20);
+        EXPECT_EQ(px[1], 0x50);
+        EXPECT_EQ(px[2], 0xa0);
+    }
+    std::filesystem::remove(svg);
 }
 
 TEST_F(OffscreenTest, ChineseAndJapaneseComeFromTheCjkFallback) {

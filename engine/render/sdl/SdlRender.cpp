@@ -1,9 +1,13 @@
 #include "engine/render/sdl/SdlRender.h"
 
 #include <SDL_image.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -29,6 +33,19 @@ void MakeGrey(SDL_Surface* s) {
         }
     }
     SDL_UnlockSurface(s);
+}
+
+// A sprite's image: an SVG rasterised at `scale` times its size, any other file as it is; null on
+// failure.
+SDL_Surface* LoadImage(const Sprite& sprite, float scale) {
+    if (!sprite.isSvg()) return IMG_Load(sprite.path().c_str());
+    SDL_RWops* rw = SDL_RWFromFile(sprite.path().c_str(), "rb");
+    if (!rw) return nullptr;
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.width()) * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.height()) * scale)));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
 }
 
 }  // namespace
@@ -75,6 +92,8 @@ SdlRenderBackend::~SdlRenderBackend() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : textTextures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : pictures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     fonts_.reset();
     if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -115,18 +134,7 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
         return it->second.texture;
     }
     if (std::find(failed_.begin(), failed_.end(), sprite.path()) != failed_.end()) return nullptr;
-    SDL_Surface* s = nullptr;
-    if (sprite.isSvg()) {
-        SDL_RWops* rw = SDL_RWFromFile(sprite.path().c_str(), "rb");
-        if (rw) {
-            int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.width()) * scale)));
-            int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(sprite.height()) * scale)));
-            s = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
-    } else {
-        s = IMG_Load(sprite.path().c_str());
-    }
+    SDL_Surface* s = LoadImage(sprite, scale);
     if (!s) {
         log::Warning("[Render] cannot load " + sprite.path() + ": " + IMG_GetError());
         failed_.push_back(sprite.path());
@@ -182,42 +190,419 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
     return e.texture;
 }
 
-void SdlRenderBackend::DrawText(const TextRun& run) {
+SDL_Texture* SdlRenderBackend::TextQuad(const TextRun& run, Vec2 p[4]) {
     int px = std::max(1, static_cast<int>(std::lround(run.fontSize)));
     int tw = 0, th = 0;
     SDL_Texture* t = TextTexture(run.text, px, tw, th);
-    if (!t || tw <= 0 || th <= 0) return;
+    if (!t || tw <= 0 || th <= 0) return nullptr;
     Vec2 tl = run.corners[0], tr = run.corners[1], bl = run.corners[3];
     Vec2 ex = tr - tl, ey = bl - tl;
     float wl = ex.Length(), hl = ey.Length();
-    if (wl <= 0 || hl <= 0) return;
+    if (wl <= 0 || hl <= 0) return nullptr;
     // The texture keeps its aspect, fills the run's width and sits in the middle of the line.
     float f = static_cast<float>(th) * wl / static_cast<float>(tw) / hl;
     float v0 = (1 - f) * 0.5f;
-    Vec2 p0 = tl + ey * v0, p3 = tl + ey * (v0 + f);
-    Vec2 p1 = p0 + ex, p2 = p3 + ex;
+    p[0] = tl + ey * v0;
+    p[3] = tl + ey * (v0 + f);
+    p[1] = p[0] + ex;
+    p[2] = p[3] + ex;
+    return t;
+}
+
+void SdlRenderBackend::DrawText(const TextRun& run) {
+    Vec2 p[4];
+    SDL_Texture* t = TextQuad(run, p);
+    if (!t) return;
     SDL_Color c{ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
-    SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}},
-                       {{p1.x, p1.y}, c, {1, 0}},
-                       {{p2.x, p2.y}, c, {1, 1}},
-                       {{p3.x, p3.y}, c, {0, 1}}};
+    SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {0, 0}},
+                       {{p[1].x, p[1].y}, c, {1, 0}},
+                       {{p[2].x, p[2].y}, c, {1, 1}},
+                       {{p[3].x, p[3].y}, c, {0, 1}}};
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
+std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const DrawList& frame) {
+    std::vector<PlainCopy> out;
+    for (size_t i = firstDrawn_; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        PlainCopy c;
+        if (it.how == Item::How::Picture) {
+            c.texture = it.texture;
+            c.dst = it.dst;
+            c.mod = it.mod;
+            if (!c.texture && it.spans) {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+                    const_cast<Uint32*>(it.spans->pixels.data()), it.spans->w, it.spans->h, 32,
+                    it.spans->w * 4, SDL_PIXELFORMAT_ARGB8888);
+                if (s) {
+                    c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                    SDL_FreeSurface(s);
+                }
+                if (c.texture)
+                    SDL_SetTextureBlendMode(c.texture, it.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                c.owned = c.texture != nullptr;
+            }
+        } else if (it.how == Item::How::Text) {
+            const TextRun& run = frame.texts[static_cast<size_t>(it.cmd->text)];
+            Vec2 p[4];
+            c.texture = TextQuad(run, p);
+            c.dst = {static_cast<int>(std::lround(p[0].x)), static_cast<int>(std::lround(p[0].y)),
+                     static_cast<int>(std::lround(p[2].x - p[0].x)),
+                     static_cast<int>(std::lround(p[2].y - p[0].y))};
+            c.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+        } else if (it.how == Item::How::Mesh && it.cmd->sprite) {
+            const DrawCommand& cmd = *it.cmd;
+            uint32_t lo = UINT32_MAX, hi = 0;
+            for (uint32_t k = 0; k < cmd.indexCount; ++k) {
+                lo = std::min(lo, frame.indices[cmd.firstIndex + k]);
+                hi = std::max(hi, frame.indices[cmd.firstIndex + k]);
+            }
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (uint32_t v = lo; v <= hi; ++v) {
+                x0 = std::min(x0, verts_[v].position.x);
+                y0 = std::min(y0, verts_[v].position.y);
+                x1 = std::max(x1, verts_[v].position.x);
+                y1 = std::max(y1, verts_[v].position.y);
+            }
+            c.dst = {static_cast<int>(x0), static_cast<int>(y0), std::max(1, static_cast<int>(x1 - x0)),
+                     std::max(1, static_cast<int>(y1 - y0))};
+            idx_.resize(cmd.indexCount);
+            for (uint32_t k = 0; k < cmd.indexCount; ++k)
+                idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
+            if (SDL_Surface* s = Compose(cmd, c.dst, lo, hi, idx_)) {
+                c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                SDL_FreeSurface(s);
+                if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                c.owned = c.texture != nullptr;
+            }
+        }
+        if (c.texture) out.push_back(c);
+    }
+    return out;
+}
+
+namespace {
+
+bool Overlaps(const SDL_Rect& r, const ClipRect& area) {
+    return static_cast<float>(r.x + r.w) > area.x0 &&
+           static_cast<float>(r.x)<area.x1&& static_cast<float>(r.y + r.h)> area.y0 &&
+           static_cast<float>(r.y) < area.y1 && r.w > 0 && r.h > 0;
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Every triangle has axis-aligned legs: the mesh is made of upright rectangles.
+bool Upright(const SDL_Vertex* v, const std::vector<int>& idx, size_t count) {
+    for (size_t k = 0; k + 2 < count; k += 3) {
+        const SDL_FPoint &a = v[idx[k]].position, &b = v[idx[k + 1]].position, &c = v[idx[k + 2]].position;
+        bool sameX = a.x == b.x || b.x == c.x || a.x == c.x;
+        bool sameY = a.y == b.y || b.y == c.y || a.y == c.y;
+        if (!sameX || !sameY) return false;
+    }
+    return true;
+}
+
+template <class T>
+void Append(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+// True when the picture hides what lies under it. Art made of shapes that meet off the pixel
+// grid leaves thin, nearly opaque seams where their antialiased edges meet (the planks of the
+// dock): those few pixels are made opaque rather than blending the whole picture for them.
+bool MakeOpaque(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return false;
+    size_t seams = 0;
+    bool opaque = true;
+    const size_t limit = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) / 100;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 a = row[x] >> 24;
+            if (a == 0xFF) continue;
+            if (a < 0xE0 || ++seams > limit) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (opaque && seams > 0)
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+        }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// The runs of a picture, row by row.
+std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
+    auto sp = std::make_unique<SdlRenderBackend::Spans>();
+    sp->w = s->w;
+    sp->h = s->h;
+    sp->pixels.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    sp->rows.reserve(static_cast<size_t>(s->h) + 1);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        Uint32* out = sp->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+        std::copy(row, row + s->w, out);
+        sp->rows.push_back(static_cast<uint32_t>(sp->runs.size()));
+        for (int x = 0; x < s->w;) {
+            const Uint32 a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            const bool blend = a != 0xFF;
+            int e = x + 1;
+            while (e < s->w && e - x < 0xFFFF) {
+                const Uint32 b = row[e] >> 24;
+                if (b == 0 || (b != 0xFF) != blend) break;
+                ++e;
+            }
+            sp->runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e - x), blend});
+            x = e;
+        }
+    }
+    sp->rows.push_back(static_cast<uint32_t>(sp->runs.size()));
+    SDL_UnlockSurface(s);
+    return sp;
+}
+
+// Source over an opaque target: out = src * a + dst * (1 - a), per channel.
+inline Uint32 Over(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24, na = 255 - a;
+    Uint32 rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na;
+    Uint32 g = (s & 0x00FF00u) * a + (d & 0x00FF00u) * na;
+    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// Over() for a run of pixels, four at a time where SSE2 is there.
+void OverRun(const Uint32* src, Uint32* dst, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto blend = [&](__m128i sv, __m128i dv) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(full, a)));
+        t = _mm_add_epi16(t, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; k + 4 <= n; k += 4) {
+        const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        const __m128i lo = blend(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; k < n; ++k) dst[k] = Over(src[k], dst[k]);
+}
+
+// Draws a picture with its top-left at (x, y) of the target, within `area` of it.
+void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, int y, const SDL_Rect& area) {
+    const int y0 = std::max(y, area.y), y1 = std::min(y + sp.h, area.y + area.h);
+    const int x0 = area.x, x1 = area.x + area.w;
+    if (y0 >= y1 || x0 >= x1) return;
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    for (int ty = y0; ty < y1; ++ty) {
+        const int sy = ty - y;
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        const Uint32* src = sp.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(sp.w);
+        for (uint32_t r = sp.rows[static_cast<size_t>(sy)]; r < sp.rows[static_cast<size_t>(sy) + 1]; ++r) {
+            const auto& run = sp.runs[r];
+            const int a = std::max(x + run.x, x0), b = std::min(x + run.x + run.n, x1);
+            if (a >= b) continue;
+            if (!run.blend) {
+                std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
+            } else {
+                OverRun(src + (a - x), dst + a, b - a);
+            }
+        }
+    }
+    if (lock) SDL_UnlockSurface(target);
+}
+
+// The SVG rasteriser scales both sides by the smaller of the two factors asked for, so the art can
+// end a fraction of a pixel short of the surface's last column or row, which then shows through
+// as a half-transparent seam. Cut the surface to the whole pixels the art covers.
+SDL_Surface* CropToArt(SDL_Surface* s, const Sprite& sp) {
+    const double f =
+        std::min(static_cast<double>(s->w) / sp.width(), static_cast<double>(s->h) / sp.height());
+    const int w = std::clamp(static_cast<int>(std::floor(sp.width() * f + 0.02)), 1, s->w);
+    const int h = std::clamp(static_cast<int>(std::floor(sp.height() * f + 0.02)), 1, s->h);
+    if (w == s->w && h == s->h) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return s;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_Rect r{0, 0, w, h};
+    SDL_BlitSurface(s, &r, out, nullptr);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* SdlRenderBackend::Compose(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
+                                       const std::vector<int>& idx) {
+    const Sprite& sp = *cmd.sprite;
+    const SDL_Vertex* v = verts_.data() + lo;
+    // The scale of the source raster: that of the least stretched rectangle (a sliced panel's
+    // corners), so corners stay sharp and only stretched middles are scaled.
+    float scale = 1e9f;
+    for (uint32_t k = 0; k + 2 < cmd.indexCount; k += 3) {
+        float sx = 0, sy = 0;
+        for (int e = 0; e < 3; ++e) {
+            const SDL_Vertex& a = v[idx[k + e]];
+            const SDL_Vertex& b = v[idx[k + (e + 1) % 3]];
+            float du = std::fabs(b.tex_coord.x - a.tex_coord.x) * static_cast<float>(sp.width());
+            float dv = std::fabs(b.tex_coord.y - a.tex_coord.y) * static_cast<float>(sp.height());
+            if (du > 0.01f) sx = std::max(sx, std::fabs(b.position.x - a.position.x) / du);
+            if (dv > 0.01f) sy = std::max(sy, std::fabs(b.position.y - a.position.y) / dv);
+        }
+        float s = std::max(sx, sy);
+        if (s > 0) scale = std::min(scale, s);
+    }
+    if (scale > 1e8f) scale = 1;
+    scale = std::clamp(scale, 1.f / 16.f, 8.f);
+    SDL_Surface* src = LoadImage(sp, scale);
+    if (!src) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(src);
+    if (!conv) return nullptr;
+    if (sp.isSvg()) conv = CropToArt(conv, sp);
+    if (cmd.grey) MakeGrey(conv);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
+    SDL_Texture* t = r ? SDL_CreateTextureFromSurface(r, conv) : nullptr;
+    SDL_FreeSurface(conv);
+    if (!t) {
+        if (r) SDL_DestroyRenderer(r);
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, 0);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    std::vector<SDL_Vertex> local(v, v + (hi - lo + 1));
+    for (SDL_Vertex& p : local) {
+        p.position.x -= static_cast<float>(dst.x);
+        p.position.y -= static_cast<float>(dst.y);
+    }
+    SDL_RenderGeometry(r, t, local.data(), static_cast<int>(local.size()), idx.data(),
+                       static_cast<int>(cmd.indexCount));
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    return out;
+}
+
+const SdlRenderBackend::PictureEntry* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& dst,
+                                                                uint32_t lo, uint32_t hi,
+                                                                const std::vector<int>& idx) {
+    if (std::find(failed_.begin(), failed_.end(), cmd.sprite->path()) != failed_.end()) return nullptr;
+    const SDL_Vertex* v = verts_.data() + lo;
+    for (uint32_t i = 1; i <= hi - lo; ++i)
+        if (!SameColor(v[i].color, v[0].color)) return nullptr;
+    if (!Upright(v, idx, cmd.indexCount)) return nullptr;
+    key_.clear();
+    Append(key_, cmd.sprite->id());
+    Append(key_, cmd.grey);
+    Append(key_, dst.w);
+    Append(key_, dst.h);
+    // The colour is part of the picture: a copy of it needs no colour modulation.
+    Append(key_, v[0].color);
+    for (uint32_t k = 0; k < cmd.indexCount; ++k) {
+        const SDL_Vertex& p = v[idx[k]];
+        Append(key_, p.position.x - static_cast<float>(dst.x));
+        Append(key_, p.position.y - static_cast<float>(dst.y));
+        Append(key_, p.tex_coord.x);
+        Append(key_, p.tex_coord.y);
+    }
+    if (auto it = pictures_.find(key_); it != pictures_.end()) {
+        it->second.lastUse = frame_;
+        return &it->second;
+    }
+    // Made only when the same picture comes again, so that one whose size changes every frame (a
+    // scale tween) is not rasterised anew each frame.
+    auto seen = pending_.find(key_);
+    if (seen == pending_.end() || seen->second + 1 < frame_) {
+        pending_[key_] = frame_;
+        return nullptr;
+    }
+    // A sprite that keeps coming in new sizes or colours (a pulsing badge, a tinted ship) is
+    // animating: past a few pictures in a couple of seconds it draws from the sprite instead.
+    Churn& churn = churn_[cmd.sprite->id()];
+    if (frame_ - churn.since > kChurnFrames) churn = {frame_, 0};
+    if (churn.made >= kChurnPictures) return nullptr;
+    // A frame makes only so many pixels of new pictures; the rest wait for the next frames.
+    const size_t pixels = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h);
+    if (composedPixels_ > 0 && composedPixels_ + pixels > kComposePixelsPerFrame) return nullptr;
+    composedPixels_ += pixels;
+    pending_.erase(seen);
+    ++churn.made;
+    SDL_Surface* s = Compose(cmd, dst, lo, hi, idx);
+    if (!s) return nullptr;
+    PictureEntry e;
+    e.opaque = MakeOpaque(s);
+    if (DirectTarget()) {
+        e.spans = MakeSpans(s);
+    } else {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (e.texture)
+            SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(s);
+    if (!e.texture && !e.spans) return nullptr;
+    e.bytes = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4;
+    e.lastUse = frame_;
+    pictureBytes_ += e.bytes;
+    ++stats_.composed;
+    ++stats_.composedEver;
+    auto [it, added] = pictures_.insert_or_assign(key_, std::move(e));
+    return &it->second;
+}
+
+SDL_Surface* SdlRenderBackend::DirectTarget() const {
+    SDL_Surface* s = surface_ ? surface_ : directWindow_ ? SDL_GetWindowSurface(directWindow_) : nullptr;
+    if (!s || !s->format || s->format->BytesPerPixel != 4) return nullptr;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
+
+void SdlRenderBackend::DrawDirectlyInto(SDL_Window* window) { directWindow_ = window; }
+
+void SdlRenderBackend::TrimPictures() {
+    for (auto it = pending_.begin(); it != pending_.end();)
+        it = it->second + 1 < frame_ ? pending_.erase(it) : std::next(it);
+    if (pictureBytes_ <= kPictureBudget) return;
+    std::vector<std::pair<unsigned, std::string>> old;
+    for (const auto& [k, e] : pictures_)
+        if (e.lastUse != frame_) old.emplace_back(e.lastUse, k);
+    std::sort(old.begin(), old.end());
+    for (const auto& [use, k] : old) {
+        if (pictureBytes_ <= kPictureBudget) break;
+        auto it = pictures_.find(k);
+        pictureBytes_ -= it->second.bytes;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        pictures_.erase(it);
+    }
+}
+
 void SdlRenderBackend::Render(const DrawList& frame) {
     ++frame_;
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect vp{vx_, vy_, width_, height_};
-    SDL_RenderSetViewport(renderer_, &vp);
-    const Color& cc = frame.clearColor;
-    SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
-    SDL_Rect all{0, 0, width_, height_};
-    SDL_RenderFillRect(renderer_, &all);
-
+    stats_ = {0, 0, 0, 0, 0, 0, stats_.composedEver};
+    composedPixels_ = 0;
     // Vertices go to whole pixels: the software renderer draws an axis-aligned quad as a copy to a
     // rectangle whose origin and size it truncates separately, so neighbouring quads that meet
     // mid-pixel (the slices of a frame) would leave a row or column of background between them.
@@ -228,8 +613,126 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                      {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                      {v.uv.x, v.uv.y}};
     }
-    int clip = -2;
+
+    // What each command draws, and where.
+    const ClipRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    items_.clear();
+    items_.reserve(frame.commands.size());
     for (const DrawCommand& cmd : frame.commands) {
+        Item it;
+        it.cmd = &cmd;
+        items_.push_back(it);
+        Item& item = items_.back();
+        const ClipRect area =
+            cmd.clip < 0 ? screen : screen.Intersect(frame.clips[static_cast<size_t>(cmd.clip)]);
+        if (cmd.kind == DrawCommand::Kind::Text) {
+            ClipRect b = frame.Bounds(cmd);
+            SDL_Rect r{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
+                       static_cast<int>(std::ceil(b.x1 - std::floor(b.x0))) + 1,
+                       static_cast<int>(std::ceil(b.y1 - std::floor(b.y0))) + 1};
+            item.how = Overlaps(r, area) ? Item::How::Text : Item::How::Skip;
+            continue;
+        }
+        if (cmd.indexCount == 0) continue;
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (uint32_t k = 0; k < cmd.indexCount; ++k) {
+            uint32_t i = frame.indices[cmd.firstIndex + k];
+            lo = std::min(lo, i);
+            hi = std::max(hi, i);
+        }
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (uint32_t i = lo; i <= hi; ++i) {
+            x0 = std::min(x0, verts_[i].position.x);
+            y0 = std::min(y0, verts_[i].position.y);
+            x1 = std::max(x1, verts_[i].position.x);
+            y1 = std::max(y1, verts_[i].position.y);
+        }
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)};
+        if (!Overlaps(dst, area)) continue;
+        if (cmd.grey) {
+            for (uint32_t i = lo; i <= hi; ++i) {
+                const Color& c = frame.vertices[i].color;
+                Uint8 l = ToByte(Luma(c));
+                verts_[i].color = {l, l, l, ToByte(c.a)};
+            }
+        }
+        SDL_Texture* tex = nullptr;
+        if (cmd.sprite && !cmd.sprite->path().empty()) {
+            idx_.resize(cmd.indexCount);
+            for (uint32_t k = 0; k < cmd.indexCount; ++k)
+                idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
+            if (const PictureEntry* pic = Picture(cmd, dst, lo, hi, idx_)) {
+                item.how = Item::How::Picture;
+                item.texture = pic->texture;
+                item.spans = pic->spans.get();
+                item.dst = dst;
+                item.opaque = pic->opaque;
+                continue;
+            }
+            tex = SpriteTexture(*cmd.sprite, std::max(x1 - x0, y1 - y0), cmd.grey);
+            // A sprite that failed to load draws nothing rather than a flat box.
+            if (!tex) continue;
+        }
+        item.how = Item::How::Mesh;
+        item.texture = tex;
+    }
+
+    // An opaque picture over the whole output hides everything before it.
+    size_t first = 0;
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (it.how == Item::How::Picture && it.opaque && it.cmd->clip < 0 && it.dst.x <= 0 && it.dst.y <= 0 &&
+            it.dst.x + it.dst.w >= width_ && it.dst.y + it.dst.h >= height_) {
+            first = i;
+            break;
+        }
+    }
+
+    // Opaque pictures that together span the whole output hide the background.
+    bool covered = first > 0;
+    if (!covered) {
+        bands_.clear();
+        for (const Item& it : items_)
+            if (it.how == Item::How::Picture && it.opaque && it.cmd->clip < 0 && it.dst.x <= 0 &&
+                it.dst.x + it.dst.w >= width_)
+                bands_.emplace_back(it.dst.y, it.dst.y + it.dst.h);
+        std::sort(bands_.begin(), bands_.end());
+        int reach = 0;
+        for (const auto& [y0, y1] : bands_)
+            if (y0 <= reach) reach = std::max(reach, y1);
+        covered = reach >= height_;
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const bool letterboxed = vx_ != 0 || vy_ != 0 || width_ != ow || height_ != oh;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (letterboxed) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_Rect vp{vx_, vy_, width_, height_};
+    SDL_RenderSetViewport(renderer_, &vp);
+    if (!covered) {
+        const Color& cc = frame.clearColor;
+        SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
+        SDL_Rect all{0, 0, width_, height_};
+        SDL_RenderFillRect(renderer_, &all);
+    }
+
+    stats_.skipped += static_cast<int>(first);
+    firstDrawn_ = first;
+    SDL_Surface* target = DirectTarget();
+    bool queued = true;  // SDL has drawing queued that must land before pictures drawn straight in
+    int clip = -2;
+    for (size_t i = first; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.how == Item::How::Skip) {
+            ++stats_.skipped;
+            continue;
+        }
+        const DrawCommand& cmd = *it.cmd;
         if (cmd.clip != clip) {
             clip = cmd.clip;
             if (clip < 0) {
@@ -242,39 +745,68 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                 SDL_RenderSetClipRect(renderer_, &r);
             }
         }
-        if (cmd.kind == DrawCommand::Kind::Text) {
-            DrawText(frame.texts[static_cast<size_t>(cmd.text)]);
-            continue;
-        }
-        if (cmd.indexCount == 0) continue;
-        SDL_Texture* tex = nullptr;
-        if (cmd.sprite) {
-            ClipRect b = frame.Bounds(cmd);
-            tex = SpriteTexture(*cmd.sprite, std::max(b.x1 - b.x0, b.y1 - b.y0), cmd.grey);
-        }
-        idx_.resize(cmd.indexCount);
-        uint32_t lo = UINT32_MAX, hi = 0;
-        for (uint32_t k = 0; k < cmd.indexCount; ++k) {
-            uint32_t i = frame.indices[cmd.firstIndex + k];
-            lo = std::min(lo, i);
-            hi = std::max(hi, i);
-        }
-        for (uint32_t k = 0; k < cmd.indexCount; ++k)
-            idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
-        if (cmd.grey) {
-            for (uint32_t i = lo; i <= hi; ++i) {
-                const Color& c = frame.vertices[i].color;
-                Uint8 l = ToByte(Luma(c));
-                verts_[i].color = {l, l, l, ToByte(c.a)};
+        switch (it.how) {
+            case Item::How::Text:
+                ++stats_.texts;
+                queued = true;
+                DrawText(frame.texts[static_cast<size_t>(cmd.text)]);
+                break;
+            case Item::How::Picture:
+                ++stats_.pictures;
+                if (it.spans && target) {
+                    // What SDL has queued goes first.
+                    if (queued) SDL_RenderFlush(renderer_);
+                    queued = false;
+                    SDL_Rect area{vx_, vy_, width_, height_};
+                    if (clip >= 0) {
+                        const ClipRect& c = frame.clips[static_cast<size_t>(clip)];
+                        SDL_Rect r{vx_ + static_cast<int>(std::floor(c.x0)),
+                                   vy_ + static_cast<int>(std::floor(c.y0)),
+                                   std::max(0, static_cast<int>(std::ceil(c.x1 - c.x0))),
+                                   std::max(0, static_cast<int>(std::ceil(c.y1 - c.y0)))};
+                        SDL_IntersectRect(&area, &r, &area);
+                    }
+                    SDL_Rect whole{0, 0, target->w, target->h};
+                    SDL_IntersectRect(&area, &whole, &area);
+                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, area);
+                    break;
+                }
+                if (!it.texture) break;
+                queued = true;
+                SDL_RenderCopy(renderer_, it.texture, nullptr, &it.dst);
+                break;
+            case Item::How::Mesh: {
+                // Meshes of one texture that follow each other under the same clip go in one call.
+                batch_.clear();
+                uint32_t lo = UINT32_MAX, hi = 0;
+                size_t j = i;
+                for (; j < items_.size(); ++j) {
+                    const Item& m = items_[j];
+                    if (j > i && (m.how != Item::How::Mesh || m.texture != it.texture || m.cmd->clip != clip))
+                        break;
+                    for (uint32_t k = 0; k < m.cmd->indexCount; ++k) {
+                        uint32_t v = frame.indices[m.cmd->firstIndex + k];
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                        batch_.push_back(static_cast<int>(v));
+                    }
+                    ++stats_.meshes;
+                }
+                for (int& v : batch_) v -= static_cast<int>(lo);
+                queued = true;
+                SDL_RenderGeometry(renderer_, it.texture, verts_.data() + lo, static_cast<int>(hi - lo + 1),
+                                   batch_.data(), static_cast<int>(batch_.size()));
+                i = j - 1;
+                break;
             }
+            case Item::How::Skip:
+                break;
         }
-        // A sprite that failed to load draws nothing rather than a flat box.
-        if (cmd.sprite && !tex && !cmd.sprite->path().empty()) continue;
-        SDL_RenderGeometry(renderer_, tex, verts_.data() + lo, static_cast<int>(hi - lo + 1), idx_.data(),
-                           static_cast<int>(cmd.indexCount));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (surface_) SDL_RenderFlush(renderer_);
+    if (surface_ || queued) SDL_RenderFlush(renderer_);
+    TrimPictures();
+    stats_.cacheBytes = pictureBytes_;
 }
 
 bool SdlRenderBackend::SavePNG(const std::string& path) const {

@@ -1,8 +1,12 @@
 #pragma once
 // The SDL2 drawing backend: draws a frame's meshes with SDL_RenderGeometry and its text with
 // SDL2_ttf, into a window's renderer or an offscreen surface (software renderer, no display).
-// Sprites load through SDL2_image; SVG sprites are rasterised at the size they are drawn
-// (rounded up to a step) and cached per size.
+// Sprites load through SDL2_image. A picture that stays put from one frame to the next (a sprite
+// quad, a sliced panel) is rasterised once at exactly the size it is drawn and then drawn with one
+// unscaled copy, without blending when it has no transparent pixel; such pictures are kept in a
+// cache bounded in memory. A picture that changes size every frame (a scale tween) or is rotated
+// draws its mesh from the sprite rasterised near its drawn scale, as before. What lies wholly
+// outside the output or under an opaque picture covering it all is skipped.
 #include <SDL.h>
 
 #include <memory>
@@ -33,6 +37,10 @@ class SdlRenderBackend : public RenderBackend {
     int outputWidth() const override { return width_; }
     int outputHeight() const override { return height_; }
 
+    // Draws pictures straight into the surface of a window whose renderer is SDL's software one
+    // (the same surface the renderer draws into), with copies of opaque runs and blends of the
+    // rest, rather than through SDL's blitters. Offscreen backends do so into their own surface.
+    void DrawDirectlyInto(SDL_Window* window);
     // The game area inside the renderer's output (letterboxing) and its size.
     void SetViewport(int x, int y, int width, int height);
     SDL_Renderer* renderer() const { return renderer_; }
@@ -40,10 +48,70 @@ class SdlRenderBackend : public RenderBackend {
     SDL_Surface* surface() const { return surface_; }
     bool SavePNG(const std::string& path) const;
 
+    // Bytes the cache of pictures at their drawn size may hold beyond those the frame draws.
+    static constexpr size_t kPictureBudget = 64u << 20;
+    // Pixels of new pictures one frame may make (a full 1080 x 1920 screen and a half).
+    static constexpr size_t kComposePixelsPerFrame = 1080u * 1920u * 3 / 2;
+
+    // A picture kept for drawing straight into a surface: its pixels and, row by row, the runs of
+    // opaque pixels (copied) and of partly transparent ones (blended); fully transparent pixels
+    // are no run at all.
+    struct Spans {
+        struct Run {
+            uint16_t x = 0, n = 0;
+            bool blend = false;
+        };
+        int w = 0, h = 0;
+        std::vector<Uint32> pixels;
+        std::vector<Run> runs;
+        std::vector<uint32_t> rows;  // h + 1 offsets into runs
+    };
+    // How the backend draws one command of a frame.
+    struct Item {
+        enum class How : uint8_t { Skip, Picture, Mesh, Text } how = How::Skip;
+        const DrawCommand* cmd = nullptr;
+        SDL_Texture* texture = nullptr;
+        const Spans* spans = nullptr;  // a picture drawn straight into the target surface
+        SDL_Rect dst{};
+        SDL_Color mod{255, 255, 255, 255};
+        bool opaque = false;
+    };
+    // Counters of the last frame, for benchmarks and tests.
+    struct Stats {
+        int pictures = 0, meshes = 0, texts = 0, skipped = 0, composed = 0;
+        size_t cacheBytes = 0;
+        long long composedEver = 0;  // pictures made since the backend was created
+    };
+    const Stats& lastStats() const { return stats_; }
+    // What the last frame drew, in order.
+    const std::vector<Item>& lastItems() const { return items_; }
+    // The last frame `frame` as one copy per command it drew, each from a picture at its drawn
+    // size: what a program drawing the same list with SDL alone from pictures made beforehand
+    // would copy (a benchmark's floor). Textures marked owned are the caller's to destroy.
+    struct PlainCopy {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect dst{};
+        SDL_Color mod{255, 255, 255, 255};
+        bool owned = false;
+    };
+    std::vector<PlainCopy> PlainCopies(const DrawList& frame);
+
   private:
     SDL_Texture* SpriteTexture(const Sprite& sprite, float drawnPixels, bool grey);
+    // The picture of a mesh command at its drawn size, made on its second frame in a row;
+    // null when the command is no set of axis-aligned quads of one colour or is new.
+    struct PictureEntry;
+    const PictureEntry* Picture(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
+                                const std::vector<int>& idx);
+    // The surface pictures are drawn straight into this frame, or null.
+    SDL_Surface* DirectTarget() const;
+    SDL_Surface* Compose(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
+                         const std::vector<int>& idx);
+    void TrimPictures();
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, int& w, int& h);
     void DrawText(const TextRun& run);
+    // The texture of a text run and the rectangle it fills; null when there is nothing to draw.
+    SDL_Texture* TextQuad(const TextRun& run, Vec2 corners[4]);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -58,6 +126,33 @@ class SdlRenderBackend : public RenderBackend {
     std::unordered_map<std::string, TexEntry> spriteTextures_;
     std::unordered_map<std::string, TexEntry> textTextures_;
     std::vector<std::string> failed_;
+    struct PictureEntry {
+        SDL_Texture* texture = nullptr;  // null while the picture is drawn straight in
+        std::unique_ptr<Spans> spans;
+        size_t bytes = 0;
+        bool opaque = false;
+        unsigned lastUse = 0;
+    };
+    std::unordered_map<std::string, PictureEntry> pictures_;
+    size_t pictureBytes_ = 0;
+    size_t composedPixels_ = 0;
+    // Pictures made of each sprite (by id) since a frame.
+    static constexpr unsigned kChurnFrames = 120;
+    static constexpr int kChurnPictures = 8;
+    struct Churn {
+        unsigned since = 0;
+        int made = 0;
+    };
+    std::unordered_map<int, Churn> churn_;
+    // Keys of pictures seen in the last frame and this one but not yet made.
+    std::unordered_map<std::string, unsigned> pending_;
+    std::string key_;
+    std::vector<Item> items_;
+    size_t firstDrawn_ = 0;
+    SDL_Window* directWindow_ = nullptr;  // the items before it lie under an opaque picture
+    std::vector<int> batch_;
+    std::vector<std::pair<int, int>> bands_;
+    Stats stats_;
     unsigned frame_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/sdl/SdlDevice.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/Render.h"
 #include "engine/render/sdl/SdlRender.h"
 
@@ -44,6 +46,38 @@ Letterbox Fit(SDL_Window* window, SDL_Renderer* renderer) {
     return lb;
 }
 
+// True when an OpenGL renderer runs on a GPU rather than on Mesa's CPU rasterisers.
+bool RealGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name == "software") return false;
+    if (name.rfind("opengl", 0) != 0) return true;  // Direct3D, Metal and the like are real
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    const std::string gl = s ? reinterpret_cast<const char*>(s) : "";
+    log::Info("[Window] OpenGL renderer: " + gl);
+    return !gl.empty() && gl.find("llvmpipe") == std::string::npos &&
+           gl.find("softpipe") == std::string::npos && gl.find("Software") == std::string::npos;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, RendererChoice choice) {
+    SDL_Renderer* r = nullptr;
+    if (choice != RendererChoice::Software) {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (r && choice == RendererChoice::Auto && !RealGpu(r)) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    if (r && SDL_GetRendererInfo(r, &info) == 0 && info.name)
+        log::Info(std::string("[Window] drawing with the ") + info.name + " renderer");
+    return r;
+}
+
 Vec2 ToGame(const Letterbox& lb, float windowX, float windowY) {
     return {windowX * lb.scaleX - static_cast<float>(lb.x), windowY * lb.scaleY - static_cast<float>(lb.y)};
 }
@@ -65,8 +99,7 @@ int RunWindow(const WindowOptions& o) {
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = CreateRenderer(window, o.renderer);
     if (!renderer) {
         log::Error(std::string("[Window] cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
@@ -80,17 +113,25 @@ int RunWindow(const WindowOptions& o) {
     auto owned = std::make_unique<SdlRenderBackend>(renderer, lb.w, lb.h);
     SdlRenderBackend* backend = owned.get();
     backend->SetViewport(lb.x, lb.y, lb.w, lb.h);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software")
+        backend->DrawDirectlyInto(window);
     Render::SetBackend(std::move(owned));
     Screen::SetSize(lb.w, lb.h);
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    double sinceStep = 0;
+    auto secondsSince = [freq](Uint64 from, Uint64 to) {
+        return static_cast<double>(to - from) / static_cast<double>(freq);
+    };
     bool paused = false;
     long long frames = 0;
     const double frameBudget = o.maxFps > 0 ? 1.0 / o.maxFps : 0;
     bool hadInput = true;
+    bool redraw = true;  // the window's picture must be drawn again whatever changed
     bool mouseDown = false;
+    FramePacer pacer;
+    Uint64 nextFrame = 0;  // when the next frame may start at the capped rate
 
     auto relayout = [&] {
         lb = Fit(window, renderer);
@@ -107,6 +148,10 @@ int RunWindow(const WindowOptions& o) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         relayout();
+                        redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redraw = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
@@ -182,38 +227,40 @@ int RunWindow(const WindowOptions& o) {
     };
 
     while (!Engine::quitRequested()) {
-        // Idle: nothing animates, no input, nothing held: sleep on the queue until an event or the
-        // once-a-second step.
-        bool idle = !hadInput && !Engine::IsAnimating() && !Input::GetMouseButton(0);
+        // Still: nothing changed on screen in the last frame, nothing animates, no input. Sleep on
+        // the queue until an event or the next thing that is due.
+        double wait = hadInput || redraw ? 0 : pacer.SecondsUntilNextTurn();
         hadInput = false;
+        double slept = 0;
         SDL_Event e;
-        if (idle) {
-            int waitMs = std::max(0, static_cast<int>((1.0 - sinceStep) * 1000.0));
-            if (SDL_WaitEventTimeout(&e, waitMs)) {
+        if (wait > 0) {
+            const Uint64 before = SDL_GetPerformanceCounter();
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0)))) {
                 handle(e);
                 hadInput = true;
             }
+            slept = secondsSince(before, SDL_GetPerformanceCounter());
         }
         while (SDL_PollEvent(&e)) {
             handle(e);
             hadInput = true;
         }
         if (Engine::quitRequested()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        sinceStep += dt;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = secondsSince(last, now);
         last = now;
-        if (idle && !hadInput && sinceStep < 1.0) continue;
         if (o.onFrame) o.onFrame();
-        Engine::Step(sinceStep);
-        sinceStep = 0;
-        Render::DrawFrame();
-        SDL_RenderPresent(renderer);
+        if (pacer.Turn(dt, std::min(slept, dt), redraw)) SDL_RenderPresent(renderer);
+        if (o.stats) *o.stats = {pacer.turns(), pacer.framesDrawn()};
+        redraw = false;
         ++frames;
         if (o.maxFrames > 0 && frames >= o.maxFrames) break;
-        // Cap the frame rate.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        if (frameBudget > spent) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+        // Cap the frame rate: frames start on a grid of the budget, so the whole milliseconds
+        // SDL_Delay sleeps neither add up nor fall short over a second.
+        const Uint64 after = SDL_GetPerformanceCounter();
+        const Uint64 step = static_cast<Uint64>(frameBudget * static_cast<double>(freq));
+        nextFrame = nextFrame == 0 || now > nextFrame + step / 2 ? now + step : nextFrame + step;
+        if (nextFrame > after) SDL_Delay(static_cast<Uint32>(secondsSince(after, nextFrame) * 1000.0));
     }
     Render::UseNullBackend();
     if (o.audio) ShutdownAudio();
@@ -252,6 +299,8 @@ bool RenderOffscreen(int width, int height, const std::string& pngPath) {
     Screen::SetSize(width, height);
     std::unique_ptr<RenderBackend> previous = Render::TakeBackend();
     Render::SetBackend(std::move(offscreen));
+    // Twice: the second frame draws the pictures at their drawn size, as a window shows them.
+    Render::DrawFrame();
     Render::DrawFrame();
     bool ok = raw->SavePNG(pngPath);
     Render::SetBackend(std::move(previous));

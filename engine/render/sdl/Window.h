@@ -11,6 +11,17 @@ class RenderBackend;
 
 namespace eng::sdl {
 
+// Which renderer draws the window. Auto takes the accelerated one where it is real (a GPU) and
+// SDL's software renderer otherwise: an accelerated renderer emulated on the CPU (Mesa's
+// llvmpipe) costs several cores for what the software renderer draws on one.
+enum class RendererChoice { Auto, Software, Accelerated };
+
+// What a window run did, for measurements.
+struct WindowStats {
+    long long turns = 0;        // engine steps
+    long long framesDrawn = 0;  // frames drawn and presented
+};
+
 struct WindowOptions {
     std::string title = "Harbour";
     int width = 540;  // window size in screen points; the game area is letterboxed to 9:16
@@ -19,17 +30,21 @@ struct WindowOptions {
     // Stop after this many frames (0: run until quit).
     long long maxFrames = 0;
     bool audio = true;  // install the SDL_mixer backend
+    RendererChoice renderer = RendererChoice::Auto;
     // Called once per frame before the engine steps (scripts, the lead's hooks).
     std::function<void()> onFrame;
+    // Kept up to date after every step (may be null).
+    WindowStats* stats = nullptr;
 };
 
 // Opens the window and runs the game until it quits: SDL mouse and touch events go to
 // eng::Input as the primary pointer (mouse and finger alike), Escape and the Android back key to
 // the back key, minimise and restore to Engine::SetPaused, focus to Engine::SetFocus, closing the
 // window to Engine::Quit. Each frame steps the engine with the real time since the last one and
-// draws. Frames are capped at maxFps; while nothing animates and no input comes, the loop sleeps
-// on the event queue, still stepping at least once a second so clocks tick. Returns 0, or 1 when
-// the window could not be made.
+// draws when the picture changed (FramePacer). Frames are capped at maxFps; while the picture is
+// still and no input comes, the loop sleeps on the event queue until the next routine wake-up,
+// timed call or second of the wall clock. maxFrames counts steps. Returns 0, or 1 when the window
+// could not be made.
 int RunWindow(const WindowOptions& options);
 
 // Draws the current frame offscreen at width x height and writes it as PNG; false on failure.
