@@ -24,10 +24,10 @@ std::optional<SimFill> ParseSimFill(const std::string& text) {
 
 class SimAdService::Ad : public FullScreenAd, public std::enable_shared_from_this<Ad> {
   public:
-    Ad(std::weak_ptr<SimAdService> sim, Format format, bool canShow)
-        : sim_(std::move(sim)), format_(format), canShow_(canShow) {}
+    Ad(std::weak_ptr<SimAdService> sim, Format format, bool canShow, bool again)
+        : sim_(std::move(sim)), format_(format), canShow_(canShow), again_(again) {}
 
-    bool CanShow() const override { return !destroyed_ && !shown_ && canShow_; }
+    bool CanShow() const override { return !destroyed_ && (!shown_ || again_) && canShow_; }
 
     void Show(std::function<void()> onEarned) override {
         auto sim = sim_.lock();
@@ -52,10 +52,17 @@ class SimAdService::Ad : public FullScreenAd, public std::enable_shared_from_thi
                 break;
             case SimShow::EarnAfterClose:
                 sim->Closed(this);
-                sim->Deliver(s.thread, s.earnAfterClose, Earn());
+                // The notice is the show's own callback: it comes even once the ad is released.
+                sim->Deliver(s.thread, s.earnAfterClose, [fn = earned_] {
+                    if (fn) fn();
+                });
                 break;
             case SimShow::Placeholder:
+                sim->showing_ = this;
                 sim->OpenPlaceholder(this);
+                break;
+            case SimShow::Stay:
+                sim->showing_ = this;
                 break;
             default:
                 break;
@@ -67,7 +74,7 @@ class SimAdService::Ad : public FullScreenAd, public std::enable_shared_from_thi
         destroyed_ = true;
         onClosed = nullptr;
         onFailedToShow = nullptr;
-        earned_ = nullptr;
+        // The reward notice is the show's own callback: a late one may still arrive.
         if (auto sim = sim_.lock()) {
             ++sim->destroyed_;
             if (sim->showing_ == this) {
@@ -82,7 +89,7 @@ class SimAdService::Ad : public FullScreenAd, public std::enable_shared_from_thi
         std::weak_ptr<Ad> w = weak_from_this();
         return [w] {
             auto ad = w.lock();
-            if (!ad || ad->destroyed_ || !ad->earned_) return;
+            if (!ad || !ad->earned_) return;
             auto fn = ad->earned_;
             fn();
         };
@@ -116,6 +123,7 @@ class SimAdService::Ad : public FullScreenAd, public std::enable_shared_from_thi
     std::weak_ptr<SimAdService> sim_;
     Format format_;
     bool canShow_;
+    bool again_;
     bool shown_ = false;
     bool destroyed_ = false;
     std::function<void()> earned_;
@@ -378,11 +386,11 @@ void SimAdService::Answer(Format format, SimLoad answer, LoadAnswer done, SimThr
     const FormatScript& s = script(format);
     switch (answer) {
         case SimLoad::Ad: {
-            const bool canShow = s.canShow;
-            Deliver(thread, latency, [w, format, canShow, done] {
+            const bool canShow = s.canShow, again = s.canShowAgain;
+            Deliver(thread, latency, [w, format, canShow, again, done] {
                 auto sim = w.lock();
                 if (!sim) return;
-                auto ad = std::make_shared<Ad>(w, format, canShow);
+                auto ad = std::make_shared<Ad>(w, format, canShow, again);
                 ++sim->created_;
                 done(ad, std::nullopt);
             });

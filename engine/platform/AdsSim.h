@@ -49,6 +49,7 @@ class SimAdService : public AdService, public std::enable_shared_from_this<SimAd
         SimShow show = SimShow::EarnThenClose;
         double earnAfterClose = 1.0;  // EarnAfterClose: the reward notice this long after the close
         bool canShow = true;
+        bool canShowAgain = false;  // still reports it can show while it is up
         std::string error = "No fill.";
     };
     struct BannerScript {

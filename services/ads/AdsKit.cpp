@@ -116,7 +116,11 @@ std::function<void()> AdsKit::Guard(std::function<void()> fn) {
 // ---- per frame, focus, destruction --------------------------------------------------------------
 
 void AdsKit::Update() {
-    _clock += eng::Time::unscaledDeltaTime();
+    // The first frame after a return carries the whole absence as its real time; the kit's timed
+    // calls and waits count frames the player saw, so that frame counts nothing.
+    const double frame = _resumed ? 0.0 : eng::Time::unscaledDeltaTime();
+    _resumed = false;
+    _clock += frame;
     ConsentKit::PollTimeout();
     MainThreadDispatcher::Drain();
     PollRewardedReady();
@@ -126,13 +130,14 @@ void AdsKit::Update() {
             FinishRewardedShow();
             ReloadRewarded();
         } else {
-            _lateWaitElapsed += eng::Time::unscaledDeltaTime();
+            _lateWaitElapsed += frame;
         }
     }
     RunTimers();
 }
 
 void AdsKit::OnApplicationPause(bool paused) {
+    if (!paused) _resumed = true;
     if (paused && !_backgroundSet) {
         _backgroundSet = true;
         _backgroundAt = eng::WallClock::NowDouble();

@@ -247,6 +247,7 @@ class AdsKit : public AdsKitSingleton<AdsKit> {
     double _lateWaitElapsed = 0;
     // Timed calls: due time on the kit's unscaled clock, one per operation.
     double _clock = 0;
+    bool _resumed = false;
     std::map<Op, double> _timers;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
