@@ -372,6 +372,7 @@ void SimAdService::Load(Format format, const std::string& unitId, LoadAnswer ans
     const size_t i = static_cast<size_t>(format);
     ++loads_[i];
     lastUnit_[i] = unitId;
+    lastLoadThread_[i] = std::this_thread::get_id();
     const FormatScript& s = script(format);
     if (s.load == SimLoad::Held) {
         heldLoads_[i].push_back(std::move(answer));

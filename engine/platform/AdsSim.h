@@ -106,6 +106,8 @@ class SimAdService : public AdService, public std::enable_shared_from_this<SimAd
     int bannerHides() const { return bannerHides_.load(); }
     bool bannerVisible() const { return bannerVisible_.load(); }
     const std::string& lastUnitId(Format f) const { return lastUnit_[static_cast<size_t>(f)]; }
+    // The thread that asked for the last load of a format.
+    std::thread::id lastLoadThread(Format f) const { return lastLoadThread_[static_cast<size_t>(f)]; }
     AdSize lastBannerSize() const { return lastBannerSize_; }
     BannerPosition lastBannerPosition() const { return lastBannerPosition_; }
     bool desktop() const { return desktop_; }
@@ -144,6 +146,7 @@ class SimAdService : public AdService, public std::enable_shared_from_this<SimAd
     std::atomic<int> bannerHides_{0};
     std::atomic<bool> bannerVisible_{false};
     std::array<std::string, 4> lastUnit_{};
+    std::array<std::thread::id, 4> lastLoadThread_{};
     AdSize lastBannerSize_{};
     BannerPosition lastBannerPosition_ = BannerPosition::Bottom;
     Ad* showing_ = nullptr;
