@@ -19,6 +19,7 @@ std::string UsageText() {
            "  --data-dir DIR        keep the save, its key and the log in DIR\n"
            "  --clock SECONDS       start the wall clock at SECONDS since 1970 (UTC)\n"
            "  --script FILE         replay the steps in FILE\n"
+           "  --ads fill|failure|none  the simulated ad service: ads load, loads fail, or answer nothing\n"
            "  --check-data          validate the configuration tables and exit\n"
            "  --help                this text\n";
 }
@@ -66,6 +67,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--ads") {
+            const std::string* v = value("fill, failure or none");
+            if (!v) return std::nullopt;
+            auto fill = eng::ads::ParseSimFill(*v);
+            if (!fill) {
+                error = "--ads needs fill, failure or none, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.ads = *fill;
         } else if (a == "--check-data") {
             o.checkData = true;
         } else if (a == "--help" || a == "-h") {

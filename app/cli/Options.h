@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdsSim.h"
+
 struct Options {
     bool headless = false;
     int frames = -1;                 // headless: frames to run (-1: until the script ends or quits)
@@ -12,6 +14,7 @@ struct Options {
     std::optional<long long> clock;  // fixed start of the wall clock, seconds since 1970 (UTC)
     std::string script;              // steps to replay
     bool checkData = false;          // validate the configuration tables and exit
+    eng::ads::SimFill ads = eng::ads::SimFill::Fill;  // what the simulated ad service answers
     bool help = false;
 };
 
