@@ -259,7 +259,7 @@ void SimAdService::OpenPlaceholder(Ad* ad) {
     Object* root = Overlay(kPlaceholderName, 30000);
     Object* bg = CreateUIObject("AdPlaceholderBg", root);
     RectOf(bg)->Stretch();
-    bg->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.12f, 0.97f});
+    bg->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.12f, 1});
     const bool rewarded = ad->format() == Format::Rewarded;
     Label("AdPlaceholderTitle", root, rewarded ? "Rewarded video" : "Advertisement", 72, {0, 220});
     Object* count = Label("AdPlaceholderSeconds", root, "", 96, {0, 0});

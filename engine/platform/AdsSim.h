@@ -111,6 +111,8 @@ class SimAdService : public AdService, public std::enable_shared_from_this<SimAd
     AdSize lastBannerSize() const { return lastBannerSize_; }
     BannerPosition lastBannerPosition() const { return lastBannerPosition_; }
     bool desktop() const { return desktop_; }
+    // Draws the grey strip for a shown banner, as the desktop program does.
+    void UseDesktopLook() { desktop_ = true; }
 
   private:
     class Ad;
