@@ -254,6 +254,156 @@ std::string AdsKit::Today() {
     return buf;
 }
 
+// ---- loading the full-screen formats -------------------------------------------------------------
+
+// What differs between the three full-screen formats when they load.
+struct AdsKit::Slot {
+    Format format;
+    Op reload;
+    AdPtr AdsKit::*ad;
+    bool AdsKit::*queued;
+    const std::string& (AdsConfig::*unit)() const;
+    int AdsConfig::*retrySeconds;
+    bool skipWithoutUnit;  // no unit id: nothing is ever loaded (the app-open format)
+    const char* answer;    // how a load answer is named in the main-thread check
+    const char* loadFailed;
+    const char* loadEmpty;
+    void (AdsKit::*wire)();  // subscribes the events of the ad just stored
+};
+
+const AdsKit::Slot& AdsKit::RewardedSlot() {
+    static const Slot slot{Format::Rewarded,
+                           Op::ReloadRewarded,
+                           &AdsKit::_rewardedAd,
+                           &AdsKit::_rewardedReloadQueued,
+                           &AdsConfig::GetRewardedAdUnitId,
+                           &AdsConfig::rewardedRetrySeconds,
+                           false,
+                           "a rewarded load answer",
+                           "[AdsKit] 激励视频加载失败：",
+                           "[AdsKit] 激励视频加载回调：ad 与 error 同时为 null ✗",
+                           &AdsKit::WireRewarded};
+    return slot;
+}
+
+const AdsKit::Slot& AdsKit::InterstitialSlot() {
+    static const Slot slot{Format::Interstitial,
+                           Op::ReloadInterstitial,
+                           &AdsKit::_interstitialAd,
+                           &AdsKit::_interstitialReloadQueued,
+                           &AdsConfig::GetInterstitialAdUnitId,
+                           &AdsConfig::interstitialRetrySeconds,
+                           false,
+                           "an interstitial load answer",
+                           "[AdsKit] 插屏加载失败：",
+                           "[AdsKit] 插屏加载回调：ad 与 error 同时为 null ✗",
+                           &AdsKit::WireInterstitial};
+    return slot;
+}
+
+const AdsKit::Slot& AdsKit::AppOpenSlot() {
+    static const Slot slot{Format::AppOpen,
+                           Op::ReloadAppOpen,
+                           &AdsKit::_appOpenAd,
+                           &AdsKit::_appOpenReloadQueued,
+                           &AdsConfig::GetAppOpenAdUnitId,
+                           &AdsConfig::appOpenRetrySeconds,
+                           true,
+                           "an app-open load answer",
+                           "[AdsKit] App Open 加载失败：",
+                           "[AdsKit] App Open 加载回调：ad 与 error 同时为 null ✗",
+                           &AdsKit::WireAppOpen};
+    return slot;
+}
+
+void AdsKit::Reload(const Slot& slot) {
+    Cancel(slot.reload);
+    this->*slot.queued = false;
+    DestroyAd(this->*slot.ad);
+    if (!_config) return;
+    const std::string& unit = (_config->ads.*slot.unit)();
+    if (slot.skipWithoutUnit && unit.empty()) return;
+    std::weak_ptr<int> alive = _alive;
+    const Slot* s = &slot;
+    Service().Load(slot.format, unit, [this, alive, s](AdPtr ad, MaybeError error) {
+        if (alive.expired() || !OnMainThread(s->answer)) {
+            if (ad) ad->Destroy();
+            return;
+        }
+        OnLoaded(*s, std::move(ad), std::move(error));
+    });
+}
+
+void AdsKit::ScheduleReload(const Slot& slot) {
+    if (this->*slot.queued) return;
+    this->*slot.queued = true;
+    Schedule(slot.reload, std::max(_config ? _config->ads.*slot.retrySeconds : 15, 1));
+}
+
+void AdsKit::OnLoaded(const Slot& slot, AdPtr ad, MaybeError error) {
+    if (error) {
+        eng::log::Error(slot.loadFailed + *error);
+        ScheduleReload(slot);
+        return;
+    }
+    if (!ad) {
+        eng::log::Error(slot.loadEmpty);
+        ScheduleReload(slot);
+        return;
+    }
+    // Two loads can be in flight (a failed show, then a close): the later answer replaces the ad held.
+    DestroyAd(this->*slot.ad);
+    this->*slot.ad = std::move(ad);
+    (this->*slot.wire)();
+}
+
+void AdsKit::ReloadRewarded() { Reload(RewardedSlot()); }
+void AdsKit::ReloadInterstitial() { Reload(InterstitialSlot()); }
+void AdsKit::ReloadAppOpen() { Reload(AppOpenSlot()); }
+
+void AdsKit::WireRewarded() {
+    _rewardedAd->onClosed = Guard([this] {
+        if (OnMainThread("a rewarded close")) OnRewardedClosed();
+    });
+    std::weak_ptr<int> alive = _alive;
+    _rewardedAd->onFailedToShow = [this, alive](const std::string& message) {
+        if (!alive.expired() && OnMainThread("a rewarded show failure")) OnRewardedFailedToShow(message);
+    };
+}
+
+void AdsKit::WireInterstitial() {
+    _interstitialAd->onClosed = Guard([this] {
+        if (OnMainThread("an interstitial close")) ReloadInterstitial();
+    });
+    std::weak_ptr<int> alive = _alive;
+    _interstitialAd->onFailedToShow = [this, alive](const std::string& message) {
+        if (alive.expired() || !OnMainThread("an interstitial show failure")) return;
+        eng::log::Error("[AdsKit] 插屏展示失败：" + message);
+        ReloadInterstitial();
+    };
+}
+
+void AdsKit::WireAppOpen() {
+    _appOpenLoadTime = eng::WallClock::Source()->UtcSeconds();
+    _appOpenAd->onClosed = Guard([this] {
+        if (OnMainThread("an app-open close")) OnAppOpenEnded();
+    });
+    std::weak_ptr<int> alive = _alive;
+    _appOpenAd->onFailedToShow = [this, alive](const std::string& message) {
+        if (alive.expired() || !OnMainThread("an app-open show failure")) return;
+        eng::log::Error("[AdsKit] App Open 展示失败：" + message);
+        OnAppOpenEnded();
+    };
+    if (_pendingStartupAppOpen) {
+        _pendingStartupAppOpen = false;
+        const double delay = std::max(0.0f, _config->ads.appOpenStartupDelaySeconds);
+        if (delay <= 0)
+            ShowAppOpen();
+        else
+            Schedule(Op::ShowAppOpen, delay);
+    }
+}
+
 // ---- rewarded videos ------------------------------------------------------------------------------
 
 bool AdsKit::IsRewardedReady() const { return _rewardedAd && _rewardedAd->CanShow(); }
@@ -284,51 +434,6 @@ void AdsKit::RaiseFinished(bool earned) {
     auto subscribers = _rewardedFinished;
     for (auto& [token, fn] : subscribers)
         if (fn) fn(earned);
-}
-
-void AdsKit::ReloadRewarded() {
-    Cancel(Op::ReloadRewarded);
-    _rewardedReloadQueued = false;
-    DestroyAd(_rewardedAd);
-    if (!_config) return;
-    std::weak_ptr<int> alive = _alive;
-    Service().Load(Format::Rewarded, _config->ads.GetRewardedAdUnitId(),
-                   [this, alive](AdPtr ad, MaybeError error) {
-                       if (alive.expired() || !OnMainThread("a rewarded load answer")) {
-                           if (ad) ad->Destroy();
-                           return;
-                       }
-                       OnRewardedLoaded(std::move(ad), std::move(error));
-                   });
-}
-
-void AdsKit::ScheduleReloadRewarded() {
-    if (_rewardedReloadQueued) return;
-    _rewardedReloadQueued = true;
-    Schedule(Op::ReloadRewarded, std::max(_config ? _config->ads.rewardedRetrySeconds : 15, 1));
-}
-
-void AdsKit::OnRewardedLoaded(AdPtr ad, MaybeError error) {
-    if (error) {
-        eng::log::Error("[AdsKit] 激励视频加载失败：" + *error);
-        ScheduleReloadRewarded();
-        return;
-    }
-    if (!ad) {
-        eng::log::Error("[AdsKit] 激励视频加载回调：ad 与 error 同时为 null ✗");
-        ScheduleReloadRewarded();
-        return;
-    }
-    // A second load in flight answers while one is held: the new ad replaces the old.
-    DestroyAd(_rewardedAd);
-    _rewardedAd = std::move(ad);
-    _rewardedAd->onClosed = Guard([this] {
-        if (OnMainThread("a rewarded close")) OnRewardedClosed();
-    });
-    std::weak_ptr<int> alive = _alive;
-    _rewardedAd->onFailedToShow = [this, alive](const std::string& message) {
-        if (!alive.expired() && OnMainThread("a rewarded show failure")) OnRewardedFailedToShow(message);
-    };
 }
 
 void AdsKit::ShowRewarded(std::function<void(bool)> onComplete) {
@@ -417,52 +522,6 @@ void AdsKit::OnRewardedFailedToShow(const std::string& message) {
 }
 
 // ---- interstitials --------------------------------------------------------------------------------
-
-void AdsKit::ReloadInterstitial() {
-    Cancel(Op::ReloadInterstitial);
-    _interstitialReloadQueued = false;
-    DestroyAd(_interstitialAd);
-    if (!_config) return;
-    std::weak_ptr<int> alive = _alive;
-    Service().Load(Format::Interstitial, _config->ads.GetInterstitialAdUnitId(),
-                   [this, alive](AdPtr ad, MaybeError error) {
-                       if (alive.expired() || !OnMainThread("an interstitial load answer")) {
-                           if (ad) ad->Destroy();
-                           return;
-                       }
-                       OnInterstitialLoaded(std::move(ad), std::move(error));
-                   });
-}
-
-void AdsKit::ScheduleReloadInterstitial() {
-    if (_interstitialReloadQueued) return;
-    _interstitialReloadQueued = true;
-    Schedule(Op::ReloadInterstitial, std::max(_config ? _config->ads.interstitialRetrySeconds : 20, 1));
-}
-
-void AdsKit::OnInterstitialLoaded(AdPtr ad, MaybeError error) {
-    if (error) {
-        eng::log::Error("[AdsKit] 插屏加载失败：" + *error);
-        ScheduleReloadInterstitial();
-        return;
-    }
-    if (!ad) {
-        eng::log::Error("[AdsKit] 插屏加载回调：ad 与 error 同时为 null ✗");
-        ScheduleReloadInterstitial();
-        return;
-    }
-    DestroyAd(_interstitialAd);
-    _interstitialAd = std::move(ad);
-    _interstitialAd->onClosed = Guard([this] {
-        if (OnMainThread("an interstitial close")) ReloadInterstitial();
-    });
-    std::weak_ptr<int> alive = _alive;
-    _interstitialAd->onFailedToShow = [this, alive](const std::string& message) {
-        if (alive.expired() || !OnMainThread("an interstitial show failure")) return;
-        eng::log::Error("[AdsKit] 插屏展示失败：" + message);
-        ReloadInterstitial();
-    };
-}
 
 void AdsKit::ShowInterstitial() {
     // 1. Switches and state.
@@ -679,61 +738,6 @@ void AdsKit::ShowAppOpen() {
         return;
     }
     ReloadAppOpen();
-}
-
-void AdsKit::ReloadAppOpen() {
-    Cancel(Op::ReloadAppOpen);
-    _appOpenReloadQueued = false;
-    DestroyAd(_appOpenAd);
-    if (!_config || _config->ads.GetAppOpenAdUnitId().empty()) return;
-    std::weak_ptr<int> alive = _alive;
-    Service().Load(Format::AppOpen, _config->ads.GetAppOpenAdUnitId(),
-                   [this, alive](AdPtr ad, MaybeError error) {
-                       if (alive.expired() || !OnMainThread("an app-open load answer")) {
-                           if (ad) ad->Destroy();
-                           return;
-                       }
-                       OnAppOpenLoaded(std::move(ad), std::move(error));
-                   });
-}
-
-void AdsKit::ScheduleReloadAppOpen() {
-    if (_appOpenReloadQueued) return;
-    _appOpenReloadQueued = true;
-    Schedule(Op::ReloadAppOpen, std::max(_config ? _config->ads.appOpenRetrySeconds : 30, 1));
-}
-
-void AdsKit::OnAppOpenLoaded(AdPtr ad, MaybeError error) {
-    if (error) {
-        eng::log::Error("[AdsKit] App Open 加载失败：" + *error);
-        ScheduleReloadAppOpen();
-        return;
-    }
-    if (!ad) {
-        eng::log::Error("[AdsKit] App Open 加载回调：ad 与 error 同时为 null ✗");
-        ScheduleReloadAppOpen();
-        return;
-    }
-    DestroyAd(_appOpenAd);
-    _appOpenAd = std::move(ad);
-    _appOpenLoadTime = eng::WallClock::Source()->UtcSeconds();
-    _appOpenAd->onClosed = Guard([this] {
-        if (OnMainThread("an app-open close")) OnAppOpenEnded();
-    });
-    std::weak_ptr<int> alive = _alive;
-    _appOpenAd->onFailedToShow = [this, alive](const std::string& message) {
-        if (alive.expired() || !OnMainThread("an app-open show failure")) return;
-        eng::log::Error("[AdsKit] App Open 展示失败：" + message);
-        OnAppOpenEnded();
-    };
-    if (_pendingStartupAppOpen) {
-        _pendingStartupAppOpen = false;
-        const double delay = std::max(0.0f, _config->ads.appOpenStartupDelaySeconds);
-        if (delay <= 0)
-            ShowAppOpen();
-        else
-            Schedule(Op::ShowAppOpen, delay);
-    }
 }
 
 void AdsKit::OnAppOpenEnded() {
