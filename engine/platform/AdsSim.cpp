@@ -509,8 +509,34 @@ void SimAdService::JoinWorkers() {
 
 std::shared_ptr<SimConsentService> SimConsentService::Install() {
     auto sim = std::make_shared<SimConsentService>();
+    std::weak_ptr<SimConsentService> w = sim;
+    Engine::AddSystem(Phase::EarlyUpdate, [w] {
+        if (auto s = w.lock()) s->Advance(Time::unscaledDeltaTime());
+    });
     Platform::SetConsent(sim);
     return sim;
+}
+
+void SimConsentService::Answer(std::function<void()> fn) {
+    if (delay > 0) {
+        timed_.emplace_back(now_ + delay, [this, fn] { Call(thread, fn); });
+        return;
+    }
+    Call(thread, std::move(fn));
+}
+
+void SimConsentService::Advance(double seconds) {
+    now_ += seconds;
+    std::vector<std::function<void()>> due;
+    for (auto it = timed_.begin(); it != timed_.end();) {
+        if (it->first <= now_ + 1e-9) {
+            due.push_back(std::move(it->second));
+            it = timed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& fn : due) fn();
 }
 
 SimConsentService::~SimConsentService() { JoinWorkers(); }
@@ -527,10 +553,10 @@ void SimConsentService::RequestUpdate(bool underAgeOfConsent, std::function<void
     underAge_ = underAgeOfConsent;
     switch (update) {
         case Update::Ok:
-            Call(thread, [answer] { answer(std::nullopt); });
+            Answer([answer] { answer(std::nullopt); });
             break;
         case Update::Error:
-            Call(thread, [answer, e = error] { answer(e); });
+            Answer([answer, e = error] { answer(e); });
             break;
         case Update::Throw:
             throw std::runtime_error("The consent service is not available.");

@@ -166,6 +166,7 @@ class SimConsentService : public ConsentService {
 
     Update update = Update::Ok;
     SimThread thread = SimThread::Inline;
+    double delay = 0;  // the update answer comes this long after the request (unscaled frame time)
     bool formAvailable = false;
     Form form = Form::Ok;
     std::atomic<bool> canRequestAds{true};
@@ -181,6 +182,7 @@ class SimConsentService : public ConsentService {
 
     // The held update answer (Update::Held), on the chosen thread; with an error or none.
     void ReleaseUpdate(SimThread on, MaybeError answer = std::nullopt);
+    void Advance(double seconds);
     void JoinWorkers();
     int updates() const { return updates_.load(); }
     int forms() const { return forms_.load(); }
@@ -188,7 +190,10 @@ class SimConsentService : public ConsentService {
 
   private:
     void Call(SimThread on, std::function<void()> fn);
+    void Answer(std::function<void()> fn);
     std::function<void(MaybeError)> held_;
+    std::vector<std::pair<double, std::function<void()>>> timed_;
+    double now_ = 0;
     std::vector<std::thread> workers_;
     std::atomic<int> updates_{0};
     std::atomic<int> forms_{0};

@@ -33,6 +33,7 @@
 #include "harbour/ui/GroundItemGo.h"
 #include "harbour/ui/GroundUIManager.h"
 #include "services/AdsManager.h"
+#include "support/AdsTestKit.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -100,7 +101,10 @@ class HarbourBottomBar : public ::testing::Test {
         coinShip = PlayerManager::Instance()->GetUnlockedPlane()->gold_buy_lv();
         rubyShip = PlayerManager::Instance()->GetUnlockedPlane()->ruby_buy_level();
     }
-    void TearDown() override { CurrencyManager::ResetStaticsForPlayMode(); }
+    void TearDown() override {
+        if (h.running()) adstest::ExpectNoLeak(*h.ads);
+        CurrencyManager::ResetStaticsForPlayMode();
+    }
     // Empties every berth, then puts a level-1 ship on all but `free` of the unlocked ones.
     void LeaveFree(size_t free) {
         for (int i = 0; i < GameConfig::MaxParkingPlaceCount; ++i) Grid()->ClearParkingPlaceGoById(i);

@@ -84,7 +84,7 @@ TEST_F(KitStart, WithoutCollaboratorsTheDefaultsStandIn) {
     EXPECT_FALSE(kit->IsAdsRemoved());
 }
 
-TEST_F(KitStart, AStartCompletedOffTheMainThreadWithoutTheQueueIsRefused) {
+TEST_F(KitStart, AnswersOffTheMainThreadAreDroppedWhenTheServiceIgnoresTheQueue) {
     // A service that ignores the request to raise events on the main thread: its answers arrive
     // on its worker, and the kit drops them rather than touch its state there.
     sims.ads->honourMainThread = false;
@@ -275,7 +275,7 @@ TEST_F(Consent, EachAnswerAndItsOutcome) {
 }
 
 TEST_F(Consent, NoAnswerWithinSixSecondsLetsAdsStartAndALaterAnswerIsIgnored) {
-    sims.consent->update = eng::ads::SimConsentService::Update::Held;
+    sims.consent->delay = 7;  // a known refusal, but a second too late
     sims.consent->canRequestAds = false;
     Start(On());
     RunFor(5.8);
@@ -283,9 +283,8 @@ TEST_F(Consent, NoAnswerWithinSixSecondsLetsAdsStartAndALaterAnswerIsIgnored) {
     RunFor(0.4);
     EXPECT_TRUE(kit->IsSdkReady());
     EXPECT_EQ(logs.Count("[AdsKit.Consent] 同意查询超过 6 秒仍无结论 ⇒ 超时放行（下次启动会重新查询）"), 1);
-    RunFor(0.8);
-    sims.consent->ReleaseUpdate(SimThread::Inline);  // the answer at 7 s
-    Frames(2);
+    EXPECT_EQ(sims.consent->updates(), 1);
+    RunFor(1);  // the answer arrives at 7 s
     EXPECT_EQ(logs.Count("[AdsKit] 广告 SDK 初始化完成 ✓"), 1);
     EXPECT_EQ(sims.ads->loads(Format::Rewarded), 1);
 }
