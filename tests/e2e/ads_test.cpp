@@ -184,3 +184,25 @@ TEST_F(AdsInGame, APlayerWhoRemovedAdsSeesNoInterstitialAndNoBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsInGame, OnceTheAdsManagerIsDestroyedTheKitShowsNothingAndNeverCallsIt) {
+    PlayerManager::Instance()->SetPlayerLevel(9);
+    eng::Object* manager = AdsManager::Instance()->gameObject();
+    eng::Destroy(manager);
+    drive::Wait(0.1);
+    ASSERT_EQ(AdsManager::Instance(), nullptr);
+    AdsKit* kit = Kit();
+    ASSERT_NE(kit, nullptr);
+    kit->ShowInterstitial();
+    kit->ShowBanner();
+    kit->ShowAppOpen();
+    drive::Wait(0.5);
+    EXPECT_EQ(h.ads->shows(Format::Interstitial), 0);
+    EXPECT_FALSE(h.ads->bannerVisible());
+    EXPECT_EQ(h.ads->shows(Format::AppOpen), 0);
+    EXPECT_TRUE(kit->IsAdsRemoved()) << "no storage reads as removed";
+}
+
+}  // namespace

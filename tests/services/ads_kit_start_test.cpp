@@ -21,8 +21,9 @@ TEST_F(KitStart, InstanceCreatesOneObjectAndALaterKitComponentRemovesItself) {
     EXPECT_TRUE(AdsKit::Exists());
     eng::Object* second = eng::Object::Create("another kit");
     second->AddComponent<AdsKit>();
+    eng::Ref<eng::Object> secondRef(second);
     Frames(1);
-    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_FALSE(secondRef) << "the later kit removed its own object";
     EXPECT_EQ(AdsKit::Instance(), first);
     EXPECT_EQ(eng::Object::FindObjectsOfType<AdsKit>().size(), 1u);
 }
