@@ -92,6 +92,10 @@ void Resume(double awaySeconds) {
     eng::Engine::SetFocus(true);
 }
 
+void FocusOut() { eng::Engine::SetFocus(false); }
+
+void FocusIn() { eng::Engine::SetFocus(true); }
+
 void Back() {
     eng::Input::InjectBackKey();
     Frames(1);
@@ -147,6 +151,12 @@ bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
                 break;
             case K::Resume:
                 Resume(st.seconds);
+                break;
+            case K::Focus:
+                if (st.text == "in")
+                    FocusIn();
+                else
+                    FocusOut();
                 break;
             case K::Back:
                 Back();

@@ -26,6 +26,9 @@ void Swipe(const std::vector<eng::Vec2>& points, double seconds = 0.3);
 // The app goes to the background; Resume brings it back after `awaySeconds` of real and wall time.
 void Pause();
 void Resume(double awaySeconds = 0);
+// Focus lost and regained without a pause, as when a system overlay or a full-screen ad comes up.
+void FocusOut();
+void FocusIn();
 void Back();
 
 // Runs a parsed script; stops at the first step that cannot be carried out, with its line number.

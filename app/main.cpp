@@ -10,6 +10,7 @@
 #include "data/config/ConfigLoader.h"
 #include "data/config/GameTables.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AdsSim.h"
 #include "engine/platform/sdl/SdlNotifications.h"
 #include "engine/render/sdl/Window.h"
 #include "services/notifications/NotificationKitConfig.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "harbour: %s\n", game::BootError().c_str());
         return 1;
     }
+    // The desktop's advertising and consent services are simulations: a placeholder for full-screen
+    // ads, a grey strip for the banner, the fill chosen on the command line.
+    eng::ads::SimAdService::InstallDesktop(options->ads);
+    eng::ads::SimConsentService::Install();
     game::SetScreenshotWriter(
         [](const std::string& path) { return eng::sdl::RenderOffscreen(kShotWidth, kShotHeight, path); });
 

@@ -25,6 +25,7 @@ std::string UsageText() {
            "  --clock SECONDS       start the wall clock at SECONDS since 1970 (UTC), in the years\n"
            "                        2000 to 2200 (946684800 to 7289654399)\n"
            "  --script FILE         replay the steps in FILE\n"
+           "  --ads fill|failure|none  the simulated ad service: ads load, loads fail, or answer nothing\n"
            "  --check-data          validate the configuration tables and exit\n"
            "  --notification-test-menu  show the notification test panel\n"
            "  --renderer KIND       window: draw with the software or accelerated renderer\n"
@@ -93,6 +94,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.renderer = *v;
+        } else if (a == "--ads") {
+            const std::string* v = value("fill, failure or none");
+            if (!v) return std::nullopt;
+            auto fill = eng::ads::ParseSimFill(*v);
+            if (!fill) {
+                error = "--ads needs fill, failure or none, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.ads = *fill;
         } else if (a == "--check-data") {
             o.checkData = true;
         } else if (a == "--notification-test-menu") {

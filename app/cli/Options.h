@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdsSim.h"
+
 struct Options {
     bool headless = false;
     int frames = -1;                    // headless: frames to run (-1: until the script ends or quits)
@@ -14,6 +16,7 @@ struct Options {
     bool checkData = false;             // validate the configuration tables and exit
     bool notificationTestMenu = false;  // show the notification kit's test panel for this run
     std::string renderer;               // window: "software" or "accelerated" (empty: the best real one)
+    eng::ads::SimFill ads = eng::ads::SimFill::Fill;  // what the simulated ad service answers
     bool help = false;
 };
 

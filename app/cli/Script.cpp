@@ -127,6 +127,10 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
             if (w.size() > 2) return fail("resume takes at most one number of " + Seconds() + " away");
             if (w.size() == 2 && !InRange(w[1], 0, kMaxStepSeconds, st.seconds))
                 return fail("resume takes at most one number of " + Seconds() + " away, not '" + w[1] + "'");
+        } else if (cmd == "focus") {
+            st.kind = ScriptStep::Kind::Focus;
+            if (w.size() != 2 || (w[1] != "in" && w[1] != "out")) return fail("focus needs in or out");
+            st.text = w[1];
         } else if (cmd == "back") {
             st.kind = ScriptStep::Kind::Back;
             if (w.size() != 1) return fail("back takes nothing");
@@ -141,7 +145,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
         } else {
             return fail(
                 "unknown step '" + cmd +
-                "' (expected wait, tap, drag, swipe, pause, resume, back, quit, screenshot or print)");
+                "' (expected wait, tap, drag, swipe, pause, resume, focus, back, quit, screenshot or print)");
         }
         steps.push_back(std::move(st));
     }

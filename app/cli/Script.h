@@ -6,6 +6,7 @@
 //   drag X1 Y1 X2 Y2 [SECONDS]       press, move, release (also: drag @FROM @TO [SECONDS])
 //   swipe X1 Y1 X2 Y2 ... [over S]   press, move through the points, release
 //   pause | resume [AWAY_SECONDS]    the app goes to the background and comes back
+//   focus out | focus in             the app loses or regains focus without a pause (an overlay)
 //   back                             the back key
 //   quit                             ask the game to quit
 //   screenshot FILE                  write the current frame as a PNG
@@ -22,12 +23,12 @@ struct ScriptPoint {
 };
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Swipe, Pause, Resume, Back, Quit, Screenshot, Print };
+    enum class Kind { Wait, Tap, Drag, Swipe, Pause, Resume, Focus, Back, Quit, Screenshot, Print };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;
     std::vector<ScriptPoint> points;
-    std::string text;  // file or key
+    std::string text;  // file or key; "in" or "out" for a focus step
 };
 
 // The ranges of a step's numbers: times (wait, drag and swipe times, time away) from 0 to one day;

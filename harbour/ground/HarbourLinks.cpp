@@ -5,8 +5,8 @@
 #include "events/ExchangeManager.h"
 #include "framework/ui/BaseUI.h"
 #include "framework/ui/UIManager.h"
-#include "services/AdsKit.h"
 #include "services/AdsManager.h"
+#include "services/ads/AdsKit.h"
 
 bool HarbourLinks::IsDialogShowed() {
     if (UIManager* ui = UIManager::Instance()) return ui->IsDialogShowed();
@@ -31,9 +31,9 @@ void HarbourLinks::ShowPopupSpeedUpDialog(int placeId) {
 }
 
 void HarbourLinks::SpeedUpBerth(int placeId) {
-    AdsKit* kit = AdsKitSingleton<AdsKit>::Instance();
+    // A probe only: asking for the kit's instance would create it.
     AdsManager* ads = AdsManager::Instance();
-    if (kit && ads && kit->IsRewardedReady())
+    if (ads && AdsKit::Exists() && AdsKit::Instance()->IsRewardedReady())
         ads->ShowAddPlaceSpeedUpVideo(placeId);
     else
         ShowPopupSpeedUpDialog(placeId);

@@ -33,6 +33,7 @@
 #include "harbour/ui/GroundItemGo.h"
 #include "harbour/ui/GroundUIManager.h"
 #include "services/AdsManager.h"
+#include "support/AdsTestKit.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -83,6 +84,11 @@ class HarbourBottomBar : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
+        // A rewarded video is always loaded and never plays to the end: each ask is one show.
+        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
+            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
+            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
+        };
         ASSERT_TRUE(h.StartToHarbour());
         game::drive::Wait(1.5);
         UIManager::Instance()->CloseAllDialog();
@@ -95,7 +101,10 @@ class HarbourBottomBar : public ::testing::Test {
         coinShip = PlayerManager::Instance()->GetUnlockedPlane()->gold_buy_lv();
         rubyShip = PlayerManager::Instance()->GetUnlockedPlane()->ruby_buy_level();
     }
-    void TearDown() override { CurrencyManager::ResetStaticsForPlayMode(); }
+    void TearDown() override {
+        if (h.running()) adstest::ExpectNoLeak(*h.ads);
+        CurrencyManager::ResetStaticsForPlayMode();
+    }
     // Empties every berth, then puts a level-1 ship on all but `free` of the unlocked ones.
     void LeaveFree(size_t free) {
         for (int i = 0; i < GameConfig::MaxParkingPlaceCount; ++i) Grid()->ClearParkingPlaceGoById(i);
@@ -132,8 +141,8 @@ TEST_F(HarbourBottomBar, TheBuyButtonBuysTheShipWhileTheCoinsCoverItsPrice) {
         {"exactly the price", 1, true},
         {"ten prices", 10, true},
     };
-    AdsManager* ads = AdsManager::Instance();
-    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(AdsManager::Instance(), nullptr);
+    auto adShows = [&] { return h.ads->shows(eng::ads::Format::Rewarded); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LeaveFree(2);
@@ -143,7 +152,7 @@ TEST_F(HarbourBottomBar, TheBuyButtonBuysTheShipWhileTheCoinsCoverItsPrice) {
         const size_t ships = Ships();
         const int shipsOfLevel = ShipsByLevel()[coinShip];
         const BigNumber coins = CurrencyManager::saveUserCurrency.Coins;
-        const int adRequests = ads->rewardedRequests;
+        const int adRequests = adShows();
         const int guideStep = AccessData::GetGuideStep(TalkGameData::E_TalkGroup::GuideBuy);
 
         Press("buyBtn");
@@ -154,12 +163,12 @@ TEST_F(HarbourBottomBar, TheBuyButtonBuysTheShipWhileTheCoinsCoverItsPrice) {
             EXPECT_EQ(ShipsByLevel()[coinShip], shipsOfLevel + 1);
             EXPECT_EQ(CurrencyManager::saveUserCurrency.Coins, coins - price);
             EXPECT_GT(Save()->GetCoinPrice(coinShip), price);
-            EXPECT_EQ(ads->rewardedRequests, adRequests);
+            EXPECT_EQ(adShows(), adRequests);
         } else {
             EXPECT_EQ(Ships(), ships);
             EXPECT_EQ(CurrencyManager::saveUserCurrency.Coins, coins);
             EXPECT_EQ(Save()->GetCoinPrice(coinShip), price);
-            EXPECT_EQ(ads->rewardedRequests, adRequests + 1);
+            EXPECT_EQ(adShows(), adRequests + 1);
         }
         // The label follows the new price and what is left in the wallet.
         ExpectCoinLook("after the press");
@@ -190,10 +199,10 @@ TEST_F(HarbourBottomBar, TheAdOfferPlacesAFreeShipOnlyForItsOwnAd) {
 
     // Coins short and no free berth: the full harbour is reported and no ad is asked for.
     LeaveFree(0);
-    const int adRequests = AdsManager::Instance()->rewardedRequests;
+    const int adRequests = h.ads->shows(eng::ads::Format::Rewarded);
     const size_t full = Ships();
     Press("buyBtn");
-    EXPECT_EQ(AdsManager::Instance()->rewardedRequests, adRequests);
+    EXPECT_EQ(h.ads->shows(eng::ads::Format::Rewarded), adRequests);
     EXPECT_EQ(Ships(), full);
 }
 

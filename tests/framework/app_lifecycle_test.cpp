@@ -16,6 +16,7 @@
 #include "framework/util/Utility.h"
 #include "progression/OfflineEarning.h"
 #include "services/AdsManager.h"
+#include "support/AdsTestKit.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ class Lifecycle : public statefixture::StateTest {
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
+        sims = adstest::Install();
         ads = eng::Object::Create("ads")->AddComponent<AdsManager>();
+        // The kit without its own pacing, so the share of returns that ask for one is what shows.
+        AdsKit::Initialize(adstest::Unpaced(), ads, ads, ads);
         eng::Object* layer = uikit::Canvas("Dialogs", 100);
         eng::Object* o = eng::Object::Create("ui");
         o->SetActive(false);
@@ -49,6 +53,7 @@ class Lifecycle : public statefixture::StateTest {
         eng::Engine::SetPaused(false);
     }
     bool OfflineShown() const { return offline->gameObject()->activeSelf(); }
+    adstest::Sims sims;
     AdsManager* ads = nullptr;
     UIManager* ui = nullptr;
     OfflineEarning* offline = nullptr;
@@ -86,14 +91,17 @@ TEST_F(Lifecycle, AShortAbsenceMayBringAnInterstitialFromLevelSix) {
     };
     for (Case c : {Case{5, 0, 0}, Case{6, 35, 85}}) {
         player->SetPlayerLevel(c.level);
-        ads->interstitialRequests = 0;
+        const int before = sims.ads->shows(eng::ads::Format::Interstitial);
         for (int i = 0; i < 200; ++i) {
             Away(30);
             Frame(0.6);
+            clock->Advance(120);  // past the kit's cooldown after a shown one
         }
-        EXPECT_GE(ads->interstitialRequests, c.minShown) << c.level;
-        EXPECT_LE(ads->interstitialRequests, c.maxShown) << c.level;
+        const int shown = sims.ads->shows(eng::ads::Format::Interstitial) - before;
+        EXPECT_GE(shown, c.minShown) << c.level;
+        EXPECT_LE(shown, c.maxShown) << c.level;
     }
+    adstest::ExpectNoLeak(*sims.ads);
     EXPECT_FALSE(OfflineShown());
 }
 

@@ -13,10 +13,11 @@ TEST(Script, ParsesEveryStepKind) {
         "tap @BuyButton   # on a named object\n"
         "drag @Ship1 @Ship2 0.4\n"
         "swipe 100 1200 500 1250 900 1200 over 0.6\n"
-        "pause\nresume 43200\nback\nscreenshot out.png\nprint save_user_currency\nquit\n",
+        "pause\nresume 43200\nback\nscreenshot out.png\nprint save_user_currency\nquit\n"
+        "focus out\nfocus in\n",
         err);
     ASSERT_TRUE(steps) << err;
-    ASSERT_EQ(steps->size(), 11u);
+    ASSERT_EQ(steps->size(), 13u);
     using K = ScriptStep::Kind;
     EXPECT_EQ((*steps)[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ((*steps)[0].seconds, 1.5);
@@ -29,6 +30,9 @@ TEST(Script, ParsesEveryStepKind) {
     EXPECT_DOUBLE_EQ((*steps)[6].seconds, 43200);
     EXPECT_EQ((*steps)[9].text, "save_user_currency");
     EXPECT_EQ((*steps)[9].line, 11);
+    EXPECT_EQ((*steps)[11].kind, K::Focus);
+    EXPECT_EQ((*steps)[11].text, "out");
+    EXPECT_EQ((*steps)[12].text, "in");
 }
 
 TEST(Script, BadLinesStopWithTheirNumberAndWhatWasExpected) {
@@ -67,6 +71,9 @@ TEST(Script, BadLinesStopWithTheirNumberAndWhatWasExpected) {
         {"resume 1e300\n",
          "line 1: resume takes at most one number of seconds from 0 to 86400 away, not '1e300'"},
         {"resume -5\n", "line 1: resume takes at most one number of seconds from 0 to 86400 away, not '-5'"},
+        {"focus\n", "line 1: focus needs in or out"},
+        {"focus away\n", "line 1: focus needs in or out"},
+        {"focus in now\n", "line 1: focus needs in or out"},
     };
     for (const Case& c : cases) {
         std::string err;
@@ -90,6 +97,15 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_FALSE(ParseOptions({"--bogus"}, err));
     EXPECT_EQ(err, "unknown option '--bogus'");
     EXPECT_FALSE(ParseOptions({"--data-dir"}, err));
+    // The simulated ad service's fill.
+    EXPECT_EQ(ParseOptions({}, err)->ads, eng::ads::SimFill::Fill);
+    for (auto [text, fill] :
+         {std::pair{"fill", eng::ads::SimFill::Fill}, std::pair{"failure", eng::ads::SimFill::Failure},
+          std::pair{"none", eng::ads::SimFill::None}})
+        EXPECT_EQ(ParseOptions({"--ads", text}, err)->ads, fill) << text;
+    EXPECT_FALSE(ParseOptions({"--ads", "plenty"}, err));
+    EXPECT_EQ(err, "--ads needs fill, failure or none, not 'plenty'");
+    EXPECT_FALSE(ParseOptions({"--ads"}, err));
 }
 
 TEST(CommandLine, NumbersOutsideTheirRangesAndEmptyNamesAreRefused) {

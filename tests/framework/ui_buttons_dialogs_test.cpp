@@ -25,6 +25,7 @@
 #include "progression/LevelUpBonus.h"
 #include "progression/MergePlane.h"
 #include "services/AdsManager.h"
+#include "support/AdsTestKit.h"
 #include "tasks/QuestPanel.h"
 
 using namespace uikit;
@@ -122,6 +123,7 @@ class DialogRegistry : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
+        sims = adstest::Install();
         ads = eng::Object::Create("ads")->AddComponent<AdsManager>();
         layer = Canvas("Dialogs", 100);
         eng::Object* o = eng::Object::Create("ui");
@@ -145,6 +147,11 @@ class DialogRegistry : public ShellTest {
         return d;
     }
     static bool Shown(const BaseUI* d) { return d->gameObject()->activeInHierarchy(); }
+    // Banner shows and hides since `from`, as the simulated service saw them.
+    int BannerShows() const { return sims.ads->bannerShows() - showsAtStart; }
+    int BannerHides() const { return sims.ads->bannerHides() - hidesAtStart; }
+    adstest::Sims sims;
+    int showsAtStart = 0, hidesAtStart = 0;
     AdsManager* ads = nullptr;
     eng::Object* layer = nullptr;
     UIManager* ui = nullptr;
@@ -193,15 +200,22 @@ TEST_F(DialogRegistry, ArgumentsArriveAfterTheEnableStepAndOnlyTheFirstOfATypeOp
 }
 
 TEST_F(DialogRegistry, BannerFollowsFullDialogsOnly) {
+    // The kit showed the banner once when the service started; the first periodic check hid it.
+    ASSERT_TRUE(AdsKit::Instance()->IsSdkReady());
+    EXPECT_FALSE(sims.ads->bannerVisible());
+    showsAtStart = sims.ads->bannerShows();
+    hidesAtStart = sims.ads->bannerHides();
     ui->ShowDialogByType(Type::Career);
-    EXPECT_EQ(ads->bannerShowRequests, 1);
+    EXPECT_EQ(BannerShows(), 1);
     ui->ShowDialogByType(Type::PopBonus);
     ui->CloseDialogByType(Type::PopBonus);
-    EXPECT_EQ(ads->bannerShowRequests, 1);
-    EXPECT_EQ(ads->bannerHideRequests, 0);
+    EXPECT_EQ(BannerShows(), 1);
+    EXPECT_EQ(BannerHides(), 0);
     ui->ShowDialogByType(Type::Quest);  // closes the career first
-    EXPECT_EQ(ads->bannerHideRequests, 1);
-    EXPECT_EQ(ads->bannerShowRequests, 2);
+    EXPECT_EQ(BannerHides(), 1);
+    EXPECT_EQ(BannerShows(), 2);
+    EXPECT_TRUE(sims.ads->bannerVisible());
+    adstest::ExpectNoLeak(*sims.ads);
 }
 
 TEST_F(DialogRegistry, LevelBonusWaitsUntilNoDialogIsShown) {

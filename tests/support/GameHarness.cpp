@@ -11,6 +11,13 @@ void GameHarness::Start() {
     o.clock = clock_ + static_cast<long long>(elapsed_);
     o.echoLog = false;
     running_ = game::Boot(o);
+    // After the boot's engine reset, before the main scene starts the ads kit.
+    ads = eng::ads::SimAdService::Install();
+    consent = eng::ads::SimConsentService::Install();
+    for (auto f : {eng::ads::Format::Rewarded, eng::ads::Format::Interstitial, eng::ads::Format::AppOpen})
+        ads->script(f).load = eng::ads::SimLoad::Never;
+    ads->banner.load = eng::ads::SimLoad::Never;
+    if (configureAds) configureAds(*ads, *consent);
 }
 
 bool GameHarness::StartToHarbour() {

@@ -1,10 +1,13 @@
 #pragma once
 // Boots the real game headless in a temporary data folder with a fixed wall clock, for tests that
 // play it as a player does (through game::drive) and restart it from the same store.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "engine/platform/AdsSim.h"
 #include "support/TempDir.h"
 
 class GameHarness {
@@ -26,6 +29,12 @@ class GameHarness {
     bool Restart(double away = 0);
 
     const std::string& dataDir() const { return dir_.path(); }
+
+    // The simulated advertising and consent services of the current run: installed fresh at each
+    // start, quiet (no load is ever answered) unless `configureAds` scripts them first.
+    std::function<void(eng::ads::SimAdService&, eng::ads::SimConsentService&)> configureAds;
+    std::shared_ptr<eng::ads::SimAdService> ads;
+    std::shared_ptr<eng::ads::SimConsentService> consent;
     bool running() const { return running_; }
 
   private:
