@@ -75,8 +75,12 @@ void AddManager(const std::string& name, Where where, int startupAt = startup::N
     e.name = name;
     e.where = where;
     e.startup = initData ? startupAt : startup::None;
-    // A persistent manager moves itself out of the scene when it wakes.
-    e.add = [where](eng::Object* o) { o->AddComponent<M>()->_IsPersistent = where == Where::Persistent; };
+    // A persistent manager moves itself out of the scene when it wakes (a manager with a singleton
+    // base of its own keeps itself across scenes).
+    e.add = [where](eng::Object* o) {
+        M* m = o->AddComponent<M>();
+        if constexpr (requires { m->_IsPersistent; }) m->_IsPersistent = where == Where::Persistent;
+    };
     e.exists = [] { return M::Instance() != nullptr; };
     if (initData)
         e.init = [initData] {
