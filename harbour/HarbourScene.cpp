@@ -35,6 +35,8 @@ namespace {
 
 constexpr float kCameraDepth = -100;  // world objects stand 100 units in front of the camera
 const Vec3 kLaunchCentre{0, 4.0f, 0};
+// The route's start line, low on the west side of the sea; the finish mirrors it in the east.
+const Vec3 kStartLine{-2.3f, -1.05f, 0};
 // The dock's lower right corner, beside the bottom bar (which ends short of it).
 const Vec3 kBinPosition{2.56f, -5.28f, 0};
 
@@ -234,7 +236,7 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     // The run slots stand at the route's start line, where auto-launched ships fly their icons.
     Object* slotsObj = Object::Create("RunSlotManager");
     auto* slots = slotsObj->AddComponent<RunSlotManager>();
-    slots->startPos = Ref<Object>(Child("RunSlotStart", slotsObj, {-2.2f, -1.9f, 0}));
+    slots->startPos = Ref<Object>(Child("RunSlotStart", slotsObj, kStartLine));
     slots->slotTemplate = Ref<Object>(RunSlotManager::BuildSlotTemplate());
 
     // The berth grid; berths appear under it as they are stored.
@@ -254,8 +256,8 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     auto* ground = groundObj->AddComponent<GroundManager>();
     Object* path = Child("Path", groundObj, Vec3{0, 0, 0} - kLaunchCentre);
     ground->path = Ref<Object>(path);
-    AddMarker(path, "StartGoal", "StartGoal", {-2.2f, -1.9f, 0}, 0.3f);
-    const Vec3 places[4] = {{-1.6f, -1.0f, 0}, {1.6f, -0.4f, 0}, {1.4f, 1.6f, 0}, {-1.4f, 1.2f, 0}};
+    AddMarker(path, "StartGoal", "StartGoal", kStartLine, 0.3f);
+    const Vec3 places[4] = {{-1.4f, -0.2f, 0}, {1.4f, -0.2f, 0}, {1.3f, 1.5f, 0}, {-1.3f, 1.5f, 0}};
     eng::Ref<FishingPlace>* fields[4] = {&ground->fishingPlace1, &ground->fishingPlace2,
                                          &ground->fishingPlace3, &ground->fishingPlace4};
     for (int i = 0; i < 4; ++i) {
@@ -269,8 +271,8 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
         c->SetIsTrigger(true);
         AddSprite(f, "Sprites/Map/fishing_place", "Ground", -5, {0.9f, 0.9f});
     }
-    AddMarker(path, "FlipTag", "FlipTag", {0, 2.2f, 0}, 0.3f);
-    AddMarker(path, "FinishGoal", "FinishGoal", {2.2f, -1.9f, 0}, 0.3f);
+    AddMarker(path, "FlipTag", "FlipTag", {0, 1.6f, 0}, 0.3f);
+    AddMarker(path, "FinishGoal", "FinishGoal", {-kStartLine.x, kStartLine.y, 0}, 0.3f);
     Object* octopus = Child("octopusGo", groundObj, places[0] - kLaunchCentre);
     GroundItemGo::Build(octopus);
     octopus->SetActive(false);
