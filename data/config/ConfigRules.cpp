@@ -350,12 +350,14 @@ void CheckFeatures(Rules& r, const GameData& game) {
             r.Err(f, "_C_FuncDialogItems", RowId(d->id()), "_Open_level",
                   "expected a player level from 1, or -1");
     }
-    const Activity features[] = {Activity::Craft,         Activity::WorkShop,       Activity::Roulette,
-                                 Activity::Consumer,      Activity::Quest,          Activity::SignIn,
-                                 Activity::Technology,    Activity::Booster,        Activity::DailyTruck,
-                                 Activity::Monster,       Activity::SimpleExchange, Activity::SeasonPass,
-                                 Activity::PointsRewards, Activity::PreciousNormal, Activity::PreciousAdvance,
-                                 Activity::TimePotions,   Activity::Treasure,       Activity::MysticStore};
+    // Every feature whose button the main screen shows (the side columns and the bottom bar's
+    // depot and booster): a button without its row opens, and shows its hints, from level 1.
+    const Activity features[] = {
+        Activity::FishDepot,   Activity::Craft,         Activity::WorkShop,       Activity::Roulette,
+        Activity::Consumer,    Activity::Quest,         Activity::SignIn,         Activity::Technology,
+        Activity::Booster,     Activity::DailyTruck,    Activity::Monster,        Activity::SimpleExchange,
+        Activity::SeasonPass,  Activity::PointsRewards, Activity::PreciousNormal, Activity::PreciousAdvance,
+        Activity::TimePotions, Activity::Treasure,      Activity::MysticStore};
     for (Activity a : features)
         if (!rows.count(a))
             r.Err(f, "_C_FuncDialogItems", "", "_Func_type",
@@ -447,8 +449,13 @@ void CheckEvents(Rules& r, const GameData& game) {
         if (a != Activity::PointsRewards && a != Activity::PreciousNormal && a != Activity::PreciousAdvance)
             r.Err(f, "_C_PreciousItems", row, "_Activity_type",
                   "expected PointsRewards, PreciousNormal or PreciousAdvance");
-        if (p->type() != GameData::E_Precious::Precious && p->type() != GameData::E_Precious::AD)
-            r.Err(f, "_C_PreciousItems", row, "_Type", "expected Precious or AD");
+        // Points rewards are claimed as such; the packs' lines are free or watched.
+        if (a == Activity::PointsRewards && p->type() != GameData::E_Precious::PointsRewards)
+            r.Err(f, "_C_PreciousItems", row, "_Type",
+                  "expected PointsRewards for a PointsRewards row, found " + Name(p->type()));
+        else if (a != Activity::PointsRewards && p->type() != GameData::E_Precious::Precious &&
+                 p->type() != GameData::E_Precious::AD)
+            r.Err(f, "_C_PreciousItems", row, "_Type", "expected Precious or AD, found " + Name(p->type()));
         if (a == Activity::PointsRewards && p->score() <= 0)
             r.Err(f, "_C_PreciousItems", row, "_Score", "expected points above 0");
     }
