@@ -22,6 +22,7 @@
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneBoxManager.h"
+#include "harbour/ships/PlaneFlyGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
 #include "harbour/ui/GroundItemGo.h"
@@ -207,6 +208,9 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     auto* reg = pools->AddComponent<PoolRegister>();
     reg->poolData.push_back({PoolEnums::PoolId::Plane_go, Ref<Object>(BuildPlaneTemplate()),
                              GameConfig::MaxParkingPlaceCount, true});
+    // Sailing copies: one per run slot is the most at sea at once; returning ones add a few.
+    reg->poolData.push_back(
+        {PoolEnums::PoolId::Plane_Fly, Ref<Object>(PlaneFlyGo::BuildTemplate()), 6, true});
     reg->poolData.push_back({PoolEnums::PoolId::Fx_Item_Fly, Ref<Object>(BuildFlyTemplate()), 24, true});
     reg->poolData.push_back({PoolEnums::PoolId::Fx_Text_Jump, Ref<Object>(BuildTextJumpTemplate()), 8, true});
     reg->poolData.push_back(
