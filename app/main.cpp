@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;
+    boot.fps = options->fps;
     // Headless runs have nobody to ask whether to play on without saving.
     boot.refuseUnsaved = options->headless;
     if (!game::Boot(boot)) {

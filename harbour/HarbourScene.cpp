@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "framework/core/PoolComponent.h"
 #include "framework/core/PoolRegister.h"
+#include "framework/fx/SceneMotion.h"
+#include "framework/fx/Shakers.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/FxManager.h"
@@ -128,6 +130,11 @@ Object* BuildBerthTemplate() {
     start->SetActive(false);
     Object* arrow = Child("AutoGoArrow", berth, {0, 0.45f, 0});
     AddSprite(arrow, "Sprites/UI/berth_guide_arrow", "Ground", 6, {0.3f, 0.3f});
+    // It bobs while it points at the berth.
+    auto* bob = arrow->AddComponent<PositionShaker>();
+    bob->shakeEnd = {0, 0.08f, 0};
+    bob->shakeSpeed = 2.5f;
+    bob->flipHorizontal = false;
     place->autoGoArrow = Ref<Object>(arrow);
     arrow->SetActive(false);
     return berth;
@@ -176,6 +183,43 @@ void AddMarker(Object* parent, const std::string& name, const std::string& tag, 
     c->SetIsTrigger(true);
 }
 
+// The sea moves: wave crests drift to and fro, and the shadows of a few fish swim under the
+// water, turning at each end of their swim. Both stay off the dock.
+void BuildSeaLife() {
+    struct Wave {
+        Vec3 at;
+        const char* sprite;
+        float width, speed, distance;
+    };
+    const Wave waves[] = {{{-1.9f, 2.5f, 0}, "Sprites/Bg/wave_2", 0.9f, 0.22f, 0.35f},
+                          {{0.9f, 0.3f, 0}, "Sprites/Bg/wave_1", 0.7f, 0.18f, 0.45f},
+                          {{-0.6f, -1.55f, 0}, "Sprites/Bg/wave_1", 0.6f, 0.25f, 0.3f},
+                          {{2.1f, 1.9f, 0}, "Sprites/Bg/wave_2", 0.8f, 0.2f, 0.4f}};
+    for (const Wave& w : waves) {
+        Object* o = Object::Create("Wave");
+        o->transform()->SetPosition(w.at);
+        AddSprite(o, w.sprite, "Ground", -8, {w.width, w.width * 0.35f}, {1, 1, 1, 0.55f});
+        auto* move = o->AddComponent<WaveMoveAni>();
+        move->speed = w.speed;
+        move->distance = w.distance;
+    }
+    struct Fish {
+        Vec3 at;
+        const char* sprite;
+        float speed, distance;
+    };
+    const Fish fish[] = {{{-0.4f, 1.1f, 0}, "Sprites/Fish/fish_03", 0.35f, 1.3f},
+                         {{0.5f, -0.9f, 0}, "Sprites/Fish/fish_03", 0.28f, 1.0f}};
+    for (const Fish& f : fish) {
+        Object* o = Object::Create("SwimmingFish");
+        o->transform()->SetPosition(f.at);
+        AddSprite(o, f.sprite, "Ground", -7, {0.5f, 0.3f}, {0.03f, 0.15f, 0.3f, 0.3f});
+        auto* swim = o->AddComponent<FishMoveAni>();
+        swim->speed = f.speed;
+        swim->distance = f.distance;
+    }
+}
+
 }  // namespace
 
 void RegisterHarbourLayers() {
@@ -202,6 +246,7 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     Object* dock = Object::Create("Dock");
     dock->transform()->SetPosition({0, -3.9f, 0});
     AddSprite(dock, "Sprites/Bg/dock_tile", "Ground", -9, {7.0f, 3.8f}, {0.75f, 0.6f, 0.42f, 1});
+    BuildSeaLife();
 
     // Pools of the harbour's objects.
     Object* pools = Object::Create("HarbourPools");

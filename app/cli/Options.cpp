@@ -27,6 +27,7 @@ std::string UsageText() {
            "  --script FILE         replay the steps in FILE\n"
            "  --check-data          validate the configuration tables and exit\n"
            "  --notification-test-menu  show the notification test panel\n"
+           "  --fps                 show the frame time and rate in the top-left corner\n"
            "  --help                this text\n";
 }
 
@@ -88,6 +89,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.checkData = true;
         } else if (a == "--notification-test-menu") {
             o.notificationTestMenu = true;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -13,6 +13,7 @@ struct Options {
     std::string script;                 // steps to replay
     bool checkData = false;             // validate the configuration tables and exit
     bool notificationTestMenu = false;  // show the notification kit's test panel for this run
+    bool fps = false;                   // the frame-rate overlay in the top-left corner
     bool help = false;
 };
 
