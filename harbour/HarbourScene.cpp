@@ -294,7 +294,8 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     grid->parkingPlaceTemplate = Ref<Object>(BuildBerthTemplate());
     Object* bin = Object::Create("DeleteBin");
     bin->transform()->SetPosition(kBinPosition);
-    AddSprite(bin, "Sprites/UI/btn_delete_bin", "Ground", 3, {0.66f, 0.66f});
+    // Its picture is the bottom bar's (the bar is drawn over the dock); this is where ships are
+    // dropped to be dismantled.
     grid->deleteBin = Ref<Object>(bin);
     // The swipe over the ground and the tap targets.
     BuildHarbourInput(bin);

@@ -69,7 +69,7 @@ eng::Object* PlaneFlyGo::BuildTemplate() {
     badge->transform()->SetLocalPosition({-0.34f, -0.22f, 0});
     AddSprite(badge, "Sprites/UI/ship_level_badge", 9, {0.26f, 0.26f});
     auto* level = eng::Object::Create("CarLvText", badge)->AddComponent<eng::Text>();
-    level->SetFontSize(24);
+    level->SetFontSize(22);
     level->SetAlignment(eng::TextAnchor::MiddleCenter);
     fly->CarLvText = eng::Ref<eng::Text>(level);
     // The bait mark over the hull: a bubble with the bait's small icon as its first child.
