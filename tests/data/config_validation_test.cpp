@@ -304,3 +304,13 @@ TEST_F(CommittedTables, RowsTheGameReliesOnAreRequired) {
 }
 
 }  // namespace
+
+TEST_F(CommittedTables, AButtonTheScreenShowsNeedsItsFeatureRow) {
+    // The program passes the buttons the features registered; one without a row is named.
+    DataCheckOptions options;
+    options.shownFeatures = {GameData::E_Activity::Quest, GameData::E_Activity::RubyShop};
+    auto errors = CheckGameData(GameTables::DefaultConfigDir(), options).errors;
+    EXPECT_TRUE(HasError(errors, {"_C_FuncDialogItems", "expected a row for RubyShop, found none"}))
+        << Joined(errors);
+    EXPECT_FALSE(HasError(errors, {"expected a row for Quest"})) << Joined(errors);
+}
