@@ -14,9 +14,11 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Text.h"
 #include "engine/util/WallClock.h"
 #include "framework/core/Features.h"
 #include "framework/core/SceneLoading.h"
+#include "framework/fx/SceneEffects.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
@@ -204,6 +206,11 @@ bool Boot(const BootOptions& options) {
         if (g_notice == NoticeState::Waiting && eng::Stores::Notices().empty()) return;
         NoticeFrame();
     });
+    if (options.fps) {
+        eng::Object* overlay = eng::Object::Create("FPSDisplay");
+        eng::DontDestroyOnLoad(overlay);
+        overlay->AddComponent<FPSDisplay>();
+    }
     return true;
 }
 

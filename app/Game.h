@@ -14,6 +14,7 @@ struct BootOptions {
     // A store that cannot be written stops the boot (headless runs: nothing would be kept). When
     // false, the game starts in memory and the player is asked first (the store notice pop-up).
     bool refuseUnsaved = false;
+    bool fps = false;  // the frame-rate overlay, kept across scenes
 };
 
 // False when the game cannot start: the configuration tables do not load, another copy of the game

@@ -13,6 +13,7 @@
 #include "engine/platform/AdsSim.h"
 #include "engine/platform/sdl/SdlNotifications.h"
 #include "engine/render/sdl/Window.h"
+#include "framework/core/Features.h"
 #include "services/notifications/NotificationKitConfig.h"
 
 namespace {
@@ -20,7 +21,12 @@ constexpr int kShotWidth = 540;
 constexpr int kShotHeight = 960;
 
 int CheckData() {
-    DataCheckResult result = CheckGameData(GameTables::DefaultConfigDir());
+    // The buttons the features registered for the main screen need their feature rows.
+    DataCheckOptions options;
+    for (features::Column c : {features::Column::Left, features::Column::Right, features::Column::TopBar})
+        for (const features::ButtonEntry* b : features::Buttons(c))
+            if (b && b->unlocks) options.shownFeatures.push_back(b->type);
+    DataCheckResult result = CheckGameData(GameTables::DefaultConfigDir(), options);
     for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!result.ok()) {
         std::fprintf(stderr, "configuration tables: %zu errors\n", result.errors.size());
@@ -73,6 +79,7 @@ int main(int argc, char** argv) {
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;
+    boot.fps = options->fps;
     // Headless runs have nobody to ask whether to play on without saving.
     boot.refuseUnsaved = options->headless;
     if (!game::Boot(boot)) {

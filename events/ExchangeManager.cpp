@@ -16,7 +16,8 @@ using E = GameData::E_Activity;
 void ExchangeManager::InitData() {
     for (E exchange : {E::SimpleExchange, E::SeasonPass})
         FuncOpenOutlets::allRewardClaimed[exchange] = [exchange] { return IsAllActRewardClaimed(exchange); };
-    ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateExchangeState, ActionArgs{0});
+    ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateExchangeState,
+                                            ActionArgs{0.0f});
     ActivityOutlets::events[E::SeasonPass] = {
         [] { return Instance() != nullptr; },
         [] {

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "framework/core/PoolComponent.h"
 #include "framework/core/PoolRegister.h"
+#include "framework/fx/SceneMotion.h"
+#include "framework/fx/Shakers.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/FxManager.h"
@@ -22,6 +24,7 @@
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneBoxManager.h"
+#include "harbour/ships/PlaneFlyGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
 #include "harbour/ui/GroundItemGo.h"
@@ -35,6 +38,8 @@ namespace {
 
 constexpr float kCameraDepth = -100;  // world objects stand 100 units in front of the camera
 const Vec3 kLaunchCentre{0, 4.0f, 0};
+// The route's start line, low on the west side of the sea; the finish mirrors it in the east.
+const Vec3 kStartLine{-2.3f, -1.05f, 0};
 // The dock's lower right corner, beside the bottom bar (which ends short of it).
 const Vec3 kBinPosition{2.56f, -5.28f, 0};
 
@@ -125,6 +130,11 @@ Object* BuildBerthTemplate() {
     start->SetActive(false);
     Object* arrow = Child("AutoGoArrow", berth, {0, 0.45f, 0});
     AddSprite(arrow, "Sprites/UI/berth_guide_arrow", "Ground", 6, {0.3f, 0.3f});
+    // It bobs while it points at the berth.
+    auto* bob = arrow->AddComponent<PositionShaker>();
+    bob->shakeEnd = {0, 0.08f, 0};
+    bob->shakeSpeed = 2.5f;
+    bob->flipHorizontal = false;
     place->autoGoArrow = Ref<Object>(arrow);
     arrow->SetActive(false);
     return berth;
@@ -173,6 +183,43 @@ void AddMarker(Object* parent, const std::string& name, const std::string& tag, 
     c->SetIsTrigger(true);
 }
 
+// The sea moves: wave crests drift to and fro, and the shadows of a few fish swim under the
+// water, turning at each end of their swim. Both stay off the dock.
+void BuildSeaLife() {
+    struct Wave {
+        Vec3 at;
+        const char* sprite;
+        float width, speed, distance;
+    };
+    const Wave waves[] = {{{-1.9f, 2.5f, 0}, "Sprites/Bg/wave_2", 0.9f, 0.22f, 0.35f},
+                          {{0.9f, 0.3f, 0}, "Sprites/Bg/wave_1", 0.7f, 0.18f, 0.45f},
+                          {{-0.6f, -1.55f, 0}, "Sprites/Bg/wave_1", 0.6f, 0.25f, 0.3f},
+                          {{2.1f, 1.9f, 0}, "Sprites/Bg/wave_2", 0.8f, 0.2f, 0.4f}};
+    for (const Wave& w : waves) {
+        Object* o = Object::Create("Wave");
+        o->transform()->SetPosition(w.at);
+        AddSprite(o, w.sprite, "Ground", -8, {w.width, w.width * 0.35f}, {1, 1, 1, 0.55f});
+        auto* move = o->AddComponent<WaveMoveAni>();
+        move->speed = w.speed;
+        move->distance = w.distance;
+    }
+    struct Fish {
+        Vec3 at;
+        const char* sprite;
+        float speed, distance;
+    };
+    const Fish fish[] = {{{-0.4f, 1.1f, 0}, "Sprites/Fish/fish_03", 0.35f, 1.3f},
+                         {{0.5f, -0.9f, 0}, "Sprites/Fish/fish_03", 0.28f, 1.0f}};
+    for (const Fish& f : fish) {
+        Object* o = Object::Create("SwimmingFish");
+        o->transform()->SetPosition(f.at);
+        AddSprite(o, f.sprite, "Ground", -7, {0.5f, 0.3f}, {0.03f, 0.15f, 0.3f, 0.3f});
+        auto* swim = o->AddComponent<FishMoveAni>();
+        swim->speed = f.speed;
+        swim->distance = f.distance;
+    }
+}
+
 }  // namespace
 
 void RegisterHarbourLayers() {
@@ -199,12 +246,16 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     Object* dock = Object::Create("Dock");
     dock->transform()->SetPosition({0, -3.9f, 0});
     AddSprite(dock, "Sprites/Bg/dock_tile", "Ground", -9, {7.0f, 3.8f}, {0.75f, 0.6f, 0.42f, 1});
+    BuildSeaLife();
 
     // Pools of the harbour's objects.
     Object* pools = Object::Create("HarbourPools");
     auto* reg = pools->AddComponent<PoolRegister>();
     reg->poolData.push_back({PoolEnums::PoolId::Plane_go, Ref<Object>(BuildPlaneTemplate()),
                              GameConfig::MaxParkingPlaceCount, true});
+    // Sailing copies: one per run slot is the most at sea at once; returning ones add a few.
+    reg->poolData.push_back(
+        {PoolEnums::PoolId::Plane_Fly, Ref<Object>(PlaneFlyGo::BuildTemplate()), 6, true});
     reg->poolData.push_back({PoolEnums::PoolId::Fx_Item_Fly, Ref<Object>(BuildFlyTemplate()), 24, true});
     reg->poolData.push_back({PoolEnums::PoolId::Fx_Text_Jump, Ref<Object>(BuildTextJumpTemplate()), 8, true});
     reg->poolData.push_back(
@@ -234,7 +285,7 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     // The run slots stand at the route's start line, where auto-launched ships fly their icons.
     Object* slotsObj = Object::Create("RunSlotManager");
     auto* slots = slotsObj->AddComponent<RunSlotManager>();
-    slots->startPos = Ref<Object>(Child("RunSlotStart", slotsObj, {-2.2f, -1.9f, 0}));
+    slots->startPos = Ref<Object>(Child("RunSlotStart", slotsObj, kStartLine));
     slots->slotTemplate = Ref<Object>(RunSlotManager::BuildSlotTemplate());
 
     // The berth grid; berths appear under it as they are stored.
@@ -243,7 +294,8 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     grid->parkingPlaceTemplate = Ref<Object>(BuildBerthTemplate());
     Object* bin = Object::Create("DeleteBin");
     bin->transform()->SetPosition(kBinPosition);
-    AddSprite(bin, "Sprites/UI/btn_delete_bin", "Ground", 3, {0.66f, 0.66f});
+    // Its picture is the bottom bar's (the bar is drawn over the dock); this is where ships are
+    // dropped to be dismantled.
     grid->deleteBin = Ref<Object>(bin);
     // The swipe over the ground and the tap targets.
     BuildHarbourInput(bin);
@@ -254,8 +306,8 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
     auto* ground = groundObj->AddComponent<GroundManager>();
     Object* path = Child("Path", groundObj, Vec3{0, 0, 0} - kLaunchCentre);
     ground->path = Ref<Object>(path);
-    AddMarker(path, "StartGoal", "StartGoal", {-2.2f, -1.9f, 0}, 0.3f);
-    const Vec3 places[4] = {{-1.6f, -1.0f, 0}, {1.6f, -0.4f, 0}, {1.4f, 1.6f, 0}, {-1.4f, 1.2f, 0}};
+    AddMarker(path, "StartGoal", "StartGoal", kStartLine, 0.3f);
+    const Vec3 places[4] = {{-1.4f, -0.2f, 0}, {1.4f, -0.2f, 0}, {1.3f, 1.5f, 0}, {-1.3f, 1.5f, 0}};
     eng::Ref<FishingPlace>* fields[4] = {&ground->fishingPlace1, &ground->fishingPlace2,
                                          &ground->fishingPlace3, &ground->fishingPlace4};
     for (int i = 0; i < 4; ++i) {
@@ -269,8 +321,8 @@ void BuildHarbourScene(eng::Scene& /*scene*/) {
         c->SetIsTrigger(true);
         AddSprite(f, "Sprites/Map/fishing_place", "Ground", -5, {0.9f, 0.9f});
     }
-    AddMarker(path, "FlipTag", "FlipTag", {0, 2.2f, 0}, 0.3f);
-    AddMarker(path, "FinishGoal", "FinishGoal", {2.2f, -1.9f, 0}, 0.3f);
+    AddMarker(path, "FlipTag", "FlipTag", {0, 1.6f, 0}, 0.3f);
+    AddMarker(path, "FinishGoal", "FinishGoal", {-kStartLine.x, kStartLine.y, 0}, 0.3f);
     Object* octopus = Child("octopusGo", groundObj, places[0] - kLaunchCentre);
     GroundItemGo::Build(octopus);
     octopus->SetActive(false);

@@ -29,6 +29,7 @@ std::string UsageText() {
            "  --check-data          validate the configuration tables and exit\n"
            "  --notification-test-menu  show the notification test panel\n"
            "  --renderer KIND       window: draw with the software or accelerated renderer\n"
+           "  --fps                 show the frame time and rate in the top-left corner\n"
            "  --help                this text\n";
 }
 
@@ -107,6 +108,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.checkData = true;
         } else if (a == "--notification-test-menu") {
             o.notificationTestMenu = true;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -17,6 +17,7 @@ struct Options {
     bool notificationTestMenu = false;  // show the notification kit's test panel for this run
     std::string renderer;               // window: "software" or "accelerated" (empty: the best real one)
     eng::ads::SimFill ads = eng::ads::SimFill::Fill;  // what the simulated ad service answers
+    bool fps = false;                                 // the frame-rate overlay in the top-left corner
     bool help = false;
 };
 

@@ -74,7 +74,11 @@ std::string EnumRange() {
         if (start < -1) return;
         if (!out.empty()) out += ", ";
         out += std::to_string(start);
-        if (last != start) out += "-" + std::to_string(last);
+        if (last != start) {
+            // Appended piece by piece: GCC's -Wrestrict misreads an inlined "-" + to_string().
+            out += '-';
+            out += std::to_string(last);
+        }
     };
     for (int v = -1; v <= 256; ++v) {
         if (!EnumName(static_cast<E>(v))) continue;

@@ -18,9 +18,13 @@ struct DataCheckResult {
 };
 
 struct DataCheckOptions {
+    DataCheckOptions(bool withGameRules = true) : gameRules(withGameRules) {}  // NOLINT: implicit on purpose
     // The rows the game relies on (fixed goods ids, levels 1 to 30, ships 1 to 51, ...) and the
     // relations between tables beyond plain references. Off only for small test tables.
     bool gameRules = true;
+    // Features whose buttons the main screen shows (the program passes its registered buttons):
+    // each needs its feature row, or it opens, with its hints, from level 1.
+    std::vector<GameData::E_Activity> shownFeatures;
 };
 
 // File names of the three table sets inside the configuration folder.
@@ -55,7 +59,8 @@ std::shared_ptr<C_Roulette> ReadStoredRoulette(const nlohmann::json& stored);
 
 // The relations between the three sets and the rows the game needs. Appends to `errors`.
 void CheckGameRules(const CfgGameData& cfg, const GameData& game, const TalkGameData& talk,
-                    std::vector<std::string>& errors);
+                    std::vector<std::string>& errors,
+                    const std::vector<GameData::E_Activity>& shownFeatures = {});
 
 // Reads the three files of `configDir` into the (empty) sets and checks them; true when no problem
 // was found. Problems are appended to `errors`.

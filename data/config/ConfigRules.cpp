@@ -339,7 +339,7 @@ void CheckGoods(Rules& r, const CfgGameData& cfg, const GameData& game) {
         r.Err(f, "_C_RouletteItems", "", "_Drop_rate", "expected lucky-spin cells whose weights sum above 0");
 }
 
-void CheckFeatures(Rules& r, const GameData& game) {
+void CheckFeatures(Rules& r, const GameData& game, const std::vector<Activity>& shown) {
     const char* f = kGameDataFile;
     std::map<Activity, std::shared_ptr<C_FuncDialog>> rows;
     for (const auto& d : game.C_FuncDialogItems) {
@@ -350,13 +350,18 @@ void CheckFeatures(Rules& r, const GameData& game) {
             r.Err(f, "_C_FuncDialogItems", RowId(d->id()), "_Open_level",
                   "expected a player level from 1, or -1");
     }
-    const Activity features[] = {Activity::Craft,         Activity::WorkShop,       Activity::Roulette,
-                                 Activity::Consumer,      Activity::Quest,          Activity::SignIn,
-                                 Activity::Technology,    Activity::Booster,        Activity::DailyTruck,
-                                 Activity::Monster,       Activity::SimpleExchange, Activity::SeasonPass,
-                                 Activity::PointsRewards, Activity::PreciousNormal, Activity::PreciousAdvance,
-                                 Activity::TimePotions,   Activity::Treasure,       Activity::MysticStore};
-    for (Activity a : features)
+    // Every feature whose button the main screen shows (the side columns and the bottom bar's
+    // depot and booster): a button without its row opens, and shows its hints, from level 1.
+    const Activity features[] = {
+        Activity::FishDepot,   Activity::Craft,         Activity::WorkShop,       Activity::Roulette,
+        Activity::Consumer,    Activity::Quest,         Activity::SignIn,         Activity::Technology,
+        Activity::Booster,     Activity::DailyTruck,    Activity::Monster,        Activity::SimpleExchange,
+        Activity::SeasonPass,  Activity::PointsRewards, Activity::PreciousNormal, Activity::PreciousAdvance,
+        Activity::TimePotions, Activity::Treasure,      Activity::MysticStore};
+    std::vector<Activity> required(std::begin(features), std::end(features));
+    for (Activity a : shown)
+        if (std::find(required.begin(), required.end(), a) == required.end()) required.push_back(a);
+    for (Activity a : required)
         if (!rows.count(a))
             r.Err(f, "_C_FuncDialogItems", "", "_Func_type",
                   "expected a row for " + Name(a) + ", found none");
@@ -447,8 +452,13 @@ void CheckEvents(Rules& r, const GameData& game) {
         if (a != Activity::PointsRewards && a != Activity::PreciousNormal && a != Activity::PreciousAdvance)
             r.Err(f, "_C_PreciousItems", row, "_Activity_type",
                   "expected PointsRewards, PreciousNormal or PreciousAdvance");
-        if (p->type() != GameData::E_Precious::Precious && p->type() != GameData::E_Precious::AD)
-            r.Err(f, "_C_PreciousItems", row, "_Type", "expected Precious or AD");
+        // Points rewards are claimed as such; the packs' lines are free or watched.
+        if (a == Activity::PointsRewards && p->type() != GameData::E_Precious::PointsRewards)
+            r.Err(f, "_C_PreciousItems", row, "_Type",
+                  "expected PointsRewards for a PointsRewards row, found " + Name(p->type()));
+        else if (a != Activity::PointsRewards && p->type() != GameData::E_Precious::Precious &&
+                 p->type() != GameData::E_Precious::AD)
+            r.Err(f, "_C_PreciousItems", row, "_Type", "expected Precious or AD, found " + Name(p->type()));
         if (a == Activity::PointsRewards && p->score() <= 0)
             r.Err(f, "_C_PreciousItems", row, "_Score", "expected points above 0");
     }
@@ -563,7 +573,8 @@ void ResolveAll(const TalkGameData& set) {
 }
 
 void CheckGameRules(const CfgGameData& cfg, const GameData& game, const TalkGameData& talk,
-                    std::vector<std::string>& errors) {
+                    std::vector<std::string>& errors,
+                    const std::vector<GameData::E_Activity>& shownFeatures) {
     // The checks read references through their resolved rows.
     ResolveAll(cfg);
     ResolveAll(game);
@@ -573,7 +584,7 @@ void CheckGameRules(const CfgGameData& cfg, const GameData& game, const TalkGame
     CheckShips(r, cfg);
     CheckEconomyRows(r, cfg);
     CheckGoods(r, cfg, game);
-    CheckFeatures(r, game);
+    CheckFeatures(r, game, shownFeatures);
     CheckEvents(r, game);
     CheckTalks(r, game, talk);
 }
@@ -596,7 +607,8 @@ bool LoadTableFiles(const std::string& configDir, CfgGameData& cfg, GameData& ga
     }
     // The rules also run over sets with bad rows, so that one pass lists every problem; a file that
     // is not a table set at all would only bury the real message under consequences.
-    if (options.gameRules && parsed[0] && parsed[1] && parsed[2]) CheckGameRules(cfg, game, talk, errors);
+    if (options.gameRules && parsed[0] && parsed[1] && parsed[2])
+        CheckGameRules(cfg, game, talk, errors, options.shownFeatures);
     return errors.size() == before;
 }
 

@@ -28,6 +28,7 @@ FuncOpenUI::FuncOpenUI(const FuncOpenUI& o)
       MsgImg(o.MsgImg),
       titleText(o.titleText),
       clockIcon(o.clockIcon),
+      titleBack(o.titleBack),
       btn(o.btn) {}
 
 bool FuncOpenUI::IsCountdownFeature(E type) {
@@ -117,10 +118,17 @@ void FuncOpenUI::RefreshTitle() {
     const bool lastDay = remaining <= kLastDaySeconds;
     SetShown(clockIcon.get(), lastDay);
     if (eng::Text* title = titleText.get()) title->gameObject()->SetActive(lastDay);
+    SyncTitleBack();
 }
 
 void FuncOpenUI::UpdateTime(double remaining) {
     if (eng::Text* title = titleText.get()) title->SetText(ActivityManager::CountdownText(remaining));
+    SyncTitleBack();
+}
+
+void FuncOpenUI::SyncTitleBack() {
+    const eng::Text* title = titleText.get();
+    SetShown(titleBack.get(), title && title->gameObject()->activeSelf() && !title->text().empty());
 }
 
 void FuncOpenUI::UnRegisterCountdown() {

@@ -24,6 +24,8 @@ class FuncOpenUI : public eng::Cloneable<FuncOpenUI> {
     eng::Ref<eng::Object> MsgImg;
     eng::Ref<eng::Text> titleText;
     eng::Ref<eng::Object> clockIcon;
+    // The backing behind the time left: shown only while there is a time to show.
+    eng::Ref<eng::Object> titleBack;
     eng::Ref<eng::Button> btn;
 
     // Features whose button counts down the event's window.
@@ -50,6 +52,7 @@ class FuncOpenUI : public eng::Cloneable<FuncOpenUI> {
   private:
     void RefreshMsgImg();
     void RefreshTitle();
+    void SyncTitleBack();
     // Removes this button's countdown listener from the calendar, if it is there.
     void UnRegisterCountdown();
     // Wires `btn` once (also when the scene sets it after the button was enabled).

@@ -44,6 +44,8 @@ struct WorldShape {
     Bounds2D aabb;
     bool Contains(Vec2 p) const;
     bool Overlaps(const WorldShape& o) const;
+    // The squared distance from the segment a-b to the shape (0 when they touch).
+    float SegmentDistanceSq(Vec2 a, Vec2 b) const;
 };
 }  // namespace detail
 

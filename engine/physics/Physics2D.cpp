@@ -63,7 +63,43 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
         if (std::fabs(Vec2::Dot(d, axis)) > Radius(a, axis) + Radius(b, axis) + kEdge) return false;
     return true;
 }
+Vec2 ClosestOnSegment(Vec2 a, Vec2 b, Vec2 p) {
+    Vec2 ab = b - a;
+    float len2 = ab.SqrLength();
+    if (len2 <= 0) return a;
+    return a + ab * Clamp(Vec2::Dot(p - a, ab) / len2, 0.f, 1.f);
+}
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
+    float d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+    return ((d1 <= 0 && d2 >= 0) || (d1 >= 0 && d2 <= 0)) && ((d3 <= 0 && d4 >= 0) || (d3 >= 0 && d4 <= 0));
+}
 }  // namespace
+
+float WorldShape::SegmentDistanceSq(Vec2 a, Vec2 b) const {
+    if (circle) {
+        float d = std::max(0.f, (center - ClosestOnSegment(a, b, center)).Length() - radius);
+        return d * d;
+    }
+    // In the box's own frame the box is axis-aligned; a segment that does not cut it is nearest to
+    // it at one of the segment's ends or at one of the box's corners.
+    Vec2 la = ToLocal(*this, a), lb = ToLocal(*this, b);
+    auto inside = [this](Vec2 p) { return std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y; };
+    const Vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    if (inside(la) || inside(lb)) return 0;
+    for (int i = 0; i < 4; ++i)
+        if (SegmentsCross(la, lb, corners[i], corners[(i + 1) % 4])) return 0;
+    auto toBox = [this](Vec2 p) {
+        Vec2 q{Clamp(p.x, -half.x, half.x), Clamp(p.y, -half.y, half.y)};
+        return (p - q).SqrLength();
+    };
+    float best = std::min(toBox(la), toBox(lb));
+    for (Vec2 c : corners) best = std::min(best, (c - ClosestOnSegment(la, lb, c)).SqrLength());
+    return best;
+}
 
 bool WorldShape::Contains(Vec2 p) const {
     if (circle) {
@@ -273,6 +309,28 @@ int Query(const WorldShape& q, int mask, std::vector<Collider2D*>& out) {
         if (InMask(e, mask) && e->shape.Overlaps(q)) hits.push_back(e);
     std::sort(hits.begin(), hits.end(),
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    out.reserve(hits.size());
+    for (ColliderEntry* e : hits) out.push_back(e->collider);
+    return static_cast<int>(out.size());
+}
+
+// Every collider within `radius` of the segment a-b.
+int QueryCapsule(Vec2 a, Vec2 b, float radius, int mask, std::vector<Collider2D*>& out) {
+    out.clear();
+    Sync();
+    World& w = W();
+    radius = std::max(0.f, radius);
+    const Bounds2D box{{std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius},
+                       {std::max(a.x, b.x) + radius, std::max(a.y, b.y) + radius}};
+    Gather(box, w.scratch);
+    std::vector<ColliderEntry*>& hits = w.hits;
+    hits.clear();
+    const float r = radius + detail::kEdge;
+    for (ColliderEntry* e : w.scratch)
+        if (InMask(e, mask) && e->shape.aabb.Intersects(box) && e->shape.SegmentDistanceSq(a, b) <= r * r)
+            hits.push_back(e);
+    std::sort(hits.begin(), hits.end(),
+              [](const ColliderEntry* x, const ColliderEntry* y) { return x->id < y->id; });
     out.reserve(hits.size());
     for (ColliderEntry* e : hits) out.push_back(e->collider);
     return static_cast<int>(out.size());
@@ -569,6 +627,11 @@ std::vector<Collider2D*> Physics2D::OverlapCircle(Vec2 center, float radius, int
 
 int Physics2D::OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out, int layerMask) {
     return Query(CircleShape(center, radius), layerMask, out);
+}
+
+int Physics2D::OverlapCapsule(Vec2 from, Vec2 to, float radius, std::vector<Collider2D*>& out,
+                              int layerMask) {
+    return QueryCapsule(from, to, radius, layerMask, out);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapBox(Vec2 center, Vec2 size, int layerMask) {

@@ -41,6 +41,9 @@ class Physics2D {
     static int OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out,
                              int layerMask = kAllLayers);
     static int OverlapPoint(Vec2 point, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
+    // Everything within `radius` of the segment from-to: the circle swept along it (a capsule).
+    static int OverlapCapsule(Vec2 from, Vec2 to, float radius, std::vector<Collider2D*>& out,
+                              int layerMask = kAllLayers);
 
     // Contacts between two layers (either order). Configuration: kept across Engine::Reset.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

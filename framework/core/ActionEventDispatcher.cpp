@@ -1,8 +1,10 @@
 #include "framework/core/ActionEventDispatcher.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "framework/core/ActionPayloads.h"
 
 namespace {
 std::string Line(const char* text, const std::string& key) {
@@ -47,6 +49,13 @@ ActionEventDispatcher* ActionEventDispatcher::RemoveEvent(ActionEnums::ActionID 
 ActionEventDispatcher* ActionEventDispatcher::PostEvent(ActionEnums::ActionID actionID,
                                                         const ActionArgs& param) {
     const std::string& key = ActionEnums::GetActionString(actionID);
+    if (checkPayloads && !ActionPayloads::Matches(actionID, param)) {
+        const std::string line =
+            Line("[Action Manager] The payload posted with ID {0} is not of its declared type", key);
+        eng::log::Error(line);
+        // Loud on purpose: the poster learns of it at once, as from a failing handler.
+        throw std::invalid_argument(line);
+    }
     auto it = _PoolEvent.find(key);
     if (it == _PoolEvent.end()) return this;
     if (it->second.empty()) {

@@ -103,6 +103,8 @@ void FPSDisplay::Awake() {
     text->SetColor({0, 1, 0, 1});
     text->SetAlignment(eng::TextAnchor::UpperLeft);
     text->SetWrap(false);
+    // The line is taller than its 2 % rectangle: let it show whole.
+    text->SetVerticalOverflow(eng::Text::VerticalOverflow::Overflow);
     label_ = text;
 }
 

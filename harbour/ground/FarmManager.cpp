@@ -225,10 +225,16 @@ eng::Vec3 FarmManager::GetRandomPositionWithinCollider() const {
 void FarmManager::CheckAndSpawnFarmStuffGo(const RewardStuffPtr& stuff, eng::Transform* start,
                                            bool immediate) {
     if (!stuff) return;
-    if (static_cast<int>(farmFishGoList.size()) < FramDropItemMaxCount)
+    if (static_cast<int>(farmFishGoList.size()) < FramDropItemMaxCount) {
         SpawnFarmStuffGo(stuff, start, immediate);
-    else
-        AddDropItem(stuff, start);
+        return;
+    }
+    AddDropItem(stuff, start);
+    // A record stacked on a drop counts as much as one shown on its own.
+    if (immediate) {
+        if (GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance()) save->SaveFarmStuff();
+        SetFishCount();
+    }
 }
 
 void FarmManager::AddDropItem(const RewardStuffPtr& stuff, eng::Transform* start) {
@@ -428,10 +434,20 @@ FarmManager* FarmManager::BuildGround() {
     // Only its bounds are read: it takes part in no query or contact.
     area->SetEnabled(false);
     farm->farmPlace = eng::Ref<eng::BoxCollider2D>(area);
-    eng::Object* counter = eng::Object::Create("FishCountText", o);
+    // The ground's count of drops against its room: a fish beside the numbers on a dark pill,
+    // drawn above the drops and the paw so that a full ground never hides it.
+    eng::Object* counter = eng::Object::Create("FishCounter", o);
     counter->transform()->SetPosition({kGroundCentre.x, kGroundCentre.y + kGroundSize.y * 0.5f + 0.2f, 0});
-    auto* text = counter->AddComponent<eng::Text>();
+    AddGroundSprite(counter, "Sprites/UI/hud_counter_bg", 44, {1.95f, 0.42f})
+        ->SetColor({0.05f, 0.16f, 0.3f, 0.8f});
+    eng::Object* fish = eng::Object::Create("FishIcon", counter);
+    fish->transform()->SetLocalPosition({-0.7f, 0, 0});
+    AddGroundSprite(fish, "Sprites/UI/fish_small", 45, {0.36f, 0.3f});
+    eng::Object* label = eng::Object::Create("FishCountText", counter);
+    label->transform()->SetLocalPosition({0.2f, 0, 0});
+    auto* text = label->AddComponent<eng::Text>();
     text->SetFontSize(30);
+    text->SetAlignment(eng::TextAnchor::MiddleCenter);
     farm->FishCountText = eng::Ref<eng::Text>(text);
     return farm;
 }

@@ -147,8 +147,11 @@ void FxManager::DoAction(float seconds, FxAction action) {
 }
 
 void FxManager::ShowDelivery(const std::string& textIcon, const std::string& flyIcon, const BigNumber& amount,
-                             Vec3 start, E_FXType type, eng::Transform* target, FxAction atCredit) {
-    FxTextJump(textIcon, start, amount, {1, 1}, true);
+                             Vec3 start, E_FXType type, eng::Transform* target, FxAction atCredit,
+                             Vec3 textOffset) {
+    // The rising amount, at three quarters of its size; a currency's is scattered a little
+    // round the source so that several in a row do not stack.
+    FxTextJump(textIcon, {start.x + textOffset.x, start.y + textOffset.y, 0}, amount, {0.75f, 0.75f}, true);
     const int icons = IconCount(amount, 3);
     if (type == E_FXType::Fly) {
         // The top of the view stands in for a counter that is not up.
@@ -194,12 +197,15 @@ void FxManager::FxShowCurrency(Currency currency, const BigNumber& amount, Vec3 
             punch = false;
             break;
     }
-    ShowDelivery(icon, icon, amount, start, type, target,
-                 [callback = std::move(callback), targetRef, punch, coinSound] {
-                     if (callback) callback();
-                     if (punch) Punch(targetRef.get());
-                     if (coinSound) PlaySound(SoundController::E_Sound::GetCoins, 1);
-                 });
+    const Vec3 scatter{eng::Random::Range(-1.f, 1.f), eng::Random::Range(0.f, 1.f), 0};
+    ShowDelivery(
+        icon, icon, amount, start, type, target,
+        [callback = std::move(callback), targetRef, punch, coinSound] {
+            if (callback) callback();
+            if (punch) Punch(targetRef.get());
+            if (coinSound) PlaySound(SoundController::E_Sound::GetCoins, 1);
+        },
+        scatter);
 }
 
 void FxManager::FxGetGoods(const std::shared_ptr<C_Goods>& goods, const BigNumber& amount, Vec3 start,

@@ -151,5 +151,6 @@ class FxManager : public Singleton<FxManager> {
     void StartQueuedGatherFx();
     // Icons and the rising text of one delivery, and the callback and punch 0.75 s later.
     void ShowDelivery(const std::string& textIcon, const std::string& flyIcon, const eng::BigNumber& amount,
-                      eng::Vec3 start, E_FXType type, eng::Transform* target, FxAction atCredit);
+                      eng::Vec3 start, E_FXType type, eng::Transform* target, FxAction atCredit,
+                      eng::Vec3 textOffset = {});
 };

@@ -79,22 +79,29 @@ std::shared_ptr<const eng::CatmullRomPath> GroundManager::GetRoute() {
             if (c->gameObject()->name() == name) return c->position();
         return fallback;
     };
-    // Start line, up the west side past places 1 and 4, over the flip marker, down the east side
-    // past places 3 and 2, the finish line, then a wide swing back under the start.
-    const eng::Vec3 start = at("StartGoal", {-2.2f, -1.9f, 0});
-    const eng::Vec3 finish = at("FinishGoal", {2.2f, -1.9f, 0});
+    // Start line, winding up the west side past places 1 and 4, over the flip marker, winding
+    // down the east side past places 3 and 2, the finish line, then back along the bottom of the
+    // sea with a bend up round the middle. All of it stays on the water, clear of the dock and
+    // its berths; the bends give the lap its length (about RouteSecondsAtSpeed1 units).
+    const eng::Vec3 start = at("StartGoal", {-2.3f, -1.05f, 0});
+    const eng::Vec3 finish = at("FinishGoal", {2.3f, -1.05f, 0});
     std::vector<eng::Vec3> pts = {
         start,
-        at("FishingPlace1", {-1.6f, -1.0f, 0}),
-        at("FishingPlace4", {-1.4f, 1.2f, 0}),
-        at("FlipTag", {0, 2.2f, 0}),
-        at("FishingPlace3", {1.4f, 1.6f, 0}),
-        at("FishingPlace2", {1.6f, -0.4f, 0}),
+        at("FishingPlace1", {-1.4f, -0.2f, 0}),
+        {-2.3f, 0.7f, 0},
+        at("FishingPlace4", {-1.3f, 1.5f, 0}),
+        {-0.9f, 2.35f, 0},
+        at("FlipTag", {0, 1.6f, 0}),
+        {0.9f, 2.35f, 0},
+        at("FishingPlace3", {1.3f, 1.5f, 0}),
+        {2.3f, 0.7f, 0},
+        at("FishingPlace2", {1.4f, -0.2f, 0}),
         finish,
-        {finish.x + 0.6f, finish.y - 1.2f, 0},
-        {finish.x * 0.5f, finish.y - 2.3f, 0},
-        {start.x * 0.5f, start.y - 2.3f, 0},
-        {start.x - 0.6f, start.y - 1.2f, 0},
+        {1.4f, -1.5f, 0},
+        {0.6f, -0.2f, 0},
+        {0, 0.8f, 0},
+        {-0.6f, -0.2f, 0},
+        {-1.4f, -1.5f, 0},
     };
     route_ = std::make_shared<eng::CatmullRomPath>(std::move(pts), true);
     return route_;

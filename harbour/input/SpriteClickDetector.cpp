@@ -24,18 +24,27 @@ eng::Camera* SpriteClickDetector::PointerCamera() {
 
 void SpriteClickDetector::Update() {
     // A press and its release within one frame (a tap) still touches what lies under it.
-    if (!eng::Input::GetMouseButton(0) && !eng::Input::GetMouseButtonDown(0)) return;
-    if (HarbourLinks::IsDialogShowed()) return;
+    if (!eng::Input::GetMouseButton(0) && !eng::Input::GetMouseButtonDown(0)) {
+        hasLastPointer_ = false;
+        return;
+    }
     eng::Camera* camera = PointerCamera();
     if (!camera) return;
     const eng::Vec2 screen = eng::Input::mousePosition();
     const eng::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    // The stroke since the last frame, so a fast finger passes over nothing untouched; a new
+    // press starts where it lands.
+    const eng::Vec2 here{world.x, world.y};
+    const eng::Vec2 from = hasLastPointer_ && !eng::Input::GetMouseButtonDown(0) ? lastPointer_ : here;
+    lastPointer_ = here;
+    hasLastPointer_ = true;
+    if (HarbourLinks::IsDialogShowed()) return;
     if (!hitFilterReady) {
         if (s_dropItemMask == -1) s_dropItemMask = eng::Layers::GetMask("DropItem");
         hitLayerMask_ = s_dropItemMask;
         hitFilterReady = true;
     }
-    eng::Physics2D::OverlapCircle({world.x, world.y}, swipeDetectionRadius, hitBuffer, hitLayerMask_);
+    eng::Physics2D::OverlapCapsule(from, here, swipeDetectionRadius, hitBuffer, hitLayerMask_);
     for (eng::Collider2D* c : hitBuffer) {
         // An earlier gather of this frame may have given this drop back already.
         if (!c || !c->isActiveAndEnabled() || !c->gameObject()->CompareTag("FishItem")) continue;
@@ -56,6 +65,7 @@ void SpriteClickDetector::LateUpdate() {
 
 void SpriteClickDetector::OnDisable() {
     collectedSprites.clear();
+    hasLastPointer_ = false;
     EndSwipe();
 }
 

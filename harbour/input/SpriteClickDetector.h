@@ -1,7 +1,7 @@
 #pragma once
 // The swipe over the ground: every frame while the finger is down, the drops within half a unit
-// of it are collected, each at most once per press. The whole press is one save batch, so the
-// ground list is written once when the finger lifts, and the fish of the swipe reach the depot
+// of the stroke since the last frame are collected, each at most once per press. The whole press is one save
+// batch, so the ground list is written once when the finger lifts, and the fish of the swipe reach the depot
 // then as one total per fish kind.
 #include <map>
 #include <memory>
@@ -54,4 +54,6 @@ class SpriteClickDetector : public Singleton<SpriteClickDetector> {
     bool swipeActive_ = false;
     eng::Ref<GameSaveAndLoadManager> batchOwner_;
     int hitLayerMask_ = 0;
+    eng::Vec2 lastPointer_{};
+    bool hasLastPointer_ = false;
 };

@@ -57,12 +57,18 @@ using eng::Vec2;
 using namespace uistyle;
 
 // A round bar button: its picture with its name riding on the lower edge.
+// The smallest size a bar label may shrink to and still be read.
+constexpr int kLabelFloor = 24;
+
 eng::Button* BarButton(eng::Object* bar, const std::string& name, Vec2 pos, const std::string& sprite,
                        const char* labelKey) {
     constexpr float kSize = 124;
     eng::Button* b = MakeButton(bar, name, {0, 0}, pos, {kSize, kSize}, kSea, sprite, "");
-    Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, 4}, {kSize + 12, 40}, 30, kWhite,
-          eng::TextAnchor::MiddleCenter, true);
+    // Long words ("Verschmelzen") get more width than the button, and the size never falls
+    // below a readable floor.
+    eng::Text* label = Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, 4}, {kSize + 50, 40}, 30,
+                             kWhite, eng::TextAnchor::MiddleCenter, true);
+    label->SetBestFitRange(kLabelFloor, 30);
     return b;
 }
 
@@ -107,11 +113,14 @@ BottomBarView* BottomBarView::Build(eng::Object* canvas) {
     auto* view = bar->AddComponent<BottomBarView>();
     BottomBarParts& p = view->parts;
 
-    // The plank behind the buttons leaves the dock's right corner free for the dismantle bin, a
-    // harbour object that ships are dragged onto. It takes no touches, so swipes and drags that
-    // pass over it still reach the harbour.
-    eng::Object* back = Place(bar, "Background", {0, 0}, {470, kHeight * 0.5f}, {980, kHeight});
+    // The plank runs the whole width and holds the dismantle bin at its right end: the bin's
+    // picture is drawn here, over the harbour object that ships are dragged onto (which sits
+    // right under it). The plank takes no touches, so swipes and drags that pass over it still
+    // reach the harbour.
+    eng::Object* back = Place(bar, "Background", {0, 0}, {540, kHeight * 0.5f}, {1080, kHeight});
     AddImage(back, kNavy, "bottom_bar_bg")->SetRaycastTarget(false);
+    eng::Object* bin = Place(bar, "DeleteBinIcon", {0, 0}, {1012, 96}, {122, 122});
+    AddImage(bin, kRed, "btn_delete_bin")->SetRaycastTarget(false);
 
     p.shopBtn = BarButton(bar, "shopBtn", {70, 96}, "btn_shop", LocKey("Shop"));
     p.speedX2Btn = BarButton(bar, "speedX2Btn", {202, 96}, "btn_booster", LocKey("Booster"));

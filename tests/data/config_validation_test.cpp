@@ -251,6 +251,24 @@ TEST_F(CommittedTables, RowsTheGameReliesOnAreRequired) {
          [&](Sets& s) { s.cfg["_C_PlayerItems"][1]["_Park_place_max"] = 6; },
          {"_C_PlayerItems row 2: field _Park_place_max: expected the berth count of the row before or one "
           "more"}},
+        {"the fish depot's feature row",
+         [&](Sets& s) {
+             Remove(s.game["_C_FuncDialogItems"], [](const json& r) { return r["_Func_type"] == 11; });
+         },
+         {"_C_FuncDialogItems", "expected a row for FishDepot, found none"}},
+        {"a points reward claimed as a pack line",
+         [&](Sets& s) {
+             for (auto& r : s.game["_C_PreciousItems"])
+                 if (r["_Activity_type"] == 23) r["_Type"] = 1;
+         },
+         {"_C_PreciousItems row",
+          "field _Type: expected PointsRewards for a PointsRewards row, found Precious"}},
+        {"a pack line claimed as a points reward",
+         [&](Sets& s) {
+             for (auto& r : s.game["_C_PreciousItems"])
+                 if (r["_Activity_type"] == 24) r["_Type"] = 4;
+         },
+         {"_C_PreciousItems row", "field _Type: expected Precious or AD, found PointsRewards"}},
         {"event pause as long as its run",
          [&](Sets& s) {
              for (auto& r : s.game["_C_FuncDialogItems"])
@@ -286,3 +304,13 @@ TEST_F(CommittedTables, RowsTheGameReliesOnAreRequired) {
 }
 
 }  // namespace
+
+TEST_F(CommittedTables, AButtonTheScreenShowsNeedsItsFeatureRow) {
+    // The program passes the buttons the features registered; one without a row is named.
+    DataCheckOptions options;
+    options.shownFeatures = {GameData::E_Activity::Quest, GameData::E_Activity::RubyShop};
+    auto errors = CheckGameData(GameTables::DefaultConfigDir(), options).errors;
+    EXPECT_TRUE(HasError(errors, {"_C_FuncDialogItems", "expected a row for RubyShop, found none"}))
+        << Joined(errors);
+    EXPECT_FALSE(HasError(errors, {"expected a row for Quest"})) << Joined(errors);
+}

@@ -2,8 +2,10 @@
 // (once per press, only real drops, never under a dialog) and the depot's tap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/config/GameTables.h"
 #include "data/state/AccessData.h"
@@ -130,6 +132,43 @@ TEST_F(HarbourInput, APressCollectsEachDropOnceAndAReusedDropAgain) {
     Up();
     EXPECT_FALSE(SpriteClickDetector::Instance()->InSwipe());
     EXPECT_TRUE(SpriteClickDetector::Instance()->collectedSprites.empty());
+}
+
+TEST_F(HarbourInput, ASwipeAtAnySpeedTakesEveryDropUnderTheStrokeAndNoneBesideIt) {
+    // A line of drops along the stroke and a row above and below it, out of reach (the reach is
+    // the swipe's radius plus a drop's own, 0.7).
+    struct Case {
+        const char* name;
+        float step;  // world units the finger moves between two frames
+    };
+    const Case cases[] = {
+        {"slow", 0.05f}, {"brisk", 0.4f}, {"a unit a frame", 1.0f}, {"two units a frame", 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DropItem*> under, beside;
+        for (float x = -1.8f; x <= 1.81f; x += 0.45f)
+            under.push_back(Drop(99, 1, kSpot + eng::Vec3{x, 0, 0}));
+        for (float x = -1.8f; x <= 1.81f; x += 0.9f)
+            for (float y : {-0.95f, 0.95f}) beside.push_back(Drop(99, 1, kSpot + eng::Vec3{x, y, 0}));
+        // Past both ends of the stroke.
+        for (float x : {-2.75f, 2.75f}) beside.push_back(Drop(99, 1, kSpot + eng::Vec3{x, 0, 0}));
+        const double before = Depot(fishId);
+
+        Down(kSpot + eng::Vec3{-2.0f, 0, 0});
+        float x = -2.0f;
+        while (x < 2.0f) {
+            x = std::min(2.0f, x + c.step);
+            MoveTo(kSpot + eng::Vec3{x, 0, 0});
+        }
+        Up();
+        for (size_t i = 0; i < under.size(); ++i)
+            EXPECT_TRUE(under[i]->stuffDataList.empty()) << "under " << i;
+        for (size_t i = 0; i < beside.size(); ++i)
+            EXPECT_FALSE(beside[i]->stuffDataList.empty()) << "beside " << i;
+        EXPECT_DOUBLE_EQ(Depot(fishId) - before, static_cast<double>(under.size()));
+        Farm()->ClearFarm();
+        Save()->saveFarmStuff.farmStuffList.clear();
+    }
 }
 
 TEST_F(HarbourInput, OnlyTaggedDropsOnTheDropLayerAreCollected) {

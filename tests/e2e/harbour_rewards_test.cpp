@@ -2,9 +2,13 @@
 // once, and that a type without a credit still runs its callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
+#include "engine/core/Object.h"
 #include "events/ExchangeManager.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "harbour/ground/FxManager.h"
@@ -83,3 +87,36 @@ TEST_F(HarbourRewards, ATypeWithoutACreditStillRunsItsCallback) {
 }
 
 }  // namespace
+
+TEST_F(HarbourRewards, ACurrencysRisingAmountIsThreeQuartersSizeAndScatteredAboveItsSource) {
+    FxManager* fx = FxManager::Instance();
+    auto shown = [] {
+        std::set<eng::Object*> out;
+        eng::Object::VisitLive([&out](eng::Object* o) {
+            if (o->GetComponent<FxTextJump>() && !o->isTemplate() && o->activeSelf()) out.insert(o);
+        });
+        return out;
+    };
+    float minDx = 1, maxDx = -1;
+    for (int i = 0; i < 12; ++i) {
+        const eng::Vec3 start{-2.0f + 0.35f * static_cast<float>(i), -1.0f + 0.2f * static_cast<float>(i), 0};
+        const auto before = shown();
+        fx->FxGetCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(5), start,
+                          FxManager::E_FXType::Burst);
+        eng::Object* text = nullptr;
+        for (eng::Object* o : shown())
+            if (!before.count(o)) text = o;
+        ASSERT_NE(text, nullptr) << i;
+        const eng::Vec3 at = text->transform()->position();
+        EXPECT_FLOAT_EQ(text->transform()->localScale().x, 0.75f);
+        // The scatter (x -1..1, y 0..1) and then the rising text's own jitter (x -0.5..1, y ±0.5).
+        EXPECT_GE(at.x, start.x - 1.5001f);
+        EXPECT_LE(at.x, start.x + 2.0001f);
+        EXPECT_GE(at.y, start.y - 0.5001f);
+        EXPECT_LE(at.y, start.y + 1.5001f);
+        minDx = std::min(minDx, at.x - start.x);
+        maxDx = std::max(maxDx, at.x - start.x);
+        game::drive::Wait(0.2);
+    }
+    EXPECT_LT(minDx, maxDx) << "every amount rose at the same offset";
+}

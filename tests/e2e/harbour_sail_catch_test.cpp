@@ -7,10 +7,15 @@
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "engine/util/PathFollower.h"
 #include "engine/util/Random.h"
+#include "framework/core/ActionEventDispatcher.h"
 #include "framework/ui/UIManager.h"
+#include "framework/util/Utility.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
@@ -303,3 +308,67 @@ TEST_F(HarbourSailOffline, AReturnAfterTwelveHoursDropsTheOfflineCatchAndThirtyS
 }
 
 }  // namespace
+
+TEST_F(HarbourSail, ASailingCopyShowsItsLevelAndBaitTakesSpeedUpgradesAtSeaAndDropsItsCatchFromItself) {
+    const int atSeaBefore = PlaneFlyGo::liveCount;
+    GoodsManager* goods = GoodsManager::Instance();
+    goods->SetCurrentBaitId(3);
+    goods->AddUserGoodsCount(goods->GetCfgBaitById(3)->gid(), eng::BigNumber(50));
+    PlaneGo* ship = Put(0, 4);
+    Launch(ship);
+    PlaneFlyGo* fly = ship->planeFly.get();
+    ASSERT_NE(fly, nullptr);
+
+    // Its level and the chosen bait's mark.
+    ASSERT_TRUE(fly->CarLvText);
+    EXPECT_EQ(fly->CarLvText->text(), "4");
+    ASSERT_TRUE(fly->maxIcon);
+    EXPECT_TRUE(fly->maxIcon->activeSelf());
+    EXPECT_EQ(fly->baitIcon->sprite(), Utility::AssetRelate::LoadSprite("UI/ui_icon_fish_bait2_tiny"));
+    EXPECT_EQ(fly->carSprite->sprite(), ship->planeImage->sprite());
+    // Another bait chosen at sea shows at once; none left hides the mark.
+    goods->SetCurrentBaitId(4);
+    EXPECT_EQ(fly->baitIcon->sprite(), Utility::AssetRelate::LoadSprite("UI/ui_icon_fish_bait3_tiny"));
+    EXPECT_FALSE(fly->maxIcon->activeSelf());
+    goods->SetCurrentBaitId(3);
+    EXPECT_TRUE(fly->maxIcon->activeSelf());
+
+    // A speed upgrade bought while it sails reaches it at once.
+    auto* follower = fly->gameObject()->GetComponent<eng::PathFollower>();
+    const float before = follower->speed();
+    AccessData::SetUnlockedTechLevel(CfgGameData::E_TechType::SpeedUp, 5);
+    auto tech = AccessData::GetUnlockedTechLevel(CfgGameData::E_TechType::SpeedUp);
+    ASSERT_TRUE(tech);
+    ASSERT_GT(tech->increase(), 0);
+    ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::UpdateTechSpeed, ActionArgs());
+    EXPECT_NEAR(follower->speed(), before * (1000.f + static_cast<float>(tech->increase())) / 1000.f, 1e-4f);
+
+    // The lap's catch leaves from the copy and flies to its spot on the ground.
+    fly->gatherStuffList.push_back(std::make_shared<User_RewardStuff>(0, 1, eng::BigNumber(5)));
+    const eng::Vec3 at = fly->transform()->position();
+    fly->FinishRound();
+    FarmManager* farm = FarmManager::Instance();
+    ASSERT_FALSE(farm->farmFishGoList.empty());
+    DropItem* drop = farm->farmFishGoList.back().get();
+    EXPECT_NEAR(drop->transform()->position().x, at.x, 1e-4f);
+    EXPECT_NEAR(drop->transform()->position().y, at.y, 1e-4f);
+
+    // Copies come from their pool: many launches and recalls make no new ones.
+    auto copies = [] {
+        int n = 0;
+        eng::Object::VisitLive([&n](eng::Object* o) {
+            if (o->GetComponent<PlaneFlyGo>() && !o->isTemplate()) ++n;
+        });
+        return n;
+    };
+    const int made = copies();
+    for (int i = 0; i < 20; ++i) {
+        ship->transform()->SetPosition(Berth(0)->HoldPosition());
+        ship->Drop();
+        game::drive::Wait(0.5);
+        Launch(ship);
+        game::drive::Wait(0.5);
+    }
+    EXPECT_EQ(copies(), made);
+    EXPECT_EQ(PlaneFlyGo::liveCount, atSeaBefore + 1);
+}

@@ -238,6 +238,42 @@ TEST_F(PhysicsTest, ShapeInsideTestsAndBounds) {
     EXPECT_TRUE(std::find(hits.begin(), hits.end(), box) == hits.end());
 }
 
+TEST_F(PhysicsTest, ACapsuleFindsWhatTheSweptCircleTouchesAlongTheWholeSegment) {
+    // A diamond (a square turned 45 degrees, tips 1.414 from (2, 0)) and a circle of radius 0.5
+    // at (-2, 0). A segment whose ends are both far from a shape still finds it in between.
+    Object* d = Object::Create("diamond");
+    d->transform()->SetPosition({2, 0, 0});
+    d->transform()->SetLocalEulerAngles({0, 0, 45});
+    d->AddComponent<BoxCollider2D>()->SetSize({2, 2});
+    Object* c = Object::Create("circle");
+    c->transform()->SetPosition({-2, 0, 0});
+    c->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    struct Case {
+        Vec2 from, to;
+        float radius;
+        bool diamond, circle;
+    };
+    const Case cases[] = {
+        {{2, -3}, {2, 3}, 0, true, false},            // straight through, both ends outside
+        {{0, 3}, {4, 3}, 0.5f, false, false},         // above the top tip (1.586 away)
+        {{0, 3}, {4, 3}, 1.6f, true, false},          // wide enough to reach it
+        {{3.8f, -1}, {3.8f, 1}, 0.3f, false, false},  // beside the right tip (0.386 away)
+        {{3.8f, -1}, {3.8f, 1}, 0.4f, true, false},
+        {{-6, 0.8f}, {-0.5f, 0.8f}, 0.29f, false, false},
+        {{-6, 0.8f}, {-0.5f, 0.8f}, 0.31f, false, true},
+        {{-2, 0.9f}, {-2, 0.9f}, 0.4f, false, true},  // no length: the circle query
+        {{-6, 0}, {6, 0}, 0, true, true},
+    };
+    for (const Case& k : cases) {
+        std::vector<Collider2D*> hits;
+        Physics2D::OverlapCapsule(k.from, k.to, k.radius, hits);
+        std::set<std::string> names;
+        for (Collider2D* h : hits) names.insert(h->name());
+        EXPECT_EQ(names.count("diamond") == 1, k.diamond) << k.from.x << "," << k.from.y << " r " << k.radius;
+        EXPECT_EQ(names.count("circle") == 1, k.circle) << k.from.x << "," << k.from.y << " r " << k.radius;
+    }
+}
+
 TEST_F(PhysicsTest, ContactsEndWhenAColliderLeaves) {
     Object* zone = Marker("zone", {0, 0}, {4, 4});
     Object* other = Marker("other", {0, 0}, {4, 4});

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/config/GameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -150,4 +155,42 @@ TEST_F(EventBus, InstanceAwakeFindsAManagerBeforeItWakes) {
     EXPECT_EQ(ActionEventDispatcher::Instance(), bus);
     Other::ResetInstance();
     EXPECT_EQ(Other::InstanceAwake(), nullptr);
+}
+
+TEST_F(EventBus, APayloadOfAnotherTypeThanItsIdDeclaresIsRefused) {
+    using Activity = GameData::E_Activity;
+    struct Case {
+        const char* name;
+        ID id;
+        ActionArgs args;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"the bar's fill as a float", ID::UpdateExchangeState, {0.0f}, true},
+        {"the bar's animated steps", ID::UpdateExchangeState, {std::vector<float>{0.2f, 0.5f}}, true},
+        {"the bar's fill as an int", ID::UpdateExchangeState, {0}, false},
+        {"the bar's fill as a double", ID::UpdateExchangeState, {0.0}, false},
+        {"a berth's flash, cleared", ID::FlashPlaces, {-1}, true},
+        {"a berth's flash", ID::FlashPlaces, {3, 2}, true},
+        {"a flash with a float level", ID::FlashPlaces, {3.0f}, false},
+        {"a flash with one element too many", ID::FlashPlaces, {3, 2, 1}, false},
+        {"a feature by its type", ID::OpenFuncButton, {Activity::Booster}, true},
+        {"a feature by a bare number", ID::OpenFuncButton, {13}, false},
+        {"no array for an id that reads one", ID::OpenFuncButton, ActionArgs::None(), true},
+        {"anything for an id that declares nothing", ID::MeetConsumer, {std::string("x"), 2.5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionManagerExtension::RegisterActionEvent(l, c.id, l->H());
+        l->calls = 0;
+        log::Capture cap;
+        if (c.delivered) {
+            EXPECT_NO_THROW(bus->PostEvent(c.id, c.args));
+        } else {
+            EXPECT_THROW(bus->PostEvent(c.id, c.args), std::invalid_argument);
+            EXPECT_TRUE(cap.Contains("is not of its declared type"));
+        }
+        EXPECT_EQ(l->calls, c.delivered ? 1 : 0);
+        ActionManagerExtension::RemoveActionEvent(l, c.id, l->H());
+    }
 }

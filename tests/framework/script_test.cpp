@@ -92,6 +92,10 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o->frames, 300);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(*o->clock, 1767225600);
+    EXPECT_FALSE(o->fps);
+    auto withFps = ParseOptions({"--fps"}, err);
+    ASSERT_TRUE(withFps) << err;
+    EXPECT_TRUE(withFps->fps);
     EXPECT_FALSE(ParseOptions({"--frames", "many"}, err));
     EXPECT_EQ(err, "--frames needs a number of frames from 0 to 5184000, not 'many'");
     EXPECT_FALSE(ParseOptions({"--bogus"}, err));

@@ -308,6 +308,20 @@ def d_info(p, s):
     p.circle(64, 32, 7, "#ffffff", split=None)
 
 
+@drawing("language")
+def d_language(p, s):
+    # A globe: the sphere, its meridians and parallels, and a speech tail for "spoken".
+    p.poly([(30, 100), (22, 124), (54, 108)], "#2f7de0", split=None)
+    p.circle(64, 60, 52, "#45a4ff", split=0.6)
+    p.stroke("M64 8 C36 28 36 92 64 112", colour="#ffffff", sw=p.ow * 0.9, opacity=0.9)
+    p.stroke("M64 8 C92 28 92 92 64 112", colour="#ffffff", sw=p.ow * 0.9, opacity=0.9)
+    p.line(64, 8, 64, 112, "#ffffff", sw=p.ow * 0.9, opacity=0.9)
+    p.line(12, 60, 116, 60, "#ffffff", sw=p.ow * 0.9, opacity=0.9)
+    p.stroke("M22 34 C48 42 80 42 106 34", colour="#ffffff", sw=p.ow * 0.8, opacity=0.8)
+    p.stroke("M22 86 C48 78 80 78 106 86", colour="#ffffff", sw=p.ow * 0.8, opacity=0.8)
+    p.glint(44, 34, 9, opacity=0.6)
+
+
 @drawing("close")
 def d_close(p, s):
     p.circle(64, 64, 54, "#f25757", split=0.6)
@@ -474,7 +488,7 @@ def build(out, inputs, tables):
         out.put_path("Sprites/UI/" + name, round_button(b["icon"], b["colour"], sz["bottom_button"], pal), "bottom bar button")
 
     for icon in ("music", "sound", "vibrate", "notify", "check", "lock", "plus", "timer", "info", "close",
-                 "arrow_left", "arrow_right"):
+                 "arrow_left", "arrow_right", "language"):
         out.put_path("Sprites/UI/icon_" + icon, small_icon(icon, sz["icon"], pal), "small icon")
     out.put_path("Sprites/UI/dialog_close", small_icon("close", 88, pal), "close button")
 

@@ -232,7 +232,7 @@ REQ = {"PlaneLevel": 1}
 QT = {"MergeShip": 1, "CollectFish": 2, "CompleteOrders": 3, "PlayRoulette": 4, "Booster": 5,
       "CollectCoin": 6, "KillOctopus": 7, "CollectRuby": 8}
 CHEST = {"Bronze": 1, "Silver": 2, "Gold": 3}
-PREC = {"Precious": 1, "AD": 2}
+PREC = {"Precious": 1, "AD": 2, "PointsRewards": 4}
 RSHOP = {"FreeGold": 1, "FreeRuby": 2}
 MCUR = {"AD": 1, "Ruby": 2, "OctopusCoin": 3}
 TALK = {"Group2": 1, "OctopusInit": 2, "MysticStoreInit": 3, "ConsumerClose": 4, "ConsumerOpen": 5,
@@ -560,7 +560,8 @@ def gen_roulette():
 DAY = 86400
 FEATURES = [
     # func_type, open_type, open_level, start_time (pause), last_time
-    ("SignIn", "Level", 2, 0, 0), ("Consumer", "Level", 3, 0, 0), ("Quest", "Level", 4, 0, 0),
+    ("SignIn", "Level", 2, 0, 0), ("Consumer", "Level", 3, 0, 0), ("FishDepot", "Level", 3, 0, 0),
+    ("Quest", "Level", 4, 0, 0),
     ("Roulette", "Level", 5, 0, 0), ("TimePotions", "Level", 5, 0, 0),
     ("Technology", "Level", 6, 0, 0), ("PreciousNormal", "Activity", 6, 3600, 2 * DAY),
     ("WorkShop", "Level", 7, 0, 0), ("DailyTruck", "Level", 8, 0, 0), ("Craft", "Level", 9, 0, 0),
@@ -676,7 +677,7 @@ def gen_precious(R):
             pid += 1
     for o, (score, rw) in enumerate(points, start=1):
         rows.append(stored("C_Precious", {"id": pid, "activity_type": ACT["PointsRewards"], "order_id": o, "act_id": 0,
-                                          "name": "FREE", "type": PREC["Precious"], "score": score, "rewards": rw}))
+                                          "name": "FREE", "type": PREC["PointsRewards"], "score": score, "rewards": rw}))
         pid += 1
     return rows
 
