@@ -117,6 +117,16 @@ void AdsManager::PlayRewardedSound() {
         sound->Play(SoundController::E_Sound::PopReward, 1);
 }
 
+void AdManagerExtension::ExecuteBanner(const void*) {
+    if (AccessData::IsAdsRemoved()) return;
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowBannerUI();
+}
+
+void AdManagerExtension::UnexecuteBanner(const void*) {
+    if (AccessData::IsAdsRemoved()) return;
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
+}
+
 HARBOUR_FEATURE(AdsManager) {
     // The kit lives for the whole run; the manager comes with each main scene and starts it.
     features::AddManager<AdsKit>("[AdsKit]", features::Where::Persistent);

@@ -100,3 +100,10 @@ class AdsManager : public Singleton<AdsManager>, public IAdsGate, public IAdsSto
   private:
     void ShowPlacement(ActionEnums::ActionID id, ActionArgs args);
 };
+
+// The banner for a component that wants it while it is shown (the component is not used); nothing
+// while the ads are removed. Nothing in the game calls them.
+struct AdManagerExtension {
+    static void ExecuteBanner(const void* caller);
+    static void UnexecuteBanner(const void* caller);
+};

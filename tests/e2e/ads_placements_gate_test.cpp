@@ -166,6 +166,15 @@ TEST_F(AdsInPlay, TheBottomBarsShipForAVideoIsExactlyOneShipOfTheCoinBuyLevel) {
     EXPECT_EQ(RewardedShows(), 3);
     EXPECT_EQ(Ships(), ships + 2);
     EXPECT_EQ(second, std::vector<bool>{false});
+
+    // The ship shop's video posts the same id with its ship: the bar leaves that one to the shop.
+    h.ads->script(Format::Rewarded).show = SimShow::EarnThenClose;
+    game::drive::Wait(1);
+    ASSERT_TRUE(AdsKit::Instance()->IsRewardedReady());
+    AdsManager::Instance()->ShowBuyShipInShopVideo(coinShip);
+    game::drive::Wait(2);
+    EXPECT_EQ(RewardedShows(), 4);
+    EXPECT_EQ(Ships(), ships + 2);
 }
 
 TEST_F(AdsInPlay, WithNoFillTheToastShowsWatchZeroIsLoggedAndNothingIsGranted) {

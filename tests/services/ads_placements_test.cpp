@@ -15,6 +15,7 @@
 #include "engine/store_helpers.h"
 #include "framework/UiTestKit.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/SoundController.h"
 #include "services/AdsManager.h"
 #include "services/ads/AdsKit.h"
 #include "support/AdsTestKit.h"
@@ -262,6 +263,36 @@ TEST_F(AdsPlacements, ASecondRequestDuringAShowCompletesFalseAndTheFirstEndsNorm
     EXPECT_EQ(second, std::vector<bool>{false});
     EXPECT_EQ(sims.ads->shows(Format::Rewarded), 1);
     EXPECT_TRUE(probe->heard.empty()) << "the refused placement posts nothing";
+}
+
+TEST_F(AdsPlacements, TheKitsFeedbackPlaysTheRewardSoundAtFullVolumeAndToastsOnlyText) {
+    auto* sound = eng::Object::Create("sound")->AddComponent<SoundController>();
+    sound->audioSource.emplace_back(
+        eng::Object::Create("src", sound->gameObject())->AddComponent<eng::AudioSource>());
+    sound->clipList.push_back({SoundController::E_Sound::PopReward, Clip("pop_reward", 0.1f)});
+    ads->PlayRewardedSound();
+    ads->PlayFailSound();
+    ASSERT_EQ(audio->starts.size(), 1u);
+    EXPECT_EQ(audio->starts[0].clip, "pop_reward");
+    EXPECT_FLOAT_EQ(audio->starts[0].volume, 1.f);
+    ads->Toast("");  // nothing to show, and no toast panel needed for it
+}
+
+TEST_F(AdsPlacements, TheBannerExtensionFollowsTheAdsRemovedFlag) {
+    RunFor(3.5);
+    const int shows = sims.ads->bannerShows(), hides = sims.ads->bannerHides();
+    AdManagerExtension::ExecuteBanner(nullptr);
+    Frames(2);
+    EXPECT_EQ(sims.ads->bannerShows(), shows + 1);
+    AdManagerExtension::UnexecuteBanner(nullptr);
+    Frames(2);
+    EXPECT_EQ(sims.ads->bannerHides(), hides + 1);
+    AccessData::SetRemoveAds(true);
+    AdManagerExtension::ExecuteBanner(nullptr);
+    AdManagerExtension::UnexecuteBanner(nullptr);
+    Frames(2);
+    EXPECT_EQ(sims.ads->bannerShows(), shows + 1);
+    EXPECT_EQ(sims.ads->bannerHides(), hides + 1);
 }
 
 // ---- the gate's threshold -------------------------------------------------------------------------
