@@ -15,13 +15,6 @@ RateKitConfig::RateKitConfig() : googlePlayBundleId(RateKit::AppId) {}
 namespace {
 std::shared_ptr<RateKitConfigAsset> g_cached;
 
-template <class T>
-void Field(const eng::json::Json& j, const char* name, T& out) {
-    auto it = j.find(name);
-    if (it == j.end()) return;
-    out = it->template get<T>();
-}
-
 void SavePlain() { eng::Stores::Plain().Save(); }
 }  // namespace
 
@@ -30,25 +23,10 @@ std::string RateKitConfigAsset::Path() {
 }
 
 bool RateKitConfigAsset::Parse(const std::string& text, RateKitConfig& out, std::string& error) {
-    try {
-        const eng::json::Json root = eng::json::Json::parse(text);
-        if (!root.is_object()) {
-            error = "not an object";
-            return false;
-        }
-        RateKitConfig c;
-        Field(root, "minStarsToSend", c.minStarsToSend);
-        Field(root, "useSessionsCount", c.useSessionsCount);
-        Field(root, "minSessionsCount", c.minSessionsCount);
-        Field(root, "usePlayTime", c.usePlayTime);
-        Field(root, "minPlayTimeMinutes", c.minPlayTimeMinutes);
-        Field(root, "googlePlayBundleId", c.googlePlayBundleId);
-        out = c;
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    std::optional<RateKitConfig> read = eng::json::Read<RateKitConfig>(text, &error);
+    if (!read) return false;
+    out = *read;
+    return true;
 }
 
 std::shared_ptr<RateKitConfigAsset> RateKitConfigAsset::Load() {

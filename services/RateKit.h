@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/util/Json.h"
+
 struct RateKitConfig {
     // Star count from which Send opens the store page.
     int minStarsToSend = 4;
@@ -23,6 +25,8 @@ struct RateKitConfig {
     std::string googlePlayBundleId;
 
     RateKitConfig();
+    HARBOUR_RECORD(RateKitConfig, minStarsToSend, useSessionsCount, minSessionsCount, usePlayTime,
+                   minPlayTimeMinutes, googlePlayBundleId)
 };
 
 class RateKitConfigAsset {

@@ -99,6 +99,16 @@ class AdsInPlay : public ::testing::Test {
             ASSERT_TRUE(CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Coin, held, false));
         }
     }
+    // Two absences of 50 s, 300 s apart.
+    void LeaveTwice() {
+        for (int i = 0; i < 2; ++i) {
+            game::drive::Pause();
+            game::drive::Resume(50);
+            game::drive::Wait(2);
+            UIManager::Instance()->CloseAllDialog();
+            game::drive::Wait(300);
+        }
+    }
     int RewardedShows() const { return h.ads->shows(Format::Rewarded); }
     int InterstitialShows() const { return h.ads->shows(Format::Interstitial); }
     GameHarness h;
@@ -210,13 +220,7 @@ TEST_F(AdsInPlay, ShortAbsencesBringAnInterstitialFromLevelFourNotAtLevelThree) 
         SCOPED_TRACE(c.level);
         PlayerManager::Instance()->SetPlayerLevel(c.level);
         const int before = InterstitialShows();
-        for (int i = 0; i < 2; ++i) {
-            game::drive::Pause();
-            game::drive::Resume(50);
-            game::drive::Wait(2);
-            UIManager::Instance()->CloseAllDialog();
-            game::drive::Wait(300);
-        }
+        LeaveTwice();
         EXPECT_EQ(InterstitialShows() - before, c.shown);
     }
 }
@@ -236,14 +240,8 @@ TEST_F(AdsInPlay, WithTheAdsRemovedNoInterstitialOrBannerShowsWhileVideosStillPl
     game::drive::Wait(3.5);  // the periodic check hides the banner the kit showed at start
     EXPECT_FALSE(h.ads->bannerVisible());
     const int bannerShows = h.ads->bannerShows();
-    // Two short absences 300 s apart, past every quiet time, and a direct request.
-    for (int i = 0; i < 2; ++i) {
-        game::drive::Pause();
-        game::drive::Resume(50);
-        game::drive::Wait(2);
-        UIManager::Instance()->CloseAllDialog();
-        game::drive::Wait(300);
-    }
+    // Two short absences, past every quiet time, and a direct request.
+    LeaveTwice();
     AdsManager::Instance()->ShowInterstitial();
     game::drive::Wait(1);
     EXPECT_EQ(InterstitialShows(), 0);
