@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/Prefs.h"
 #include "engine/util/Json.h"
+#include "framework/ui/UIManager.h"
 
 namespace game::drive {
 
@@ -173,6 +174,14 @@ bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
                 break;
             case K::Print:
                 std::printf("%s\n", JsonOfStored(st.text).c_str());
+                break;
+            case K::Open:
+                if (UIManager* ui = UIManager::Instance()) {
+                    ui->ShowDialogByType(static_cast<GameData::E_Activity>(st.dialogType));
+                } else {
+                    error = "line " + std::to_string(st.line) + ": no dialogs to open " + st.text + " in";
+                    return false;
+                }
                 break;
         }
     }

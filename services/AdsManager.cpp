@@ -3,6 +3,7 @@
 #include "data/state/AccessData.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Analytics.h"
 #include "engine/store/Prefs.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/Features.h"
@@ -11,14 +12,25 @@
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIOutlets.h"
 #include "services/ads/AdsKit.h"
+#include "tasks/QuestManager.h"
 
 void AdsManager::Start() {
-    // A build before the encrypted flag kept it as a plain int; it is moved over once and dropped.
-    eng::Prefs& plain = eng::Stores::Plain();
-    if (plain.GetInt(LegacyRemoveAdsKey, 0) == 1 && !AccessData::IsAdsRemoved())
-        AccessData::SetRemoveAds(true);
-    plain.DeleteKey(LegacyRemoveAdsKey);
+    MigrateLegacyRemoveAds();
     AdsKit::Initialize(nullptr, this, this, this);
+}
+
+bool AdsManager::MigrateLegacyRemoveAds() {
+    // A build before the encrypted flag kept it as a plain int; it is moved over once and dropped.
+    // The flag is committed before the old key goes, so a kill between the two writes never loses
+    // a purchase; when the commit fails the old key stays for the next start.
+    eng::Prefs& plain = eng::Stores::Plain();
+    if (plain.GetInt(LegacyRemoveAdsKey, 0) == 1 && !AccessData::IsAdsRemoved()) {
+        AccessData::SetRemoveAds(true);
+        if (!eng::Stores::Secure().Save()) return false;
+    }
+    plain.DeleteKey(LegacyRemoveAdsKey);
+    plain.Save();
+    return true;
 }
 
 void AdsManager::Update() {
@@ -44,6 +56,8 @@ void AdsManager::HideBanner() {
 void AdsManager::ShowRewardedVideo(std::function<void(bool)> completeMethod) {
     AdsKit* kit = AdsKit::Instance();
     if (kit && kit->IsRewardedReady()) {
+        // Logged at the request, even when the kit then refuses it.
+        eng::Analytics::LogEvent("watch_ad", {{"watch", 1}});
         kit->ShowRewarded([completeMethod](bool completed) {
             if (completeMethod) completeMethod(completed);
         });
@@ -51,23 +65,29 @@ void AdsManager::ShowRewardedVideo(std::function<void(bool)> completeMethod) {
     }
     if (ToastManager* toasts = ToastManager::Instance())
         toasts->CreateToastInfoPanel("Waiting for the ad to load...", true, ToastPanel::E_rewardType::none);
+    eng::Analytics::LogEvent("watch_ad", {{"watch", 0}});
     if (completeMethod) completeMethod(false);
 }
 
-void AdsManager::ShowBuyPlaneVideo() {
-    ShowRewardedVideo([](bool completed) {
-        if (completed)
-            ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsBuyNewPlane,
-                                                    ActionArgs{});
+void AdsManager::ShowPlacement(ActionEnums::ActionID id, ActionArgs args) {
+    ShowRewardedVideo([id, args = std::move(args)](bool completed) {
+        if (!completed) return;
+        if (id == ActionEnums::ActionID::AdsRefreshQuestComplete)
+            if (QuestManager* quests = QuestManager::Instance()) quests->RefreshNewQuest();
+        ActionManagerExtension::PostActionEvent(nullptr, id, args);
     });
 }
 
-void AdsManager::ShowAddPlaceSpeedUpVideo(int placeId) {
-    ShowRewardedVideo([placeId](bool completed) {
-        if (completed)
-            ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsAddPlaceSpeedUp,
-                                                    ActionArgs{placeId});
-    });
+#define HARBOUR_ADS_DEFINE(method, id, params, arg) \
+    void AdsManager::method params { ShowPlacement(ActionEnums::ActionID::id, ActionArgs{arg}); }
+HARBOUR_ADS_PLACEMENTS(HARBOUR_ADS_DEFINE)
+#undef HARBOUR_ADS_DEFINE
+
+const std::vector<AdsPlacement>& AdsManager::Placements() {
+#define HARBOUR_ADS_ROW(method, id, params, arg) {#method, ActionEnums::ActionID::id, #params},
+    static const std::vector<AdsPlacement> rows = {HARBOUR_ADS_PLACEMENTS(HARBOUR_ADS_ROW)};
+#undef HARBOUR_ADS_ROW
+    return rows;
 }
 
 bool AdsManager::CanShowInterstitial() {
@@ -95,6 +115,16 @@ void AdsManager::Toast(const std::string& message) {
 void AdsManager::PlayRewardedSound() {
     if (SoundController* sound = SoundController::Instance())
         sound->Play(SoundController::E_Sound::PopReward, 1);
+}
+
+void AdManagerExtension::ExecuteBanner(const void*) {
+    if (AccessData::IsAdsRemoved()) return;
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowBannerUI();
+}
+
+void AdManagerExtension::UnexecuteBanner(const void*) {
+    if (AccessData::IsAdsRemoved()) return;
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
 }
 
 HARBOUR_FEATURE(AdsManager) {

@@ -12,10 +12,13 @@ class QuestManager : public Singleton<QuestManager> {
     void AddCollectCoinCount(double amount) { collectedCoins += amount; }
     void AddCollectRubyCount(double amount) { collectedRubies += amount; }
     void AddMergeShipCount() { ++mergedShips; }
+    // Rebuilds the daily quests after a refresh by ad; here it only counts the calls.
+    void RefreshNewQuest() { ++refreshedQuests; }
     bool IsAllRewardClaimed() const { return true; }
 
     long long collectedFish = 0;
     double collectedCoins = 0;
     double collectedRubies = 0;
     int mergedShips = 0;
+    int refreshedQuests = 0;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "data/config/GameData.h"
+
 namespace {
 bool ToDouble(const std::string& s, double& out) {
     const char* b = s.data();
@@ -49,6 +51,13 @@ bool ReadPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& p, std
 std::string PointRange() {
     return "points within the view (X from 0 to " + std::to_string(static_cast<int>(kViewWidth)) +
            ", Y from 0 to " + std::to_string(static_cast<int>(kViewHeight)) + ")";
+}
+
+// The dialog type of that name, or -1.
+int DialogTypeNamed(const std::string& name) {
+    for (int v = 0; v < 256; ++v)
+        if (auto n = EnumName(static_cast<GameData::E_Activity>(v)); n && *n == name) return v;
+    return -1;
 }
 }  // namespace
 
@@ -142,10 +151,16 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
             if (w.size() != 2)
                 return fail(cmd + (cmd == "print" ? " needs one stored key" : " needs one file name"));
             st.text = w[1];
+        } else if (cmd == "open") {
+            st.kind = ScriptStep::Kind::Open;
+            if (w.size() != 2) return fail("open needs one dialog type name");
+            st.text = w[1];
+            st.dialogType = DialogTypeNamed(w[1]);
+            if (st.dialogType < 0) return fail("open: no dialog type is named '" + w[1] + "'");
         } else {
-            return fail(
-                "unknown step '" + cmd +
-                "' (expected wait, tap, drag, swipe, pause, resume, focus, back, quit, screenshot or print)");
+            return fail("unknown step '" + cmd +
+                        "' (expected wait, tap, drag, swipe, pause, resume, focus, back, quit, screenshot, "
+                        "print or open)");
         }
         steps.push_back(std::move(st));
     }

@@ -11,6 +11,7 @@
 //   quit                             ask the game to quit
 //   screenshot FILE                  write the current frame as a PNG
 //   print KEY                        print a stored value as JSON
+//   open DIALOG                      open a dialog by its type's name (e.g. "open PopupRate")
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,12 +24,13 @@ struct ScriptPoint {
 };
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Swipe, Pause, Resume, Focus, Back, Quit, Screenshot, Print };
+    enum class Kind { Wait, Tap, Drag, Swipe, Pause, Resume, Focus, Back, Quit, Screenshot, Print, Open };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;
     std::vector<ScriptPoint> points;
-    std::string text;  // file or key; "in" or "out" for a focus step
+    std::string text;  // file, key or dialog type name; "in" or "out" for a focus step
+    int dialogType = 0;
 };
 
 // The ranges of a step's numbers: times (wait, drag and swipe times, time away) from 0 to one day;

@@ -1,11 +1,18 @@
 #include "engine/platform/Device.h"
 
+#include <sodium.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace eng {
 namespace {
@@ -112,5 +119,48 @@ std::string Device::LanguageNameOfLocale(const std::string& locale) {
 }
 
 std::string Device::SystemLanguageName() { return LanguageNameOfLocale(SystemLocale()); }
+
+std::string Device::UniqueIdentifierFile() { return paths::DataDir() + "/device_id"; }
+
+namespace {
+bool IsIdentifier(const std::string& s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+}  // namespace
+
+std::string Device::UniqueIdentifier() {
+    static std::mutex mu;
+    std::lock_guard<std::mutex> lock(mu);
+    const std::string path = UniqueIdentifierFile();
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string stored;
+        if (in && std::getline(in, stored) && IsIdentifier(stored)) return stored;
+    }
+    if (sodium_init() < 0) log::Warning("[Device] the random source did not start");
+    unsigned char bytes[16];
+    randombytes_buf(bytes, sizeof bytes);
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += hex[b >> 4];
+        id += hex[b & 15];
+    }
+    // Written beside and renamed over, so a kill mid-write never leaves half an identifier.
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << id << '\n';
+        if (!out) log::Warning("[Device] cannot write " + tmp);
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) log::Warning("[Device] cannot keep the device identifier in " + path + ": " + ec.message());
+    return id;
+}
 
 }  // namespace eng

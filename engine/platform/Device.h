@@ -1,10 +1,14 @@
 #pragma once
-// Device services: the clipboard, opening a web address, quitting, and the system language.
+// Device services: the clipboard, opening a web address, quitting, the system language and the
+// device's unique identifier.
 //
 // Without a backend (tests, headless runs) the clipboard is kept in memory, opening an address
 // is only logged, and the language comes from the LANG environment variable. The SDL backend
 // (engine/platform/sdl) uses the system clipboard, the system browser and the preferred locales.
 // Only http and https addresses are opened; anything else is refused and logged.
+//
+// The unique identifier is made once (32 random lower-case hex digits) and kept in the file
+// "device_id" in the data folder, so it stays the same across runs and is new in a fresh folder.
 #include <memory>
 #include <string>
 
@@ -39,6 +43,9 @@ class Device {
     // language without a name here.
     static std::string SystemLanguageName();
     static std::string LanguageNameOfLocale(const std::string& locale);
+    // This install's identifier, made and stored on first use; a damaged or empty file is replaced.
+    static std::string UniqueIdentifier();
+    static std::string UniqueIdentifierFile();
 
     static void SetBackend(std::unique_ptr<DeviceBackend> backend);
     static void UseNullBackend();

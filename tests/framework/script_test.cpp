@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/Options.h"
+#include "data/config/GameData.h"
 
 TEST(Script, ParsesEveryStepKind) {
     std::string err;
@@ -14,10 +15,10 @@ TEST(Script, ParsesEveryStepKind) {
         "drag @Ship1 @Ship2 0.4\n"
         "swipe 100 1200 500 1250 900 1200 over 0.6\n"
         "pause\nresume 43200\nback\nscreenshot out.png\nprint save_user_currency\nquit\n"
-        "focus out\nfocus in\n",
+        "focus out\nfocus in\nopen PopupRate\n",
         err);
     ASSERT_TRUE(steps) << err;
-    ASSERT_EQ(steps->size(), 13u);
+    ASSERT_EQ(steps->size(), 14u);
     using K = ScriptStep::Kind;
     EXPECT_EQ((*steps)[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ((*steps)[0].seconds, 1.5);
@@ -33,6 +34,8 @@ TEST(Script, ParsesEveryStepKind) {
     EXPECT_EQ((*steps)[11].kind, K::Focus);
     EXPECT_EQ((*steps)[11].text, "out");
     EXPECT_EQ((*steps)[12].text, "in");
+    EXPECT_EQ((*steps)[13].kind, K::Open);
+    EXPECT_EQ((*steps)[13].dialogType, static_cast<int>(GameData::E_Activity::PopupRate));
 }
 
 TEST(Script, BadLinesStopWithTheirNumberAndWhatWasExpected) {
@@ -74,6 +77,8 @@ TEST(Script, BadLinesStopWithTheirNumberAndWhatWasExpected) {
         {"focus\n", "line 1: focus needs in or out"},
         {"focus away\n", "line 1: focus needs in or out"},
         {"focus in now\n", "line 1: focus needs in or out"},
+        {"open\n", "line 1: open needs one dialog type name"},
+        {"open Nowhere\n", "line 1: open: no dialog type is named 'Nowhere'"},
     };
     for (const Case& c : cases) {
         std::string err;

@@ -11,6 +11,7 @@ void GameHarness::Start() {
     o.clock = clock_ + static_cast<long long>(elapsed_);
     o.echoLog = false;
     running_ = game::Boot(o);
+    analytics = eng::AnalyticsRecording::Install();
     // After the boot's engine reset, before the main scene starts the ads kit.
     ads = eng::ads::SimAdService::Install();
     consent = eng::ads::SimConsentService::Install();

@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "engine/platform/AdsSim.h"
+#include "engine/platform/Analytics.h"
 #include "support/TempDir.h"
 
 class GameHarness {
@@ -35,6 +36,8 @@ class GameHarness {
     std::function<void(eng::ads::SimAdService&, eng::ads::SimConsentService&)> configureAds;
     std::shared_ptr<eng::ads::SimAdService> ads;
     std::shared_ptr<eng::ads::SimConsentService> consent;
+    // The analytics events of the current run (a fresh recording at each start).
+    std::shared_ptr<eng::AnalyticsRecording> analytics;
     bool running() const { return running_; }
 
   private:
