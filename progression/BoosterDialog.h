@@ -1,6 +1,54 @@
 #pragma once
-// The dialog of the booster: the plain placeholder panel, opened and closed by its type; it keeps the
-// arguments it was last shown with.
-#include "framework/ui/PlaceholderDialog.h"
+// The booster: a running timer during which ships sail faster and offline income doubles. The
+// player adds 150 s at a time for 3 rubies, one booster item or a rewarded ad, but only while at
+// most 30 minutes remain. The dialog shows the time left, a bar full at 30 minutes and which
+// multiplier is in force; once the booster has ended it shows "--" and an empty bar.
+#include <functional>
+#include <vector>
 
-class BoosterDialog : public StandInDialog<BaseUI> {};
+#include "engine/core/Ref.h"
+#include "framework/ui/BaseUI.h"
+
+namespace eng {
+class Button;
+class Image;
+class Text;
+}  // namespace eng
+
+class BoosterDialog : public BaseUI {
+  public:
+    static constexpr int COST = 3;
+    static constexpr double MAX_BUY_TIME = 150;
+    static constexpr double kMaxRemaining = 1800;
+    static constexpr float kBarWidth = 406, kBarHeight = 76;
+    static constexpr int kBoosterGoodsId = 101;
+
+    eng::Ref<eng::Text> speedTimer, goodsSpeedText, speedx2, speedx3;
+    eng::Ref<eng::Image> speedProgress;
+    eng::Ref<eng::Button> buySpeedBtn, adBuySpeedBtn, goodsBuySpeedBtn;
+
+    // Seconds the booster still runs (never negative).
+    static double Remaining();
+    // Adds 150 s when at most 1800 s remain and `pay` succeeds; true when it did.
+    static bool Extend(const std::function<bool()>& pay);
+
+    void ShowDialog(const DialogArgs& args) override;
+    void BuySpeedX2();
+    void GoodsBuySpeedX2();
+    void ADBuySpeedX2();
+    void AdsSpeedUpx2(const ActionArgs& args);
+    void TimeUpdate(double delta);
+    void UpdateSpeedBar();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    struct Bound {
+        eng::Ref<eng::Button> button;
+        int id = 0;
+    };
+    std::vector<Bound> bound_;
+};
+
+BoosterDialog* BuildBoosterDialog(eng::Object* layer);

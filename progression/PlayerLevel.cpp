@@ -4,23 +4,46 @@
 #include "data/state/PlayerManager.h"
 #include "data/state/RewardRoad.h"
 #include "data/state/StateOutlets.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Features.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIOutlets.h"
+#include "services/NotifyManager.h"
+
+void PlayerLevel::InitData() {
+    if (eng::Text* t = levelTxt.get())
+        if (PlayerManager* player = PlayerManager::Instance())
+            t->SetText(std::to_string(player->GetPlayerLevel()));
+    UpdateProgress(0);
+}
 
 void PlayerLevel::UpdateProgress(int point) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
-    float e = player->GetExp() + static_cast<float>(point);
-    auto row = player->GetCurrentC_PlayerInfo();
-    if (row) {
-        const float t = row->exp();
-        if (e >= t) {
+    float exp = player->GetExp() + static_cast<float>(point);
+    if (auto row = player->GetCurrentC_PlayerInfo()) {
+        const float need = row->exp();
+        if (exp >= need) {
             LevelUp();
-            e -= t;
+            exp -= need;  // the need of the level just left
         }
     }
-    player->SetExp(e);
+    player->SetExp(exp);
+    ShowBar();
+}
+
+float PlayerLevel::BarValue() const {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return 0;
+    auto row = player->GetCurrentC_PlayerInfo();
+    if (!row || row->exp() <= 0) return 0;
+    return player->GetExp() / row->exp();
+}
+
+void PlayerLevel::ShowBar() {
+    if (eng::Image* bar = expSlider.get()) bar->SetFillAmount(eng::Clamp01(BarValue()));
 }
 
 void PlayerLevel::LevelUp() {
@@ -28,11 +51,37 @@ void PlayerLevel::LevelUp() {
     if (!player) return;
     const int level = player->GetPlayerLevel() + 1;
     player->SetPlayerLevel(level);
+    if (eng::Text* t = levelTxt.get()) t->SetText(std::to_string(level));
     StateOutlets::ReleaseBerths();
-    if (StateOutlets::GrowRunSlots) StateOutlets::GrowRunSlots();
     if (FuncOpenManager* features = FuncOpenManager::Instance()) features->CheckAllFuncBtnByUpdate();
-    if (UIManager* ui = UIManager::Instance(); ui && !ui->IsDialogShowed()) ui->ShowLevelBonus(level);
-    if (level >= 8 && StateOutlets::SpawnX10GiftBox) StateOutlets::SpawnX10GiftBox();
+    // The opener waits until no dialog is open; each level-up queues its own showing.
+    if (UIManager* ui = UIManager::Instance()) ui->ShowLevelBonus(level);
+    if (level == 4 && !eng::Stores::Secure().GetBool(NotifyAskedKey, false)) {
+        // Stored first: a refused or failed request is never repeated.
+        eng::Stores::Secure().SetBool(NotifyAskedKey, true);
+        if (NotifyManager::Instance()) NotifyManager::RequestPermission();
+    }
+    if (level > 7) {
+        if (StateOutlets::SpawnX10GiftBox && StateOutlets::HarbourLoaded() && pendingX10Boxes == 0)
+            StateOutlets::SpawnX10GiftBox();
+        else
+            ++pendingX10Boxes;
+    }
+    if (LogEvent) {
+        if (level % 5 == 0 && level >= 5 && level <= 30)
+            LogEvent("level_" + std::to_string(level), {{"done", 1LL}});
+        LogEvent("level_up", {{"character", DeviceId ? DeviceId() : std::string()},
+                              {"level", static_cast<long long>(level)}});
+    }
+}
+
+void PlayerLevel::Update() {
+    // The boxes of start-up level-ups land once the harbour (and its berths) are up; the berths a
+    // level-up frees are released first, when the harbour loads.
+    if (pendingX10Boxes <= 0 || !StateOutlets::SpawnX10GiftBox || !StateOutlets::HarbourLoaded()) return;
+    if (StateOutlets::pendingBerthReleases > 0) return;
+    pendingX10Boxes = 0;  // one box stands at most: a second call only restarts its timer
+    StateOutlets::SpawnX10GiftBox();
 }
 
 HARBOUR_FEATURE(PlayerLevel) {

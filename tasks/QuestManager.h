@@ -14,6 +14,7 @@ class QuestManager : public Singleton<QuestManager> {
     void AddMergeShipCount() { ++mergedShips; }
     // Rebuilds the daily quests after a refresh by ad; here it only counts the calls.
     void RefreshNewQuest() { ++refreshedQuests; }
+    void AddBoosterCount() { ++boosterUses; }
     bool IsAllRewardClaimed() const { return true; }
 
     long long collectedFish = 0;
@@ -21,4 +22,5 @@ class QuestManager : public Singleton<QuestManager> {
     double collectedRubies = 0;
     int mergedShips = 0;
     int refreshedQuests = 0;
+    int boosterUses = 0;
 };

@@ -141,8 +141,12 @@ TEST_F(HarbourSail, TheRunSlotMarkersLightWithShipsAtSeaAndGrowWithTheLevel) {
     EXPECT_EQ(lit(), 1);
     EXPECT_TRUE(slots->IsFull());
 
+    // The level-up bonus of each level adds its marker when it shows; each waits for the one before.
     for (int level = 1; level < 5; ++level) PlayerLevel::Instance()->LevelUp();
-    if (UIManager* ui = UIManager::Instance()) ui->CloseAllDialog();
+    for (int shown = 0; shown < 4; ++shown) {
+        game::drive::Wait(UIManager::kLevelBonusWait + 0.1);
+        if (UIManager* ui = UIManager::Instance()) ui->CloseAllDialog();
+    }
     ASSERT_EQ(slots->listSlot.size(), 2u);
     EXPECT_FALSE(slots->IsFull());
     // A column 0.2 apart, centred on the start line.

@@ -190,8 +190,7 @@ TEST_F(DialogRegistry, ArgumentsArriveAfterTheEnableStepAndOnlyTheFirstOfATypeOp
     ui->ShowMergeNewPlane(12);
     EXPECT_TRUE(Shown(merge));
     EXPECT_FALSE(Shown(second));
-    ASSERT_EQ(merge->shownArgs.size(), 1u);
-    EXPECT_EQ(merge->shownArgs.Get<int>(0), 12);
+    EXPECT_EQ(merge->shownFrom, 12);
     EXPECT_EQ(ui->GetActiveDialogByType<MergePlane>(Type::MergePlane), second) << "the last of the type";
     second->gameObject()->SetActive(true);
     ui->CloseDialogByType(Type::MergePlane);
@@ -228,7 +227,7 @@ TEST_F(DialogRegistry, LevelBonusWaitsUntilNoDialogIsShown) {
     while (!Shown(levelUp) && eng::Time::timeAsDouble() - closed < 2) Frames(1);
     EXPECT_TRUE(Shown(levelUp));
     EXPECT_LE(eng::Time::timeAsDouble() - closed, UIManager::kLevelBonusWait + 0.02);
-    EXPECT_EQ(levelUp->shownArgs.Get<int>(0), 7);
+    EXPECT_EQ(levelUp->shownLevel, 7);
 }
 
 TEST_F(DialogRegistry, DedicatedOpenersCloseNothingAndSkipWhatIsNotSet) {
