@@ -15,6 +15,7 @@
 #include "framework/core/Features.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/PoolRegister.h"
+#include "framework/core/ScheduleManager.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
@@ -205,7 +206,12 @@ void LevelUpBonus::OnDisable() {
     // However it closed: pay once, then the level's follow-ups, now that the dialog is gone.
     if (!claimPending_) return;
     ClaimRewards();
-    if (PlayerManager* player = PlayerManager::Instance()) RunFollowUps(player->GetPlayerLevel());
+    // The follow-ups wait for the closing to end: a closing by another dialog's opening closes
+    // every dialog first, and a pop-up opened during it would be closed with them.
+    if (UIManager* ui = UIManager::Instance())
+        ScheduleManager::Schedule(ui, 0, [] {
+            if (PlayerManager* player = PlayerManager::Instance()) RunFollowUps(player->GetPlayerLevel());
+        });
 }
 
 void LevelUpBonus::OnApplicationQuit() {
