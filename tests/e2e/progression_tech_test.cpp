@@ -1,0 +1,117 @@
+// The tech upgrades in the real game: an ad's completion buys a level of its own kind only, paid
+// when the ad completes; the top level; coins spent while the ad ran; the speed-up reaching ships.
+#include <gtest/gtest.h>
+
+#include "data/config/GameTables.h"
+#include "data/state/AccessData.h"
+#include "data/state/CurrencyManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/Text.h"
+#include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIManager.h"
+#include "framework/util/Localization.h"
+#include "progression/TechDialog.h"
+#include "services/AdsManager.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using Type = GameData::E_Activity;
+using Tech = CfgGameData::E_TechType;
+using Action = ActionEnums::ActionID;
+
+double Coins() { return CurrencyManager::saveUserCurrency.Coins.ToDouble(); }
+
+class ProgressionTech : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CurrencyManager::ResetStaticsForPlayMode();
+        ASSERT_TRUE(h.StartToHarbour());
+        game::drive::Wait(1.5);
+        UIManager::Instance()->CloseAllDialog();
+        ActionManagerExtension::RegisterActionEvent(
+            this, Action::UpdateTechSpeed,
+            ActionHandler::Named(this, "speed", [this](const ActionArgs&) { ++speeds; }));
+    }
+    void TearDown() override { CurrencyManager::ResetStaticsForPlayMode(); }
+    TechItem* Row(Tech kind) {
+        UIManager::Instance()->ShowTechDialog();
+        game::drive::Frames(2);
+        auto* dialog = UIManager::Instance()->GetActiveDialogByType<TechDialog>(Type::Technology);
+        auto* list = dialog->loopScrollView->GetComponent<eng::RecyclingList>();
+        for (const auto& [i, cell] : list->liveCells())
+            if (auto* item = cell ? cell->GetComponent<TechItem>() : nullptr;
+                item && item->techData->type() == kind)
+                return item;
+        return nullptr;
+    }
+    static double PriceOf(Tech kind, int level) {
+        return eng::BigNumber::Parse(GameTables::Main().GetCfgTechLevelByType(kind, level)->price())
+            .ToDouble();
+    }
+    GameHarness h;
+    int speeds = 0;
+};
+
+TEST_F(ProgressionTech, AnAdBuysOneLevelOfItsKindPaidWhenItCompletes) {
+    EXPECT_EQ(TechPercent(150), "+15%");
+    EXPECT_EQ(TechPercent(155), "+15.5%");
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(1e20));
+    AccessData::SetUnlockedTechLevel(Tech::OfflineEarning, 19);
+    TechItem* offline = Row(Tech::OfflineEarning);
+    ASSERT_NE(offline, nullptr);
+    AdsManager* ads = AdsManager::Instance();
+    const int videos = ads->rewardedRequests;
+    const double coins = Coins();
+    offline->BuyTechClick();
+    EXPECT_EQ(ads->rewardedRequests, videos + 1);
+    EXPECT_DOUBLE_EQ(Coins(), coins) << "nothing is taken before the ad completes";
+
+    // Another kind's completion changes this row nothing.
+    const int speedLevel = AccessData::GetUnlockedTechLevelValue(Tech::SpeedUp);
+    ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::FarmCount});
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::OfflineEarning), 19);
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::SpeedUp), speedLevel);
+
+    ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::OfflineEarning});
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::OfflineEarning), 20);
+    game::drive::Frames(2);
+    offline = Row(Tech::OfflineEarning);
+    EXPECT_EQ(offline->price->text(), Localization::Get("Max Level"));
+    EXPECT_FALSE(offline->buyBtn->gameObject()->activeSelf());
+    EXPECT_FALSE(offline->nextValue->gameObject()->activeSelf());
+    EXPECT_FALSE(offline->currency->gameObject()->activeSelf());
+    EXPECT_EQ(speeds, 0);
+
+    // The speed-up tells sailing ships at once.
+    ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::SpeedUp});
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::SpeedUp), speedLevel + 1);
+    EXPECT_EQ(speeds, 1);
+}
+
+TEST_F(ProgressionTech, CoinsSpentWhileTheAdRanBuyNothing) {
+    AccessData::SetUnlockedTechLevel(Tech::FarmCount, 0);
+    const double price = PriceOf(Tech::FarmCount, 1);
+    CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(Coins()), false);
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(price));
+    TechItem* row = Row(Tech::FarmCount);
+    ASSERT_NE(row, nullptr);
+    const int videos = AdsManager::Instance()->rewardedRequests;
+    row->BuyTechClick();
+    EXPECT_EQ(AdsManager::Instance()->rewardedRequests, videos + 1);
+    CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(price / 2), false);
+    ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::FarmCount});
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 0);
+    EXPECT_DOUBLE_EQ(Coins(), price / 2);
+    // Short at the click: no ad at all.
+    row->BuyTechClick();
+    EXPECT_EQ(AdsManager::Instance()->rewardedRequests, videos + 1);
+    // A restart finds the levels as left.
+    AccessData::SetUnlockedTechLevel(Tech::FarmCount, 4);
+    ASSERT_TRUE(h.Restart(1));
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 4);
+}
+
+}  // namespace
