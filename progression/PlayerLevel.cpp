@@ -10,7 +10,7 @@
 #include "framework/core/Features.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIOutlets.h"
-#include "services/NotifyManager.h"
+#include "services/notifications/NotifyManager.h"
 
 void PlayerLevel::InitData() {
     if (eng::Text* t = levelTxt.get())

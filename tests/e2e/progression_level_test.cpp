@@ -14,6 +14,7 @@
 #include "data/state/PlayerManager.h"
 #include "data/state/StateOutlets.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Notifications.h"
 #include "engine/render/View.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
@@ -25,8 +26,8 @@
 #include "progression/LevelUpBonus.h"
 #include "progression/PlayerLevel.h"
 #include "services/AdsManager.h"
-#include "services/NotifyManager.h"
 #include "services/PopupRateDialog.h"
+#include "services/notifications/NotifyManager.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -134,15 +135,17 @@ TEST_F(ProgressionLevel, ExperienceLevelsUpOncePerGainAndKeepsTheSurplus) {
 }
 
 TEST_F(ProgressionLevel, LevelUpStepsByLevel) {
-    NotifyManager::service().permissionRequests = 0;
+    eng::SimulatedNotifications* device = eng::Notifications::Simulated();
+    ASSERT_NE(device, nullptr);
+    const int asked = device->permissionRequests();
     eng::Stores::Secure().DeleteKey(PlayerLevel::NotifyAskedKey);
     // The permission is asked at 4 once, even after a refusal; the flag is stored first.
     LevelUpFrom(3);
-    EXPECT_EQ(NotifyManager::service().permissionRequests, 1);
+    EXPECT_EQ(device->permissionRequests(), asked + 1);
     EXPECT_TRUE(eng::Stores::Secure().GetBool(PlayerLevel::NotifyAskedKey, false));
     UI()->CloseAllDialog();
     LevelUpFrom(3);
-    EXPECT_EQ(NotifyManager::service().permissionRequests, 1) << "asked once per installation";
+    EXPECT_EQ(device->permissionRequests(), asked + 1) << "asked once per installation";
     UI()->CloseAllDialog();
 
     // Analytics: "level_N" at 5, 10 ... 30, and "level_up" at every level.
