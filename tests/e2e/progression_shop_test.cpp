@@ -98,6 +98,23 @@ TEST_F(ProgressionShop, RowsFollowTheUnlockRuleOfTheHighestShip) {
     }
 }
 
+TEST_F(ProgressionShop, AKindWithoutItsLevelRowShowsEmptyBarsAndNoUpgradePrice) {
+    // An upgrade level the table has no row for.
+    GroundManager::Instance()->GetUserShopPlaneLevel(2)->level = 999;
+    ASSERT_EQ(GroundManager::Instance()->GetCfgPlaneLevel(2), nullptr);
+    ShopPlaneDialog* shop = OpenShop();
+    ShopPlaneItem* row = Row(shop, 2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(TextOf(row->upgradePrice), "");
+    for (auto* bar : {&row->speedProgress, &row->earningProgress, &row->capaProgress, &row->rangaeProgress})
+        EXPECT_EQ((*bar)->fillAmount(), 0.f);
+    UI()->ShowMergeNewPlane(1);
+    auto* merge = UI()->GetActiveDialogByType<MergePlane>(Type::MergePlane);
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->speedProgress->fillAmount(), 0.f);
+    EXPECT_EQ(TextOf(merge->levelText), "Lv.2");
+}
+
 TEST_F(ProgressionShop, BuyingRaisesThePricesOnTheRowsAtOnceAndARubyBuyFliesExperience) {
     Player()->SetUnlockedPlaneId(10);
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(1e7));
