@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
@@ -230,6 +231,22 @@ TEST_F(ProgressionLevel, TheClaimPaysOnceAndRunsTheLevelsFollowUpsHoweverTheDial
     LevelUpFrom(7);
     TapObject(Bonus()->closeBtn->gameObject());
     EXPECT_FALSE(Shown(Type::PopupRate));
+}
+
+TEST_F(ProgressionLevel, AQuitConfirmedOverTheBonusPaysItBeforeTheGameIsSaved) {
+    LevelUpFrom(7);
+    auto row = Player()->GetC_PlayerByLevel(8);
+    const double coins = Coins(), rubies = Rubies();
+    const int ads = Ads()->interstitialRequests;
+    game::drive::Back();
+    ASSERT_TRUE(UI()->popupDialog->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(Shown(Type::LevelUpBonus)) << "the quit question opens over the bonus";
+    TapObject(UI()->popupDialog->okButton->gameObject());
+    game::drive::Frames(2);
+    EXPECT_EQ(Ads()->interstitialRequests, ads) << "no follow-ups on a quit";
+    ASSERT_TRUE(h.Restart(1));
+    EXPECT_DOUBLE_EQ(Coins(), coins + eng::BigNumber::Parse(row->coin_gift()).ToDouble());
+    EXPECT_DOUBLE_EQ(Rubies(), rubies + row->ruby());
 }
 
 TEST_F(ProgressionLevel, BonusesOfSeveralLevelUpsShowOneAfterTheOther) {
