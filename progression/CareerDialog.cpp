@@ -18,6 +18,7 @@
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
+#include "progression/DialogParts.h"
 
 using Type = GameData::E_Activity;
 
@@ -132,14 +133,11 @@ CareerDialog* BuildCareerDialog(eng::Object* layer) {
     eng::Object* ship = Place(stats, "UnlockedPlane", {0, 0.5f}, {170, 10}, {260, 220});
     info->unlockedPlane = AddImage(ship, kWhite);
     info->levelTxt = Label(stats, "Level", "", {0, 0.5f}, {560, 110}, {520, 80}, 64, kNavy);
-    eng::Object* barBack = Place(stats, "LevelSlider", {0, 0.5f}, {560, 20}, {480, 50});
-    AddImage(barBack, {0.03f, 0.10f, 0.20f, 0.85f}, "progress_bg");
-    info->levelSlider = AddImage(Fill(barBack, "Fill", 5), kGreen, "progress_fill_green");
-    info->levelSlider->SetType(eng::Image::Type::Filled);
-    info->levelSlider->SetFillMethod(eng::Image::FillMethod::Horizontal);
-    info->levelSlider->SetFillOrigin(eng::Image::Left);
-    info->sliderText = Label(barBack, "SliderText", "", {0.5f, 0.5f}, {0, 0}, {460, 46}, 34, kWhite,
-                             eng::TextAnchor::MiddleCenter, true);
+    info->levelSlider = dialogparts::FilledBar(stats, "LevelSlider", {0, 0.5f}, {560, 20}, {480, 50}, 5,
+                                               "progress_fill_green");
+    info->sliderText =
+        Label(info->levelSlider->transform()->parent()->gameObject(), "SliderText", "", {0.5f, 0.5f}, {0, 0},
+              {460, 46}, 34, kWhite, eng::TextAnchor::MiddleCenter, true);
     eng::Object* coin = Place(stats, "EarningIcon", {0, 0.5f}, {350, -80}, {70, 70});
     AddImage(coin, kGold, "icon_coin", kIconAtlas);
     info->earningPerSecondTxt = Label(stats, "EarningPerSecond", "", {0, 0.5f}, {590, -80}, {400, 70}, 48,
@@ -152,15 +150,6 @@ CareerDialog* BuildCareerDialog(eng::Object* layer) {
     rt->SetPivot({0.5f, 0.5f});
     rt->SetOffsetMin({0, 190});
     rt->SetOffsetMax({0, -400});
-    view->AddComponent<eng::RectMask2D>();
-    AddImage(view, {0, 0, 0, 0});
-    auto* scroll = view->AddComponent<eng::ScrollRect>();
-    scroll->horizontal = false;
-    eng::Object* content = eng::CreateUIObject("Content", view);
-    scroll->SetContent(eng::RectOf(content));
-    auto* list = view->AddComponent<eng::RecyclingList>();
-    list->spacing = 12;
-    auto* feeder = view->AddComponent<RecyclingListFeeder>();
     eng::Object* cell = eng::Object::CreateTemplate("AchieveItem", std::make_unique<eng::RectTransform>());
     eng::RectOf(cell)->SetSizeDelta({880, 140});
     auto* item = cell->AddComponent<AchieveItem>();
@@ -169,8 +158,7 @@ CareerDialog* BuildCareerDialog(eng::Object* layer) {
     item->iconImage = AddImage(icon, kWhite);
     item->nameText =
         Label(cell, "Name", "", {0, 0.5f}, {490, 0}, {680, 100}, 44, kInk, eng::TextAnchor::MiddleLeft);
-    feeder->item = eng::Ref<eng::Object>(cell);
-    list->cellTemplate = eng::Ref<eng::Object>(cell);
+    dialogparts::MakeRecyclingList(view, cell, 12);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);
 
     dialog->leaderBoardBtn = MakeButton(f.body, "LeaderBoardBtn", {0.5f, 0}, {-220, 80}, {400, 130}, kSea,

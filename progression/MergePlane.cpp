@@ -18,6 +18,7 @@
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ui/GroundUIManager.h"
+#include "progression/DialogParts.h"
 #include "progression/Fireworks.h"
 #include "progression/ShopPlaneDialog.h"
 
@@ -146,13 +147,8 @@ eng::Image* Bar(eng::Object* body, const char* name, const char* key, float y) {
     using namespace uistyle;
     Label(body, std::string(name) + "Label", key, {0.5f, 0}, {-250, y}, {240, 60}, 44, kInk,
           eng::TextAnchor::MiddleLeft);
-    eng::Object* back = Place(body, std::string(name) + "Slider", {0.5f, 0}, {130, y}, {460, 40});
-    AddImage(back, {0.03f, 0.10f, 0.20f, 0.85f}, "progress_bg");
-    eng::Image* fill = AddImage(Fill(back, "Fill", 5), kGreen, "progress_fill_green");
-    fill->SetType(eng::Image::Type::Filled);
-    fill->SetFillMethod(eng::Image::FillMethod::Horizontal);
-    fill->SetFillOrigin(eng::Image::Left);
-    fill->SetFillAmount(0);
+    eng::Image* fill = dialogparts::FilledBar(body, std::string(name) + "Slider", {0.5f, 0}, {130, y},
+                                              {460, 40}, 5, "progress_fill_green");
     return fill;
 }
 

@@ -19,6 +19,7 @@
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
+#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using eng::BigNumber;
@@ -428,15 +429,8 @@ constexpr eng::Vec2 kRowSize{900, 300};
 eng::Image* StatBar(eng::Object* row, const char* name, const char* key, float y) {
     Label(row, std::string(name) + "Label", key, {0, 0.5f}, {300, y}, {150, 50}, 34, kInk,
           eng::TextAnchor::MiddleLeft);
-    eng::Object* back = Place(row, std::string(name) + "Slider", {0, 0.5f}, {485, y}, {200, 28});
-    AddImage(back, {0.03f, 0.10f, 0.20f, 0.85f}, "progress_bg")->SetRaycastTarget(false);
-    eng::Object* fillObj = Fill(back, "Fill", 4);
-    eng::Image* fill = AddImage(fillObj, kGreen, "progress_fill_green");
-    fill->SetType(eng::Image::Type::Filled);
-    fill->SetFillMethod(eng::Image::FillMethod::Horizontal);
-    fill->SetFillOrigin(eng::Image::Left);
-    fill->SetFillAmount(0);
-    fill->SetRaycastTarget(false);
+    eng::Image* fill = dialogparts::FilledBar(row, std::string(name) + "Slider", {0, 0.5f}, {485, y},
+                                              {200, 28}, 4, "progress_fill_green");
     return fill;
 }
 
@@ -470,13 +464,8 @@ eng::Object* BuildRowTemplate() {
     item->planeImage = AddImage(ship, kWhite);
     item->planeImage->SetRaycastTarget(false);
     item->levelText = Label(t, "UpgradeLevel", "", {0, 0.5f}, {135, -88}, {200, 44}, 34, kInk);
-    eng::Object* starBack = Place(t, "StarSlider", {0, 0.5f}, {135, -120}, {170, 16});
-    AddImage(starBack, {0.03f, 0.10f, 0.20f, 0.85f}, "progress_bg")->SetRaycastTarget(false);
-    item->starSlider = AddImage(Fill(starBack, "Fill", 3), kGold, "progress_fill_yellow");
-    item->starSlider->SetType(eng::Image::Type::Filled);
-    item->starSlider->SetFillMethod(eng::Image::FillMethod::Horizontal);
-    item->starSlider->SetFillOrigin(eng::Image::Left);
-    item->starSlider->SetRaycastTarget(false);
+    item->starSlider =
+        dialogparts::FilledBar(t, "StarSlider", {0, 0.5f}, {135, -120}, {170, 16}, 3, "progress_fill_yellow");
 
     item->speedProgress = StatBar(t, "Speed", LocKey("Speed"), 96);
     item->earningProgress = StatBar(t, "Earning", LocKey("Earning"), 32);
@@ -494,8 +483,10 @@ eng::Object* BuildRowTemplate() {
     AddImage(adIcon, kWhite, "icon_ad", kIconAtlas)->SetRaycastTarget(false);
     Label(item->adBuyBtn->gameObject(), "Label", LocKey("Free"), {0, 0.5f}, {165, 0}, {180, 70}, 42, kWhite,
           eng::TextAnchor::MiddleCenter, true);
+    eng::Image* upArrow = nullptr;
     item->upgradeBtn = PriceButton(t, "UpgradeBtn", {745, -112}, {270, 80}, kSea, "btn_blue", "buy_arrow",
-                                   kUIAtlas, item->upgradePrice);
+                                   kUIAtlas, item->upgradePrice, &upArrow);
+    upArrow->transform()->SetLocalEulerAngles({0, 0, 180});  // the arrow points up: an upgrade
 
     // The cover of kinds not yet for sale lies over the buy buttons and takes their taps.
     eng::Object* cover = Place(t, "NotCatched", {0, 0.5f}, {745, 33}, {290, 220});
@@ -597,19 +588,7 @@ ShopPlaneDialog* BuildShopPlaneDialog(eng::Object* layer) {
     rt->SetPivot({0.5f, 0.5f});
     rt->SetOffsetMin({0, 0});
     rt->SetOffsetMax({0, -225});
-    view->AddComponent<eng::RectMask2D>();
-    AddImage(view, {0, 0, 0, 0.0f});
-    auto* scroll = view->AddComponent<eng::ScrollRect>();
-    scroll->horizontal = false;
-    eng::Object* content = eng::CreateUIObject("Content", view);
-    scroll->SetContent(eng::RectOf(content));
-    auto* list = view->AddComponent<eng::RecyclingList>();
-    list->direction = eng::RecyclingList::Direction::Vertical;
-    list->spacing = 14;
-    auto* feeder = view->AddComponent<RecyclingListFeeder>();
-    eng::Object* row = BuildRowTemplate();
-    feeder->item = eng::Ref<eng::Object>(row);
-    list->cellTemplate = eng::Ref<eng::Object>(row);
+    dialogparts::MakeRecyclingList(view, BuildRowTemplate(), 14);
     dialog->loopVScrollview = eng::Ref<eng::Object>(view);
 
     BaitPopUp* pop = BuildBaitPopUp(f.root, dialog->baitBgList);

@@ -19,6 +19,7 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
+#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
@@ -218,18 +219,7 @@ TechDialog* BuildTechDialog(eng::Object* layer) {
     dialog->closeBtn = f.close;
     dialog->bgCloseBtn = f.background;
     eng::Object* view = Fill(f.body, "TechList");
-    view->AddComponent<eng::RectMask2D>();
-    AddImage(view, {0, 0, 0, 0});
-    auto* scroll = view->AddComponent<eng::ScrollRect>();
-    scroll->horizontal = false;
-    eng::Object* content = eng::CreateUIObject("Content", view);
-    scroll->SetContent(eng::RectOf(content));
-    auto* list = view->AddComponent<eng::RecyclingList>();
-    list->spacing = 16;
-    auto* feeder = view->AddComponent<RecyclingListFeeder>();
-    eng::Object* row = BuildTechRow();
-    feeder->item = eng::Ref<eng::Object>(row);
-    list->cellTemplate = eng::Ref<eng::Object>(row);
+    dialogparts::MakeRecyclingList(view, BuildTechRow(), 16);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);
     return dialog;
 }
