@@ -22,11 +22,11 @@
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIOutlets.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "progression/LevelUpBonus.h"
 #include "progression/PlayerLevel.h"
-#include "services/AdsManager.h"
 #include "services/PopupRateDialog.h"
 #include "services/notifications/NotifyManager.h"
 #include "support/GameHarness.h"
@@ -78,11 +78,18 @@ class ProgressionLevel : public ::testing::Test {
         ASSERT_TRUE(h.StartToHarbour());
         game::drive::Wait(1.5);
         UI()->CloseAllDialog();
+        // Every interstitial the game asks for, before the ads kit's own gates.
+        showInterstitial = UIOutlets::ShowInterstitial;
+        UIOutlets::ShowInterstitial = [this] {
+            ++interstitials;
+            if (showInterstitial) showInterstitial();
+        };
         ActionManagerExtension::RegisterActionEvent(
             this, ActionEnums::ActionID::ShowConsumerArrow,
             ActionHandler::Named(this, "arrow", [this](const ActionArgs&) { ++arrows; }));
     }
     void TearDown() override {
+        UIOutlets::ShowInterstitial = showInterstitial;
         PlayerLevel::LogEvent = nullptr;
         CurrencyManager::ResetStaticsForPlayMode();
     }
@@ -98,7 +105,8 @@ class ProgressionLevel : public ::testing::Test {
         for (int i = 0; i < 200 && !Shown(Type::LevelUpBonus); ++i) game::drive::Frames(1);
         ASSERT_TRUE(Shown(Type::LevelUpBonus));
     }
-    AdsManager* Ads() { return AdsManager::Instance(); }
+    std::function<void()> showInterstitial;
+    int interstitials = 0;
     GameHarness h;
     std::vector<std::string> events;
     int arrows = 0;
@@ -194,7 +202,7 @@ TEST_F(ProgressionLevel, TheClaimPaysOnceAndRunsTheLevelsFollowUpsHoweverTheDial
             LevelUpFrom(c.level - 1);
             auto row = Player()->GetC_PlayerByLevel(c.level);
             const double coins = Coins(), rubies = Rubies();
-            const int ads = Ads()->interstitialRequests;
+            const int ads = interstitials;
             const int arrowsBefore = arrows;
             LevelUpBonus* bonus = Bonus();
             switch (how) {
@@ -217,7 +225,7 @@ TEST_F(ProgressionLevel, TheClaimPaysOnceAndRunsTheLevelsFollowUpsHoweverTheDial
             EXPECT_DOUBLE_EQ(Rubies(), rubies + row->ruby());
             game::drive::Wait(1.0);
             EXPECT_DOUBLE_EQ(Coins(), coins + eng::BigNumber::Parse(row->coin_gift()).ToDouble());
-            EXPECT_EQ(Ads()->interstitialRequests - ads, c.interstitial ? 1 : 0);
+            EXPECT_EQ(interstitials - ads, c.interstitial ? 1 : 0);
             EXPECT_EQ(Shown(Type::PopupRate), c.rate);
             EXPECT_EQ(arrows - arrowsBefore, c.consumerTalk ? 1 : 0);
             EXPECT_EQ(Shown(Type::PopTalk), c.consumerTalk || c.octopusTalk);
@@ -237,13 +245,13 @@ TEST_F(ProgressionLevel, AQuitConfirmedOverTheBonusPaysItBeforeTheGameIsSaved) {
     LevelUpFrom(7);
     auto row = Player()->GetC_PlayerByLevel(8);
     const double coins = Coins(), rubies = Rubies();
-    const int ads = Ads()->interstitialRequests;
+    const int ads = interstitials;
     game::drive::Back();
     ASSERT_TRUE(UI()->popupDialog->gameObject()->activeInHierarchy());
     EXPECT_TRUE(Shown(Type::LevelUpBonus)) << "the quit question opens over the bonus";
     TapObject(UI()->popupDialog->okButton->gameObject());
     game::drive::Frames(2);
-    EXPECT_EQ(Ads()->interstitialRequests, ads) << "no follow-ups on a quit";
+    EXPECT_EQ(interstitials, ads) << "no follow-ups on a quit";
     ASSERT_TRUE(h.Restart(1));
     EXPECT_DOUBLE_EQ(Coins(), coins + eng::BigNumber::Parse(row->coin_gift()).ToDouble());
     EXPECT_DOUBLE_EQ(Rubies(), rubies + row->ruby());

@@ -11,6 +11,7 @@
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
+#include "engine/platform/AdsSim.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,7 +26,6 @@
 #include "progression/BoosterDialog.h"
 #include "progression/MergePlane.h"
 #include "progression/ShopPlaneDialog.h"
-#include "services/AdsManager.h"
 #include "support/GameHarness.h"
 #include "tasks/QuestManager.h"
 
@@ -50,6 +50,11 @@ class ProgressionShop : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
+        // A rewarded video is always loaded and never plays to the end: each ask is one show.
+        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
+            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
+            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
+        };
         ASSERT_TRUE(h.StartToHarbour());
         game::drive::Wait(1.5);
         UI()->CloseAllDialog();
@@ -70,6 +75,7 @@ class ProgressionShop : public ::testing::Test {
         eng::Object* cell = list->CellAt(id - 1);
         return cell ? cell->GetComponent<ShopPlaneItem>() : nullptr;
     }
+    int Videos() const { return h.ads ? h.ads->shows(eng::ads::Format::Rewarded) : 0; }
     GameHarness h;
 };
 
@@ -147,17 +153,16 @@ TEST_F(ProgressionShop, TheAdBuyAsksForNoVideoWithEveryBerthTakenAndGivesExactly
     GroundManager* ground = GroundManager::Instance();
     while (!ParkingManager::Instance()->GetEmptyPlaceList().empty()) ground->ButtonBuyNewAdPlane(1);
     const int full = Ships();
-    AdsManager* ads = AdsManager::Instance();
-    const int videos = ads->rewardedRequests;
+    const int videos = Videos();
     ShopPlaneDialog* shop = OpenShop();
     ShopPlaneItem* row = Row(shop, 3);
     row->AdBuyPlaneClick();
-    EXPECT_EQ(ads->rewardedRequests, videos) << "no video for a ship with nowhere to go";
+    EXPECT_EQ(Videos(), videos) << "no video for a ship with nowhere to go";
     EXPECT_EQ(Ships(), full);
 
     ParkingManager::Instance()->ClearParkingPlaceGoById(0);
     row->AdBuyPlaneClick();
-    EXPECT_EQ(ads->rewardedRequests, videos + 1);
+    EXPECT_EQ(Videos(), videos + 1);
     // The video watched to the end: every visible row hears it, only row 3 acts.
     ActionManagerExtension::PostActionEvent(nullptr, Action::AdsBuyNewPlane, {3});
     EXPECT_EQ(Ships(), full);
@@ -253,9 +258,9 @@ TEST_F(ProgressionShop, BoosterExtendsOnlyUpToHalfAnHourAndShowsItsEnd) {
 
     // The ad keeps the half-hour rule: no video above it.
     AccessData::SetActionTime(Type::Booster, Now() + 1900);
-    const int videos = AdsManager::Instance()->rewardedRequests;
+    const int videos = Videos();
     booster->ADBuySpeedX2();
-    EXPECT_EQ(AdsManager::Instance()->rewardedRequests, videos);
+    EXPECT_EQ(Videos(), videos);
     // A restart finds the booster as left.
     const double end = AccessData::GetActionTime(Type::Booster);
     ASSERT_TRUE(h.Restart(0));

@@ -5,6 +5,7 @@
 #include "data/config/GameTables.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
+#include "engine/platform/AdsSim.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingList.h"
@@ -13,7 +14,6 @@
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "progression/TechDialog.h"
-#include "services/AdsManager.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -28,6 +28,11 @@ class ProgressionTech : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
+        // A rewarded video is always loaded and never plays to the end: each ask is one show.
+        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
+            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
+            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
+        };
         ASSERT_TRUE(h.StartToHarbour());
         game::drive::Wait(1.5);
         UIManager::Instance()->CloseAllDialog();
@@ -51,6 +56,7 @@ class ProgressionTech : public ::testing::Test {
         return eng::BigNumber::Parse(GameTables::Main().GetCfgTechLevelByType(kind, level)->price())
             .ToDouble();
     }
+    int Videos() const { return h.ads ? h.ads->shows(eng::ads::Format::Rewarded) : 0; }
     GameHarness h;
     int speeds = 0;
 };
@@ -62,11 +68,10 @@ TEST_F(ProgressionTech, AnAdBuysOneLevelOfItsKindPaidWhenItCompletes) {
     AccessData::SetUnlockedTechLevel(Tech::OfflineEarning, 19);
     TechItem* offline = Row(Tech::OfflineEarning);
     ASSERT_NE(offline, nullptr);
-    AdsManager* ads = AdsManager::Instance();
-    const int videos = ads->rewardedRequests;
+    const int videos = Videos();
     const double coins = Coins();
     offline->BuyTechClick();
-    EXPECT_EQ(ads->rewardedRequests, videos + 1);
+    EXPECT_EQ(Videos(), videos + 1);
     EXPECT_DOUBLE_EQ(Coins(), coins) << "nothing is taken before the ad completes";
 
     // Another kind's completion changes this row nothing.
@@ -98,16 +103,16 @@ TEST_F(ProgressionTech, CoinsSpentWhileTheAdRanBuyNothing) {
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(price));
     TechItem* row = Row(Tech::FarmCount);
     ASSERT_NE(row, nullptr);
-    const int videos = AdsManager::Instance()->rewardedRequests;
+    const int videos = Videos();
     row->BuyTechClick();
-    EXPECT_EQ(AdsManager::Instance()->rewardedRequests, videos + 1);
+    EXPECT_EQ(Videos(), videos + 1);
     CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(price / 2), false);
     ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::FarmCount});
     EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 0);
     EXPECT_DOUBLE_EQ(Coins(), price / 2);
     // Short at the click: no ad at all.
     row->BuyTechClick();
-    EXPECT_EQ(AdsManager::Instance()->rewardedRequests, videos + 1);
+    EXPECT_EQ(Videos(), videos + 1);
     // A restart finds the levels as left.
     AccessData::SetUnlockedTechLevel(Tech::FarmCount, 4);
     ASSERT_TRUE(h.Restart(1));
