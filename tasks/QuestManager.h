@@ -12,10 +12,12 @@ class QuestManager : public Singleton<QuestManager> {
     void AddCollectCoinCount(double amount) { collectedCoins += amount; }
     void AddCollectRubyCount(double amount) { collectedRubies += amount; }
     void AddMergeShipCount() { ++mergedShips; }
+    void AddPlayRouletteCount() { ++playedRoulette; }
     bool IsAllRewardClaimed() const { return true; }
 
     long long collectedFish = 0;
     double collectedCoins = 0;
     double collectedRubies = 0;
     int mergedShips = 0;
+    int playedRoulette = 0;
 };
