@@ -97,6 +97,38 @@ void AdsManager::PlayRewardedSound() {
         sound->Play(SoundController::E_Sound::PopReward, 1);
 }
 
+void AdsManager::ShowLuckySpinRewardVideo() {
+    ShowRewardedVideo([](bool completed) {
+        if (completed)
+            ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsLuckySpinComplete,
+                                                    ActionArgs{});
+    });
+}
+
+void AdsManager::ShowDailyTruckRefreshVideo() {
+    ShowRewardedVideo([](bool completed) {
+        if (completed)
+            ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsDailyTruckRefresh,
+                                                    ActionArgs{});
+    });
+}
+
+void AdsManager::ShowDailyTruckSpeedUpVideo() {
+    ShowRewardedVideo([](bool completed) {
+        if (completed)
+            ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsDailyTruckSpeedUp,
+                                                    ActionArgs{});
+    });
+}
+
+void AdsManager::ShowUnlockDailyTruckSlotVideo(int index) {
+    ShowRewardedVideo([index](bool completed) {
+        if (completed)
+            ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsUnlockDailyTruckSlot,
+                                                    ActionArgs{index});
+    });
+}
+
 HARBOUR_FEATURE(AdsManager) {
     // The kit lives for the whole run; the manager comes with each main scene and starts it.
     features::AddManager<AdsKit>("[AdsKit]", features::Where::Persistent);

@@ -32,6 +32,13 @@ class AdsManager : public Singleton<AdsManager>, public IAdsGate, public IAdsSto
     // Watched to the end they post AdsBuyNewPlane (no argument) or AdsAddPlaceSpeedUp ([berth id]).
     void ShowBuyPlaneVideo();
     void ShowAddPlaceSpeedUpVideo(int placeId);
+    // The lucky spin's ad spin and the truck's re-draw, speed-up and slot unlock: they post
+    // AdsLuckySpinComplete, AdsDailyTruckRefresh, AdsDailyTruckSpeedUp and AdsUnlockDailyTruckSlot
+    // ([slot index]).
+    void ShowLuckySpinRewardVideo();
+    void ShowDailyTruckRefreshVideo();
+    void ShowDailyTruckSpeedUpVideo();
+    void ShowUnlockDailyTruckSlotVideo(int index);
 
     // IAdsGate.
     bool CanShowInterstitial() override;
