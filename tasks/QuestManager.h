@@ -15,6 +15,7 @@ class QuestManager : public Singleton<QuestManager> {
     // Rebuilds the daily quests after a refresh by ad; here it only counts the calls.
     void RefreshNewQuest() { ++refreshedQuests; }
     void AddBoosterCount() { ++boosterUses; }
+    void AddPlayRouletteCount() { ++playedRoulette; }
     bool IsAllRewardClaimed() const { return true; }
 
     long long collectedFish = 0;
@@ -23,4 +24,5 @@ class QuestManager : public Singleton<QuestManager> {
     int mergedShips = 0;
     int refreshedQuests = 0;
     int boosterUses = 0;
+    int playedRoulette = 0;
 };
