@@ -4,6 +4,8 @@
 #include "data/state/PlayerManager.h"
 #include "data/state/RewardRoad.h"
 #include "data/state/StateOutlets.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Device.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -94,4 +96,17 @@ HARBOUR_FEATURE(PlayerLevel) {
     RewardHooks::Experience = [](int points) {
         if (PlayerLevel* bar = PlayerLevel::Instance()) bar->UpdateProgress(points);
     };
+    // Level-up events go to the analytics service, "level_up" with the device's identifier.
+    PlayerLevel::LogEvent = [](const std::string& name, const std::vector<PlayerLevel::Param>& params) {
+        eng::AnalyticsEvent event;
+        event.name = name;
+        for (const PlayerLevel::Param& p : params) {
+            if (const long long* n = std::get_if<long long>(&p.value))
+                event.params.emplace_back(p.name, static_cast<int64_t>(*n));
+            else
+                event.params.emplace_back(p.name, std::get<std::string>(p.value));
+        }
+        eng::Analytics::LogEvent(event);
+    };
+    PlayerLevel::DeviceId = [] { return eng::Device::UniqueIdentifier(); };
 }
