@@ -181,8 +181,9 @@ TEST_F(LuckySpin, ClosingThePanelMidRubySpinPaysThePrizeAtOnce) {
     RouletteManager::drawSource = [](int) { return 0; };
     const int index = wheel->IndexForDraw(0);
     const int gid = Cell(index)->dropData->goods_id();
-    const double before = Stock(gid);
     ASSERT_TRUE(panel->rubyBtn->Click());
+    // Read after the charge: the prize may itself be rubies.
+    const double before = Stock(gid);
     game::drive::Wait(1.0);
     UIManager::Instance()->CloseDialogByType(GameData::E_Activity::Roulette);
     EXPECT_DOUBLE_EQ(Stock(gid), before + Cell(index)->dropData->count());
