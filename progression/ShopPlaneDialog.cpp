@@ -28,6 +28,10 @@ using Action = ActionEnums::ActionID;
 
 namespace {
 
+// Prices grow by a factor with each buy, so they are rarely whole: shown as the bottom bar shows
+// them, grouped and without decimals ("579", "1,250K"), never with fifteen digits.
+std::string PriceText(const eng::BigNumber& price) { return ToStringWithComma(price, false); }
+
 void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
     if (eng::Text* text = t.get()) text->SetText(s);
 }
@@ -158,7 +162,7 @@ void ShopPlaneItem::UpdatePlaneItem() {
         currency->gameObject()->SetActive(produced);
         if (produced && coinSprite) currency->SetSprite(coinSprite);
     }
-    SetText(coinBuyPrice, produced && save ? ToDisplayString(save->GetCoinPrice(id)) : "");
+    SetText(coinBuyPrice, produced && save ? PriceText(save->GetCoinPrice(id)) : "");
     SetText(titleText, "Lv." + std::to_string(id));
 }
 
@@ -169,7 +173,7 @@ void ShopPlaneItem::UpdateBtnInfo(const ActionArgs&) {
     if (!best) return;
     GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     const int id = planeItemData->id();
-    const std::string rubyPrice = save ? ToDisplayString(save->GetRubyPrice(id)) : "";
+    const std::string rubyPrice = save ? PriceText(save->GetRubyPrice(id)) : "";
     if (id <= best->gold_buy_lv()) {
         Show(notCatched.get(), false);
         ShowRef(adBuyBtn, true);
@@ -189,7 +193,7 @@ void ShopPlaneItem::UpdateBtnInfo(const ActionArgs&) {
     }
     // The price the coin buy shows changes with every buy.
     if (save && id <= (player ? player->GetUnlockedPlaneId() : 1))
-        SetText(coinBuyPrice, ToDisplayString(save->GetCoinPrice(id)));
+        SetText(coinBuyPrice, PriceText(save->GetCoinPrice(id)));
 }
 
 void ShopPlaneItem::AdsBuyNewPlane(const ActionArgs& args) {

@@ -84,7 +84,7 @@ TEST(ProgressionPlay, ShopToNewShipToLevelUpAndBack) {
         Tap(row->coinBuyBtn->gameObject());
         EXPECT_DOUBLE_EQ(Coins(), coins - price);
         EXPECT_EQ(row->coinBuyPrice->text(),
-                  ToDisplayString(GameSaveAndLoadManager::Instance()->GetCoinPrice(1)));
+                  ToStringWithComma(GameSaveAndLoadManager::Instance()->GetCoinPrice(1), false));
     }
     Tap(shop->closeBtn->gameObject());
     ASSERT_FALSE(Shown(Type::PlaneShop));

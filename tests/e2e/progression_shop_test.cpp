@@ -99,7 +99,7 @@ TEST_F(ProgressionShop, RowsFollowTheUnlockRuleOfTheHighestShip) {
         EXPECT_EQ(row->planeImage->color().r, silhouette ? 0.f : 1.f);
         EXPECT_EQ(TextOf(row->coinBuyPrice).empty(), silhouette);
         if (ruby) {
-            EXPECT_EQ(TextOf(row->rubyBuyPrice), ToDisplayString(Save()->GetRubyPrice(id)));
+            EXPECT_EQ(TextOf(row->rubyBuyPrice), ToStringWithComma(Save()->GetRubyPrice(id), false));
         }
     }
 }
@@ -133,7 +133,7 @@ TEST_F(ProgressionShop, BuyingRaisesThePricesOnTheRowsAtOnceAndARubyBuyFliesExpe
     const eng::BigNumber raised =
         coinPrice * static_cast<double>(Player()->GetShopPlaneById(2)->price_gold_add());
     EXPECT_DOUBLE_EQ(Save()->GetCoinPrice(2).ToDouble(), raised.ToDouble());
-    EXPECT_EQ(TextOf(coinRow->coinBuyPrice), ToDisplayString(raised));
+    EXPECT_EQ(TextOf(coinRow->coinBuyPrice), ToStringWithComma(raised, false));
 
     ShopPlaneItem* rubyRow = Row(shop, 8);
     const eng::BigNumber rubyPrice = Save()->GetRubyPrice(8);
@@ -143,7 +143,7 @@ TEST_F(ProgressionShop, BuyingRaisesThePricesOnTheRowsAtOnceAndARubyBuyFliesExpe
     EXPECT_EQ(Ships(), 2);
     const double rubyRaised = rubyPrice.ToDouble() + Player()->GetShopPlaneById(8)->price_ruby_add();
     EXPECT_DOUBLE_EQ(Save()->GetRubyPrice(8).ToDouble(), rubyRaised);
-    EXPECT_EQ(TextOf(rubyRow->rubyBuyPrice), ToDisplayString(eng::BigNumber(rubyRaised)));
+    EXPECT_EQ(TextOf(rubyRow->rubyBuyPrice), ToStringWithComma(eng::BigNumber(rubyRaised), false));
     // 8 x 20 experience, credited at once.
     EXPECT_TRUE(Player()->GetPlayerLevel() > level || Player()->GetExp() == exp + 160);
 }
