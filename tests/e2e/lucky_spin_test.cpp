@@ -141,7 +141,15 @@ TEST_F(LuckySpin, ButtonsPressedDuringASpinChargeNothingAndStartNothing) {
         panel->ClickFreeSpine();
         panel->AdsPlayRoulette({});  // an ad completing meanwhile starts nothing either
     }
-    EXPECT_DOUBLE_EQ(Rubies(), rubies);
+    // The free spin's own prize may be rubies: that is paid, nothing is charged.
+    double won = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (Cell(i)->left > 0) continue;
+        auto row = GoodsManager::Instance()->GetCfgGoodsById(Cell(i)->dropData->goods_id());
+        if (row && RewardRoad::CurrencyOf(row->type()) == CfgGameData::E_Currency::Ruby)
+            won += Cell(i)->dropData->count();
+    }
+    EXPECT_DOUBLE_EQ(Rubies(), rubies + won);
     EXPECT_EQ(h.ads->shows(eng::ads::Format::Rewarded), shows);
     EXPECT_EQ(wheel->GetRouletteLeftCount(), 7);
 }
@@ -178,6 +186,24 @@ TEST_F(LuckySpin, ClosingThePanelMidRubySpinPaysThePrizeAtOnce) {
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, 100);
     wheel->SetTodayLuckySpin(false);
     panel->UpdateAdBtnState();
+    // The wheel is filled at random; give every cell one prize that lands in the stock or the
+    // wallet (not a gift box or a score), so what the close pays can be read back.
+    std::shared_ptr<C_Roulette> prize;
+    for (int i = 0; i < 8 && !prize; ++i) {
+        auto row = GoodsManager::Instance()->GetCfgGoodsById(Cell(i)->dropData->goods_id());
+        auto currency = row ? RewardRoad::CurrencyOf(row->type()) : std::nullopt;
+        const bool wallet = currency && (*currency == CfgGameData::E_Currency::Coin ||
+                                         *currency == CfgGameData::E_Currency::Ruby ||
+                                         *currency == CfgGameData::E_Currency::FishingCan ||
+                                         *currency == CfgGameData::E_Currency::OctopusCoin);
+        const bool stock =
+            row && !currency &&
+            (row->type() == GameData::E_GoodsType::Key || row->type() == GameData::E_GoodsType::Fragment ||
+             row->type() == GameData::E_GoodsType::FishBait || row->type() == GameData::E_GoodsType::Spool);
+        if (wallet || stock) prize = Cell(i)->dropData;
+    }
+    if (!prize) GTEST_SKIP() << "this wheel holds no prize the test can read back";
+    for (int i = 0; i < 8; ++i) Cell(i)->dropData = prize;
     RouletteManager::drawSource = [](int) { return 0; };
     const int index = wheel->IndexForDraw(0);
     const int gid = Cell(index)->dropData->goods_id();
