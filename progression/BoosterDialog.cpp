@@ -14,7 +14,9 @@
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
+#include "framework/util/LocalizedText.h"
 #include "framework/util/Utility.h"
+#include "harbour/ui/GroundUIManager.h"
 #include "services/AdsManager.h"
 #include "tasks/QuestManager.h"
 
@@ -191,7 +193,52 @@ BoosterDialog* BuildBoosterDialog(eng::Object* layer) {
     return dialog;
 }
 
+void BoosterButton::Bind() {
+    if (buffTxt) return;
+    GroundUIManager* bar = GroundUIManager::Instance();
+    eng::Button* button = bar ? bar->speedX2Btn.get() : nullptr;
+    if (!button) return;
+    auto take = [&](const char* name) -> eng::Text* {
+        eng::Transform* t = button->transform()->Find(name);
+        eng::Object* o = t ? t->gameObject() : nullptr;
+        if (!o) return nullptr;
+        // The label is written here from now on, not by its localisation key.
+        if (auto* key = o->GetComponent<LocalizedText>()) key->SetEnabled(false);
+        return o->GetComponent<eng::Text>();
+    };
+    buffTxt = take("Name");
+    buffShadow = take("NameShadow");
+}
+
+void BoosterButton::TimeUpdate(double) {
+    Bind();
+    const double remaining = AccessData::GetActionTime(Type::Booster) - Now();
+    const std::string text = remaining > 0
+                                 ? Utility::TimeRelate::RevertSecondToString(static_cast<int64_t>(remaining))
+                                 : Localization::Get("Boost");
+    for (eng::Text* t : {buffTxt.get(), buffShadow.get()})
+        if (t && t->text() != text) t->SetText(text);
+}
+
+void BoosterButton::Start() { TimeUpdate(0); }
+
+void BoosterButton::OnEnable() {
+    if (TimeManager* clock = TimeManager::Instance()) {
+        clock->RegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterButton::TimeUpdate));
+        subscribed_ = true;
+    }
+}
+
+void BoosterButton::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (TimeManager* clock = TimeManager::Instance())
+        clock->UnRegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterButton::TimeUpdate));
+}
+
 HARBOUR_FEATURE(BoosterDialog) {
+    // The label lives with the main screen's managers, so it starts with every main scene.
+    features::AddManager<BoosterButton>("BoosterButton", features::Where::Screen);
     features::RegisterDialog({Type::Booster, features::Layer::Full, 120,
                               [](eng::Object* canvas) -> BaseUI* { return BuildBoosterDialog(canvas); }});
 }

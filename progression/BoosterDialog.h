@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "framework/core/Singleton.h"
 #include "framework/ui/BaseUI.h"
 
 namespace eng {
@@ -52,3 +54,22 @@ class BoosterDialog : public BaseUI {
 };
 
 BoosterDialog* BuildBoosterDialog(eng::Object* layer);
+
+// The booster button's label on the harbour's bottom bar: the time the booster still runs, or
+// "Boost" while it is off, renewed on the "Booster" tick. It takes over the label (and its shadow)
+// of the bar's booster button when the main screen starts.
+class BoosterButton : public Singleton<BoosterButton> {
+  public:
+    eng::Ref<eng::Text> buffTxt;
+    eng::Ref<eng::Text> buffShadow;
+
+    void TimeUpdate(double delta);
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void Bind();
+    bool subscribed_ = false;
+};

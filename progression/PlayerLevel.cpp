@@ -7,6 +7,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Features.h"
@@ -14,7 +15,24 @@
 #include "framework/ui/UIOutlets.h"
 #include "services/notifications/NotifyManager.h"
 
+void PlayerLevel::BindBadge() {
+    // The main screen lays the badge out: the level in the career button's disc, the bar under it
+    // holding the star that experience flies to.
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (!levelTxt)
+        if (eng::Button* badge = ui->careerBtn.get())
+            if (eng::Transform* t = badge->transform()->Find("Level"))
+                levelTxt = t->gameObject()->GetComponent<eng::Text>();
+    if (!expSlider)
+        if (eng::Transform* star = ui->MainExpIcon.get())
+            if (eng::Transform* bar = star->parent())
+                if (eng::Transform* fill = bar->Find("Fill"))
+                    expSlider = fill->gameObject()->GetComponent<eng::Image>();
+}
+
 void PlayerLevel::InitData() {
+    BindBadge();
     if (eng::Text* t = levelTxt.get())
         if (PlayerManager* player = PlayerManager::Instance())
             t->SetText(std::to_string(player->GetPlayerLevel()));

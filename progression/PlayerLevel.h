@@ -49,5 +49,6 @@ class PlayerLevel : public Singleton<PlayerLevel> {
     void Update() override;
 
   private:
+    void BindBadge();
     void ShowBar();
 };

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/scenes/FeatureButtons.h"
-#include "data/state/PlayerManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -44,31 +43,6 @@ namespace {
 using Type = GameData::E_Activity;
 
 // ---- small components of the main screen --------------------------------------------------------
-
-// The level badge: the player's level and the experience bar of the level.
-class LevelBadgeView : public eng::Component {
-  public:
-    eng::Ref<eng::Text> levelText;
-    eng::Ref<eng::Image> expFill;
-
-    void LateUpdate() override {
-        PlayerManager* player = PlayerManager::Instance();
-        const int level = player ? player->GetPlayerLevel() : 1;
-        if (level != shownLevel_) {
-            shownLevel_ = level;
-            if (eng::Text* t = levelText.get()) t->SetText(std::to_string(level));
-        }
-        float fill = 0;
-        if (player) {
-            auto row = player->GetCurrentC_PlayerInfo();
-            if (row && row->exp() > 0) fill = eng::Clamp01(player->GetExp() / row->exp());
-        }
-        if (eng::Image* bar = expFill.get()) bar->SetFillAmount(fill);
-    }
-
-  private:
-    int shownLevel_ = -1;
-};
 
 // A phone delivers a resume report when the app comes to the front, a cold start included: one
 // resume goes out once everything of the main scene has started, so a return after a restart is
@@ -265,9 +239,8 @@ void BuildMainSceneUI(eng::Scene& scene) {
     eng::Button* badge =
         MakeButton(top, "LevelBadge", {0, 1}, {100, -100}, {164, 164}, kGold, "hud_level_bg", "");
     ui->careerBtn = badge;
-    auto* levelView = badge->gameObject()->AddComponent<LevelBadgeView>();
-    levelView->levelText = Label(badge->gameObject(), "Level", "", {0.5f, 0.5f}, {0, -5}, {74, 60}, 50,
-                                 kWhite, eng::TextAnchor::MiddleCenter, true);
+    Label(badge->gameObject(), "Level", "", {0.5f, 0.5f}, {0, -5}, {74, 60}, 50, kWhite,
+          eng::TextAnchor::MiddleCenter, true);
     Object* barBack = Place(top, "ExpBar", {0, 1}, {112, -216}, {170, 30});
     AddImage(barBack, {0.03f, 0.10f, 0.20f, 0.85f}, "progress_bg");
     Object* barFill = Fill(barBack, "Fill", 4);
@@ -279,7 +252,6 @@ void BuildMainSceneUI(eng::Scene& scene) {
     Object* star = Place(barBack, "MainExpIcon", {0, 0.5f}, {-4, 0}, {72, 72});
     AddImage(star, kGold, "icon_exp", kIconAtlas)->SetRaycastTarget(false);
     ui->MainExpIcon = star->transform();
-    levelView->expFill = fill;
 
     Counter coins = CounterPill(top, "Coins", {390, -80}, 330, "icon_coin", "MainGoldIcon", kGold,
                                 CfgGameData::E_Currency::Coin, true);

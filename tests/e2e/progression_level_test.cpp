@@ -30,6 +30,7 @@
 #include "services/PopupRateDialog.h"
 #include "services/notifications/NotifyManager.h"
 #include "support/GameHarness.h"
+#include "support/Screen.h"
 
 namespace {
 
@@ -46,21 +47,7 @@ bool Shown(Type t) {
 }
 LevelUpBonus* Bonus() { return UI()->GetActiveDialogByType<LevelUpBonus>(Type::LevelUpBonus); }
 
-void TapAt(eng::Vec2 p) {
-    eng::Input::InjectPointerDown(p);
-    game::drive::Frames(1);
-    eng::Input::InjectPointerUp(p);
-    game::drive::Frames(1);
-}
-
-// A tap in the middle of an object (a corner: `corner` set).
-void TapObject(const eng::Object* o, bool corner = false) {
-    ASSERT_NE(o, nullptr);
-    eng::Canvas::UpdateAll();
-    float x0, y0, x1, y1;
-    eng::Canvas::ScreenRect(o, eng::View::Current(), x0, y0, x1, y1);
-    TapAt(corner ? eng::Vec2{x0 + 20, y0 + 20} : eng::Vec2{(x0 + x1) / 2, (y0 + y1) / 2});
-}
+using screen::TapObject;
 
 class ProgressionLevel : public ::testing::Test {
   protected:

@@ -2,6 +2,13 @@
 // when the ad completes; the top level; coins spent while the ad ran; the speed-up reaching ships.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "data/config/GameTables.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
@@ -15,6 +22,8 @@
 #include "framework/util/Localization.h"
 #include "progression/TechDialog.h"
 #include "support/GameHarness.h"
+#include "support/Screen.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -110,6 +119,9 @@ TEST_F(ProgressionTech, CoinsSpentWhileTheAdRanBuyNothing) {
     ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::FarmCount});
     EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 0);
     EXPECT_DOUBLE_EQ(Coins(), price / 2);
+    game::drive::Frames(2);
+    const auto toasts = screen::ShownToasts();
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), Localization::Get("Not enough Coins!")), toasts.end());
     // Short at the click: no ad at all.
     row->BuyTechClick();
     EXPECT_EQ(Videos(), videos + 1);
@@ -117,6 +129,44 @@ TEST_F(ProgressionTech, CoinsSpentWhileTheAdRanBuyNothing) {
     AccessData::SetUnlockedTechLevel(Tech::FarmCount, 4);
     ASSERT_TRUE(h.Restart(1));
     EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 4);
+}
+
+TEST_F(ProgressionTech, AKindWhoseRowsStopEarlyTopsOutAtItsLastRow) {
+    // Tables where the capacity upgrade has rows up to level 3 only.
+    TempDir dir;
+    const std::string config = GameTables::DefaultConfigDir();
+    for (const char* f : {"CfgGameData.json", "GameData.json", "TalkGameData.json"})
+        std::filesystem::copy_file(config + "/" + f, dir.path() + "/" + f);
+    auto cfg = nlohmann::ordered_json::parse(std::ifstream(dir.path() + "/CfgGameData.json"));
+    auto& rows = cfg["_C_TechLevelItems"];
+    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
+    for (auto& r : rows)
+        if (!(r["_Type"] == static_cast<int>(Tech::FarmCount) && r["_Level"].get<int>() > 3))
+            kept.push_back(r);
+    ASSERT_LT(kept.size(), rows.size());
+    rows = kept;
+    std::ofstream(dir.path() + "/CfgGameData.json") << cfg.dump();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(GameTables::Main().Load(dir.path(), &errors, DataCheckOptions(false)));
+    ASSERT_EQ(GameTables::Main().GetCfgTechLevelByType(Tech::FarmCount, 4), nullptr);
+
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(1e20));
+    AccessData::SetUnlockedTechLevel(Tech::FarmCount, 2);
+    Row(Tech::FarmCount)->BuyTechClick();
+    ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::FarmCount});
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 3);
+    UIManager::Instance()->CloseAllDialog();
+    TechItem* row = Row(Tech::FarmCount);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->price->text(), Localization::Get("Max Level"));
+    EXPECT_FALSE(row->buyBtn->gameObject()->activeSelf());
+    const int videos = Videos();
+    row->BuyTechClick();
+    ActionManagerExtension::PostActionEvent(nullptr, Action::AdsTechUpgrade, {Tech::FarmCount});
+    EXPECT_EQ(Videos(), videos);
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 3);
+    UIManager::Instance()->CloseAllDialog();
+    ASSERT_TRUE(GameTables::LoadAll(config, &errors));
 }
 
 }  // namespace
