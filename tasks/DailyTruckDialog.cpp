@@ -18,6 +18,7 @@
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
@@ -54,7 +55,7 @@ int PlayerLevel() {
     return p ? p->GetPlayerLevel() : 1;
 }
 void Interstitial() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    if (UIOutlets::ShowInterstitial) UIOutlets::ShowInterstitial();
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "framework/ui/SoundController.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
@@ -198,8 +199,7 @@ void RoulettePanel::CheckRoulette() {
     m->RefreshRouletteData();
     CreateRouletteGo(m->saveRouletteData.currentIndex);
     PlayerManager* player = PlayerManager::Instance();
-    if (player && player->GetPlayerLevel() > 4)
-        if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    if (player && player->GetPlayerLevel() > 4 && UIOutlets::ShowInterstitial) UIOutlets::ShowInterstitial();
 }
 
 bool RoulettePanel::CanWin() const {

@@ -3,6 +3,8 @@
 // choice cells as a table. The wall clock is moved by hand.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "data/state/CurrencyManager.h"
 #include "data/state/FuncOpenManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
@@ -11,8 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Random.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/util/Utility.h"
 #include "support/GameHarness.h"
 #include "tasks/DailyTruckDialog.h"
@@ -154,6 +158,72 @@ TEST_F(DailyTruck, LoadUnlockStartSpeedUpFinishAndCollect) {
     EXPECT_EQ(rec().UserDailyTruckTargetList[0]->state, 0);
     EXPECT_EQ(rec().UserDailyTruckTargetList[1]->state, 0);
     EXPECT_TRUE(FuncOpenManager::IsAllActRewardClaimed(GameData::E_Activity::DailyTruck));
+    EXPECT_TRUE(Active(dialog->DialogDefault));
+}
+
+// A source whose every word is the same: draws at the low or the high end of their range.
+class FixedWords : public eng::RandomSource {
+  public:
+    explicit FixedWords(uint64_t word) : word_(word) {}
+    uint64_t Next() override { return word_; }
+
+  private:
+    uint64_t word_;
+};
+
+TEST_F(DailyTruck, InterstitialsAtAStartWithAHighDrawAndAtEveryCollectAboveLevelFour) {
+    int interstitials = 0;
+    const auto showInterstitial = UIOutlets::ShowInterstitial;
+    UIOutlets::ShowInterstitial = [&] { ++interstitials; };
+    struct Case {
+        int level;
+        uint64_t word;  // the start's draw: 0 at the low end, 99 at the high end
+        int atStart, atCollect;
+    };
+    for (const Case& c : {Case{4, ~0ULL, 0, 0}, Case{5, ~0ULL, 1, 1}, Case{5, 0, 0, 1}}) {
+        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(c.word);
+        for (int fish = 1; fish <= 3; ++fish) SetStock(fish, 100.0 * fish);
+        PlayerManager::Instance()->SetPlayerLevel(c.level);
+        Open();
+        ASSERT_TRUE(Choice(0)->resourceBtn->Click());
+        eng::Random::SetSource(std::make_shared<FixedWords>(c.word));
+        interstitials = 0;
+        ASSERT_TRUE(dialog->startBtn->Click());
+        EXPECT_EQ(interstitials, c.atStart);
+        eng::Random::ResetSource();
+        truck->SpeedUpProgress();
+        interstitials = 0;
+        ASSERT_TRUE(dialog->collectBtn->Click());
+        EXPECT_EQ(interstitials, c.atCollect);
+        UIManager::Instance()->CloseAllDialog();
+    }
+    UIOutlets::ShowInterstitial = showInterstitial;
+}
+
+TEST_F(DailyTruck, AReDrawWhileTheLoadingViewShowsRedrawsItFromTheNewChoices) {
+    Open();
+    ASSERT_TRUE(Choice(0)->resourceBtn->Click());
+    game::drive::Wait(0.35);
+    // The re-draw falls due with the dialog open: its three posts redraw the view they come from.
+    SetStock(4, 400);
+    rec().resourceRefreshTime = Now();
+    Tick();
+    EXPECT_NEAR(rec().resourceRefreshTime, Now() + 7200, 0.01);
+    // The re-draw empties the loaded slot.
+    EXPECT_EQ(rec().UserDailyTruckTargetList[0]->state, 0);
+    const auto& choices = rec().UserDailyTruckResList;
+    for (size_t i = 0; i < dialog->sourceItemGoList.size(); ++i) {
+        TruckSourceItem* cell = dialog->sourceItemGoList[i].get();
+        if (i < choices.size()) {
+            EXPECT_EQ(cell->fishId, choices[i]->fishId) << i;
+        }
+    }
+    EXPECT_EQ(dialog->selectItemText->text(), "Sell 0 Item?");
+    // The view goes on working: a new choice loads.
+    ASSERT_TRUE(Choice(0)->resourceBtn->Click());
+    EXPECT_EQ(rec().UserDailyTruckTargetList[0]->fishId, Choice(0)->fishId);
+    EXPECT_EQ(dialog->selectItemText->text(), "Sell 1 Item?");
     EXPECT_TRUE(Active(dialog->DialogDefault));
 }
 

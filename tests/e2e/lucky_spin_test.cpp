@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "data/state/CurrencyManager.h"
 #include "data/state/GoodsManager.h"
@@ -12,7 +13,9 @@
 #include "data/state/RewardRoad.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/core/TimeManager.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/util/Utility.h"
 #include "services/AdsManager.h"
 #include "support/GameHarness.h"
@@ -155,21 +158,57 @@ TEST_F(LuckySpin, ButtonsPressedDuringASpinChargeNothingAndStartNothing) {
 }
 
 TEST_F(LuckySpin, RubyPricesRiseAsCellsAreWonAndTheEmptiedWheelRefillsWithoutAFreeSpin) {
-    PlayerManager::Instance()->SetPlayerLevel(5);
+    // Every interstitial the game asks for, before the ads kit's own gates.
+    int interstitials = 0;
+    const auto showInterstitial = UIOutlets::ShowInterstitial;
+    UIOutlets::ShowInterstitial = [&] { ++interstitials; };
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, 1000);
+    // The refill asks for an interstitial from player level 5.
+    for (const auto& [level, asked] : {std::pair{4, 0}, std::pair{5, 1}}) {
+        SCOPED_TRACE(level);
+        PlayerManager::Instance()->SetPlayerLevel(level);
+        interstitials = 0;
+        wheel->SetTodayLuckySpin(false);
+        panel->UpdateAdBtnState();
+        for (int price = 3; price <= 10; ++price) {
+            EXPECT_EQ(panel->rubyPriceTxt->text(), std::to_string(price));
+            const double rubies = Rubies();
+            ASSERT_TRUE(panel->rubyBtn->Click());
+            EXPECT_DOUBLE_EQ(Rubies(), rubies - price);
+            WaitSpin();
+            if (price < 10) {
+                EXPECT_EQ(interstitials, 0) << "only the refill asks";
+            }
+        }
+        // The last cell emptied the wheel: refilled at -720 degrees, position 0 under the pointer.
+        EXPECT_EQ(wheel->GetRouletteLeftCount(), 8);
+        EXPECT_NEAR(panel->rouletteGo->transform()->localEulerAngles().z, -720.0f, 0.01f);
+        EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
+        EXPECT_EQ(interstitials, asked);
+    }
+    UIOutlets::ShowInterstitial = showInterstitial;
+}
+
+TEST_F(LuckySpin, ATimedRefreshDuringASpinPaysTheDrawnPlaceOfTheNewWheel) {
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, 100);
     wheel->SetTodayLuckySpin(false);
     panel->UpdateAdBtnState();
-    for (int price = 3; price <= 10; ++price) {
-        EXPECT_EQ(panel->rubyPriceTxt->text(), std::to_string(price));
-        const double rubies = Rubies();
-        ASSERT_TRUE(panel->rubyBtn->Click());
-        EXPECT_DOUBLE_EQ(Rubies(), rubies - price);
-        WaitSpin();
-    }
-    // The last cell emptied the wheel: refilled at -720 degrees, position 0 under the pointer.
+    RouletteManager::drawSource = [](int) { return 0; };
+    const int index = wheel->IndexForDraw(0);
+    ASSERT_TRUE(panel->rubyBtn->Click());
+    ASSERT_TRUE(panel->isRunning);
+    game::drive::Wait(0.5);
+    // The refresh falls due while the wheel turns: a new wheel of eight full cells.
+    RouletteManager::SetRouletteRefreshTime(Utility::TimeRelate::GetCurrentTimeInSeconds() - 1);
+    TimeManager::Instance()->PostEvent("Roulette", 1);
     EXPECT_EQ(wheel->GetRouletteLeftCount(), 8);
-    EXPECT_NEAR(panel->rouletteGo->transform()->localEulerAngles().z, -720.0f, 0.01f);
-    EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
+    const auto newCell = Cell(index);
+    WaitSpin();
+    // The spin pays the place it drew, on the wheel that stands now.
+    EXPECT_EQ(Cell(index), newCell);
+    EXPECT_EQ(Cell(index)->left, 0);
+    EXPECT_EQ(wheel->GetRouletteLeftCount(), 7);
+    EXPECT_TRUE(panel->rouletteCellList[static_cast<size_t>(index)]->IsGrey());
 }
 
 TEST_F(LuckySpin, ARubyTapOnAWheelWithNothingToWinChargesNothing) {
