@@ -174,6 +174,7 @@ bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
                 break;
             case K::Print:
                 std::printf("%s\n", JsonOfStored(st.text).c_str());
+                std::fflush(stdout);  // read live by whoever runs the script
                 break;
             case K::Open:
                 if (UIManager* ui = UIManager::Instance()) {

@@ -34,7 +34,9 @@ BigNumber* Balance(Currency currency) {
     }
 }
 
-StateEvent<>* Changed(Currency currency) {
+}  // namespace
+
+StateEvent<>* CurrencyManager::ChangedEvent(Currency currency) {
     switch (currency) {
         case Currency::Coin:
             return &CurrencyManager::onCoinChanged;
@@ -48,6 +50,8 @@ StateEvent<>* Changed(Currency currency) {
             return nullptr;
     }
 }
+
+namespace {
 
 StateEvent<const BigNumber&>* Increased(Currency currency) {
     switch (currency) {
@@ -116,7 +120,7 @@ void CurrencyManager::EarnCurrency(Currency currency, const BigNumber& value) {
             if (player) player->SetUserAchievement(CfgGameData::E_Achieve::Gem, value);
         }
         // The changed event comes before the increased one.
-        if (auto* e = Changed(currency); e && e->HasListeners()) e->Invoke();
+        if (auto* e = CurrencyManager::ChangedEvent(currency); e && e->HasListeners()) e->Invoke();
         if (auto* e = Increased(currency); e && e->HasListeners()) e->Invoke(value);
     }
     Save();
@@ -129,7 +133,7 @@ bool CurrencyManager::SpendCurrency(Currency currency, const BigNumber& tempValu
     if (*balance >= tempValue) {
         *balance -= tempValue;
         FixCurrency(*balance);
-        if (auto* e = Changed(currency); e && e->HasListeners()) e->Invoke();
+        if (auto* e = CurrencyManager::ChangedEvent(currency); e && e->HasListeners()) e->Invoke();
         Save();
         return true;
     }

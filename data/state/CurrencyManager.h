@@ -37,6 +37,8 @@ class CurrencyManager {
     // Start-up: tells the balance counters the loaded wallet (coins, rubies, fish cans; each event
     // only when it has listeners; the octopus coins are not raised here).
     static void RaiseBalanceEvents();
+    // The event a currency's balance change raises, or null for a currency the wallet does not hold.
+    static StateEvent<>* ChangedEvent(CfgGameData::E_Currency currency);
 
     static void EarnCurrency(CfgGameData::E_Currency currency, const eng::BigNumber& value);
     // True when paid. A currency the wallet does not hold pays nothing and answers false.

@@ -3,27 +3,10 @@
 #include "data/state/CurrencyManager.h"
 #include "engine/ui/Text.h"
 
-namespace {
 using Currency = CfgGameData::E_Currency;
 
-StateEvent<>* EventOf(Currency c) {
-    switch (c) {
-        case Currency::Coin:
-            return &CurrencyManager::onCoinChanged;
-        case Currency::Ruby:
-            return &CurrencyManager::onRubyChanged;
-        case Currency::FishingCan:
-            return &CurrencyManager::onFishCanChanged;
-        case Currency::OctopusCoin:
-            return &CurrencyManager::onOctopusCoinChanged;
-        default:
-            return nullptr;
-    }
-}
-}  // namespace
-
 void CurrencyUpdateUI::OnEnable() {
-    StateEvent<>* event = EventOf(currencyType);
+    StateEvent<>* event = CurrencyManager::ChangedEvent(currencyType);
     if (!event) return;
     const auto h = Handler<>::Of(this, &CurrencyUpdateUI::Refresh);
     event->Remove(h);
@@ -32,7 +15,7 @@ void CurrencyUpdateUI::OnEnable() {
 }
 
 void CurrencyUpdateUI::OnDisable() {
-    if (StateEvent<>* event = EventOf(currencyType))
+    if (StateEvent<>* event = CurrencyManager::ChangedEvent(currencyType))
         event->Remove(Handler<>::Of(this, &CurrencyUpdateUI::Refresh));
 }
 

@@ -201,7 +201,11 @@ const std::vector<std::string>& Localization::Codes() {
     return _codes;
 }
 
-void Localization::ResetStaticsForPlayMode() { OnLanguageChanged.Clear(); }
+void Localization::ResetStaticsForPlayMode() {
+    OnLanguageChanged.Clear();
+    // A new run reads the language its own store holds, not the one the last run left.
+    if (_loaded && !_codes.empty()) _currentCode = ResolveSavedCode();
+}
 
 void Localization::Unload() {
     _loaded = false;

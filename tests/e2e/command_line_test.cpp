@@ -9,6 +9,7 @@
 
 #include "app/Driver.h"
 #include "app/cli/Script.h"
+#include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 #include "support/TempDir.h"
 
@@ -89,6 +90,8 @@ TEST(CommandLineRuns, BadScriptLinesAndBadOptionsStopBeforeTheGameRuns) {
 }
 
 TEST(CommandLineRuns, PrintShowsEveryStoredValueAsJson) {
+    // A fresh engine, as the program has before its first step (an earlier run may have quit).
+    eng::Engine::Reset();
     eng::Stores::Close();
     auto& store = eng::Stores::Secure();
     store.SetString("broken", "{not \"json\"\n");
