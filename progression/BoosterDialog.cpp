@@ -220,9 +220,14 @@ void BoosterButton::TimeUpdate(double) {
         if (t && t->text() != text) t->SetText(text);
 }
 
-void BoosterButton::Start() { TimeUpdate(0); }
+void BoosterButton::Start() {
+    // The clock may have come up after this label woke.
+    OnEnable();
+    TimeUpdate(0);
+}
 
 void BoosterButton::OnEnable() {
+    if (subscribed_) return;
     if (TimeManager* clock = TimeManager::Instance()) {
         clock->RegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterButton::TimeUpdate));
         subscribed_ = true;
