@@ -225,7 +225,7 @@ eng::Object* OfferPanel(eng::Object* body, const std::string& name, const std::s
     eng::Object* pic = Place(panel, "Icon", {0.5f, 1}, {0, -190}, {260, 260});
     AddImage(pic, kWhite, picture, atlas)->SetPreserveAspect(true);
     if (icon) *icon = eng::Ref<eng::Transform>(pic->transform());
-    Label(pic, "Count", "", {1, 0}, {-10, 30}, {200, 90}, 64, kWhite, eng::TextAnchor::MiddleRight, true)
+    Label(pic, "Count", "", {1, 0}, {40, 30}, {200, 90}, 64, kNavy, eng::TextAnchor::MiddleRight)
         ->SetText(count);
     Label(panel, "Text", textKey, {0.5f, 1}, {0, -390}, {780, 110}, 42, kInk);
     return panel;

@@ -149,6 +149,7 @@ PopRewardDialog* BuildPopRewardDialog(eng::Object* layer) {
     eng::Object* content = eng::CreateUIObject("Content", view);
     scroll->SetContent(eng::RectOf(content));
     eng::Object* cell = ItemGo::BuildTemplate(kCell);
+    cell->GetComponent<ItemGo>()->SetTextColor(kNavy);  // over the light panel
     auto* list = view->AddComponent<eng::RecyclingList>();
     list->direction = eng::RecyclingList::Direction::Horizontal;
     list->spacing = kCellSpacing;
