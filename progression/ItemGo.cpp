@@ -45,17 +45,7 @@ void ItemGo::UpdateBg(bool showBg, eng::Color bgColor, RewardGoodsGo::E_GoodsBg 
     eng::Image* bg = bgImg.get();
     if (!bg) return;
     bg->gameObject()->SetActive(showBg);
-    switch (bgName) {
-        case RewardGoodsGo::E_GoodsBg::blue:
-            bg->SetSprite(blueImg);
-            break;
-        case RewardGoodsGo::E_GoodsBg::purple:
-            bg->SetSprite(purpleImg);
-            break;
-        default:
-            bg->SetSprite(blackImg);
-            break;
-    }
+    bg->SetSprite(RewardGoodsGo::BgSprite(bgName, blueImg, purpleImg, blackImg));
     bg->SetColor(bgColor);
 }
 

@@ -3,6 +3,8 @@
 // opens the same pop-up, directly or after a video. Fish and goods are credited at the claim.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "engine/core/Time.h"
@@ -11,8 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/UiTestKit.h"
+#include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
 #include "progression/ItemGo.h"
 #include "progression/MissingRewardDialog.h"
@@ -138,12 +142,33 @@ TEST_F(ProgressionInbox, TheCloseButtonClaimsTooTheBackgroundKeepsTheEntry) {
     UIManager::Instance()->ShowPopRewardsDialog(0);
     game::drive::Frames(2);
     ASSERT_TRUE(Shown(Pop()));
+    auto* scroll = Pop()->loopScrollView->GetComponent<eng::ScrollRect>();
+    eng::Transform* firstCell = scroll->content()->transform()->GetChild(0);
+    const eng::Vec3 shownAt = firstCell->position();
+    ASSERT_GT(std::abs(shownAt.x) + std::abs(shownAt.y), 1.f);
     uikit::Tap(Pop()->closeBtn->gameObject());
+    // The flights started from the cells, which keep their place in the hidden dialog.
+    EXPECT_EQ(firstCell->position(), shownAt);
     EXPECT_DOUBLE_EQ(Rubies(), rubies + 3);
     EXPECT_EQ(InboxSize(), 0u);
     EXPECT_FALSE(Shown(Pop()));
     game::drive::Frames(2);
     EXPECT_FALSE(InboxButton()->gameObject()->activeSelf());
+}
+
+TEST_F(ProgressionInbox, TheBackKeyAsksToQuitAndTheEntryStays) {
+    const double rubies = Rubies();
+    Saves()->AddPopRewardList(Type::TimePotions, Packet(3, 1, 5));
+    game::drive::Frames(2);
+    ASSERT_TRUE(Shown(Pop()));
+    game::drive::Back();
+    PopupDialog* quit = UIManager::Instance()->popupDialog.get();
+    ASSERT_TRUE(Shown(quit));
+    game::drive::Wait(0.5);
+    uikit::Tap(quit->cancelButton->gameObject());
+    EXPECT_FALSE(Shown(quit));
+    EXPECT_EQ(InboxSize(), 1u);
+    EXPECT_DOUBLE_EQ(Rubies(), rubies);
 }
 
 TEST_F(ProgressionInbox, ThePanelFitsThePacketAndABadIndexClosesAtOnce) {
