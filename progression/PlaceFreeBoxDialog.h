@@ -1,27 +1,73 @@
 #pragma once
-// The dialog of the berth gift-box offer: the plain placeholder panel, opened and closed by its type; it
-// keeps the arguments it was last shown with.
-#include <functional>
+// The offer of an ad gift box standing on a berth. An x10 box offers ten rare gift boxes for a
+// video; an x4 box offers, alternating from one x4 box to the next, four rare gift boxes or a
+// fishing bonus of 120 s of the best ships' catch (into the reward pop-up), each for a video or
+// 5 rubies. The remove button clears the box without a reward. Whatever is taken, the berth is
+// cleared; a shortfall of rubies opens the ruby shop and the box stays. While an x4 offer shows,
+// the box manager holds that box's countdown.
+#include <memory>
 
-#include "framework/ui/PlaceholderDialog.h"
+#include "data/config/GameData.h"
+#include "data/state/SaveRecords.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "framework/ui/BaseUI.h"
 
-class PlaceFreeBoxDialog : public StandInDialog<BaseUI> {
+namespace eng {
+class Button;
+class Transform;
+}  // namespace eng
+
+class PlaceFreeBoxDialog : public BaseUI {
   public:
-    // Told true when the dialog shows an x4 box's offer and false when that dialog is hidden (the
-    // box manager holds the x4 countdown meanwhile).
-    static inline std::function<void(bool shown)> onX4OfferShown;
-    void ShowDialog(const DialogArgs& args) override {
-        StandInDialog::ShowDialog(args);
-        showsX4_ =
-            args.Get<GameData::E_GoodsType>(1, GameData::E_GoodsType{}) == GameData::E_GoodsType::AdBoxX4;
-        if (showsX4_ && onX4OfferShown) onX4OfferShown(true);
-    }
-    void OnDisable() override {
-        StandInDialog::OnDisable();
-        if (showsX4_ && onX4OfferShown) onX4OfferShown(false);
-        showsX4_ = false;
-    }
+    static constexpr int kX10Boxes = 10;
+    static constexpr int kX4Boxes = 4;
+    static constexpr int kRubyPrice = 5;
+    static constexpr double kBonusFishingSeconds = 120;
+
+    GameData::E_GoodsType giftBoxType = GameData::E_GoodsType{};
+    ParkingBoxPtr parkingBox;
+    eng::Ref<eng::Object> x10BoxPanel;
+    eng::Ref<eng::Button> removeBtn, x10AdBtn;
+    eng::Ref<eng::Transform> x10BoxIcon;
+    eng::Ref<eng::Object> x4BoxPanel;
+    eng::Ref<eng::Button> x4AdBtn, rubyBtn;
+    eng::Ref<eng::Transform> x4BoxIcon;
+    eng::Ref<eng::Object> bonusGoPanel;
+    eng::Ref<eng::Button> bonusAdBtn, bonusRubyBtn;
+
+    void ShowDialog(const DialogArgs& args) override;
+
+    void RemoveBox();
+    void Playx10Ad();
+    void Playx4Ad();
+    void RubyBtnClick();
+    void PlayBonusAd();
+    void RubyBonusClick();
+    void AdsX10GiftBox(const ActionArgs& args);
+    void AdsX4GiftBox(const ActionArgs& args);
+    void AdsBonuxGiftBox(const ActionArgs& args);
+
+    // The burst where a box opened (pool Fx_TapBox).
+    void InstanceFxTapBox(eng::Vec3 position);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
-    bool showsX4_ = false;
+    void GrantBoxes(int count, const eng::Ref<eng::Transform>& from);
+    // The bonus's catch, drawn before anything is asked: null (with a toast) when it would be empty.
+    std::shared_ptr<RewardStuffList> DrawBonus();
+    void GrantBonus(const std::shared_ptr<RewardStuffList>& rewards);
+    // Clears the tapped box's berth and closes.
+    void ClearAndClose();
+    std::shared_ptr<RewardStuffList> pendingBonus_;
+    struct Bound {
+        eng::Ref<eng::Button> button;
+        int id = 0;
+    };
+    std::vector<Bound> bound_;
 };
+
+PlaceFreeBoxDialog* BuildPlaceFreeBoxDialog(eng::Object* layer);

@@ -1,8 +1,160 @@
 #include "progression/PopupSpeedUpDialog.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "data/state/AccessData.h"
+#include "data/state/CurrencyManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Features.h"
+#include "framework/ui/BaseButton.h"
+#include "framework/ui/UIStyle.h"
+#include "framework/util/Localization.h"
+#include "framework/util/Utility.h"
+#include "harbour/ships/ParkingManager.h"
+#include "progression/DialogParts.h"
+#include "services/AdsManager.h"
+
+using Type = GameData::E_Activity;
+using ID = ActionEnums::ActionID;
+
+namespace {
+double Now() { return Utility::TimeRelate::GetCurrentTimeInSeconds(); }
+}  // namespace
+
+int PopupSpeedUpDialog::PriceOf(double remaining) {
+    const double rubies = std::floor(remaining / kSecondsPerRuby);
+    return rubies > kMinRubyPrice ? static_cast<int>(std::min(rubies, 1e9)) : kMinRubyPrice;
+}
+
+bool PopupSpeedUpDialog::ConstructionRuns() {
+    ParkingManager* grid = ParkingManager::Instance();
+    return grid && grid->GetProgressPlace() && AccessData::GetParkingPlaceADEndTime() > Now();
+}
+
+void PopupSpeedUpDialog::ShowDialog(const DialogArgs& args) {
+    BaseUI::ShowDialog(args);
+    PlaceId = args.Get<int>(0, -1);
+    StopCoroutine(countdown_);
+    SetButtonsEnabled(true);
+    countdown_ = StartCoroutine(Countdown(AccessData::GetParkingPlaceADEndTime()));
+}
+
+eng::Routine PopupSpeedUpDialog::Countdown(double end) {
+    double remaining = end - Now();
+    while (remaining >= 0) {
+        remaining = end - Now();
+        if (eng::Text* t = timeText.get())
+            t->SetText(Utility::TimeRelate::RevertSecondToString(static_cast<int64_t>(remaining)));
+        rubyPrice = PriceOf(remaining);
+        if (eng::Text* t = rubyText.get()) t->SetText(std::to_string(rubyPrice));
+        if (remaining < 1) SetButtonsEnabled(false);
+        co_await eng::WaitForSeconds(1);
+    }
+    // Done: the dialog stays with its last texts, and sells nothing more.
+    SetButtonsEnabled(false);
+}
+
+void PopupSpeedUpDialog::SetButtonsEnabled(bool enabled) {
+    for (const auto& ref : {rubyBtn, adBtn})
+        if (eng::Button* b = ref.get()) {
+            if (auto* look = b->GetComponent<BaseButton>())
+                look->SetEnable(enabled);
+            else
+                b->SetInteractable(enabled);
+        }
+}
+
+void PopupSpeedUpDialog::ClickAdBtn() {
+    if (!ConstructionRuns()) {
+        CloseDialog();
+        return;
+    }
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowAddPlaceSpeedUpVideo(PlaceId);
+}
+
+void PopupSpeedUpDialog::ClickRuybBtn() {
+    // Paid or not, the dialog closes; with nothing left to build nothing is charged.
+    if (ConstructionRuns() &&
+        CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Ruby, eng::BigNumber(rubyPrice), false))
+        AccessData::SetParkingPlaceADEndTime(Now() - 0.5);
+    CloseDialog();
+}
+
+void PopupSpeedUpDialog::AdsAddPlaceSpeedUp(const ActionArgs&) {
+    // The berth moves its own end; the offer is over.
+    CloseDialog();
+}
+
+void PopupSpeedUpDialog::OnEnable() {
+    BaseUI::OnEnable();
+    if (eng::Button* b = rubyBtn.get()) {
+        rubyId_ = b->onClick.AddListener([this] { ClickRuybBtn(); });
+        boundRuby_ = rubyBtn;
+    }
+    if (eng::Button* b = adBtn.get()) {
+        adId_ = b->onClick.AddListener([this] { ClickAdBtn(); });
+        boundAd_ = adBtn;
+    }
+    ActionManagerExtension::RegisterActionEvent(
+        this, ID::AdsAddPlaceSpeedUp, ActionHandler::Of(this, &PopupSpeedUpDialog::AdsAddPlaceSpeedUp));
+}
+
+void PopupSpeedUpDialog::OnDisable() {
+    BaseUI::OnDisable();
+    StopCoroutine(countdown_);
+    if (eng::Button* b = boundRuby_.get()) b->onClick.RemoveListener(rubyId_);
+    if (eng::Button* b = boundAd_.get()) b->onClick.RemoveListener(adId_);
+    boundRuby_.reset();
+    boundAd_.reset();
+    if (ActionEventDispatcher::Instance())
+        ActionManagerExtension::RemoveActionEvent(
+            this, ID::AdsAddPlaceSpeedUp, ActionHandler::Of(this, &PopupSpeedUpDialog::AdsAddPlaceSpeedUp));
+}
+
+PopupSpeedUpDialog* BuildPopupSpeedUpDialog(eng::Object* layer) {
+    using namespace uistyle;
+    DialogFrame f = MakeDialogFrame(layer, "PopupSpeedUpDialog", {900, 900}, LocKey("Speed Up"));
+    f.root->SetActive(false);
+    auto* d = f.root->AddComponent<PopupSpeedUpDialog>();
+    d->dialogType = Type::PopupSpeedUp;
+    d->closeBtn = f.close;
+    d->bgCloseBtn = f.background;
+
+    eng::Object* berth = Place(f.body, "Berth", {0.5f, 1}, {0, -120}, {200, 200});
+    AddImage(berth, kSea, "berth_progress")->SetPreserveAspect(true);
+    d->descText = Label(f.body, "Desc", LocKey("A new berth is being built."), {0.5f, 1}, {0, -270},
+                        {800, 80}, 44, kInk);
+    eng::Image* bar = dialogparts::FilledBar(f.body, "TimeSlider", {0.5f, 1}, {0, -360}, {640, 60}, 6,
+                                             "progress_fill_green");
+    bar->SetFillAmount(1);
+    d->timeSlider = eng::Ref<eng::Object>(bar->transform()->parent()->gameObject());
+    eng::Object* timer = Place(f.body, "Timer", {0.5f, 1}, {-150, -360}, {50, 50});
+    AddImage(timer, kWhite, "icon_timer")->SetRaycastTarget(false);
+    d->timeText = Label(f.body, "Time", "", {0.5f, 1}, {40, -360}, {360, 60}, 44, kWhite,
+                        eng::TextAnchor::MiddleCenter, true);
+
+    eng::Button* ad =
+        MakeButton(f.body, "AdBtn", {0.5f, 0}, {-200, 110}, {360, 150}, kOrange, "btn_orange", "");
+    AddImage(Place(ad->gameObject(), "AdIcon", {0, 0.5f}, {75, 0}, {90, 90}), kWhite, "icon_ad", kIconAtlas)
+        ->SetRaycastTarget(false);
+    Label(ad->gameObject(), "Label", LocKey("-30min"), {0, 0.5f}, {225, 0}, {220, 120}, 50, kWhite,
+          eng::TextAnchor::MiddleCenter, true);
+    d->adBtn = ad;
+    eng::Button* ruby =
+        MakeButton(f.body, "RubyBtn", {0.5f, 0}, {200, 110}, {360, 150}, kGreen, "btn_green", "");
+    AddImage(Place(ruby->gameObject(), "Ruby", {0, 0.5f}, {75, 0}, {90, 90}), kRed, "icon_ruby", kIconAtlas)
+        ->SetRaycastTarget(false);
+    d->rubyText = Label(ruby->gameObject(), "Price", "", {0, 0.5f}, {225, 0}, {220, 120}, 60, kWhite,
+                        eng::TextAnchor::MiddleCenter, true);
+    d->rubyBtn = ruby;
+    return d;
+}
 
 HARBOUR_FEATURE(PopupSpeedUpDialog) {
-    features::AddDialog<PopupSpeedUpDialog>(GameData::E_Activity::PopupSpeedUp, features::Layer::OverOthers,
-                                            30);
+    features::RegisterDialog(
+        {Type::PopupSpeedUp, features::Layer::OverOthers, 30,
+         [](eng::Object* canvas) -> BaseUI* { return BuildPopupSpeedUpDialog(canvas); }});
 }

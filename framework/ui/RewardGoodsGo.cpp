@@ -51,18 +51,22 @@ void RewardGoodsGo::UpdateBg(bool showBg, eng::Color bgColor, E_GoodsBg bgName) 
     eng::Image* bg = ImageBg.get();
     if (!bg) return;
     bg->gameObject()->SetActive(showBg);
+    bg->SetSprite(BgSprite(bgName, blueImg, purpleImg, blackImg));
+    bg->SetColor(bgColor);
+}
+
+const std::shared_ptr<eng::Sprite>& RewardGoodsGo::BgSprite(E_GoodsBg bgName,
+                                                            const std::shared_ptr<eng::Sprite>& blue,
+                                                            const std::shared_ptr<eng::Sprite>& purple,
+                                                            const std::shared_ptr<eng::Sprite>& black) {
     switch (bgName) {
         case E_GoodsBg::blue:
-            bg->SetSprite(blueImg);
-            break;
+            return blue;
         case E_GoodsBg::purple:
-            bg->SetSprite(purpleImg);
-            break;
+            return purple;
         default:
-            bg->SetSprite(blackImg);
-            break;
+            return black;
     }
-    bg->SetColor(bgColor);
 }
 
 void RewardGoodsGo::UpdateTextColor(eng::Color textColor) {

@@ -45,6 +45,11 @@ class RewardGoodsGo : public eng::Cloneable<RewardGoodsGo> {
     void UpdateCount(bool showCount);
     // The sprite and tint are set also when the background is hidden.
     void UpdateBg(bool showBg, eng::Color bgColor, E_GoodsBg bgName);
+    // The background sprite of a look: blue, purple, any other black.
+    static const std::shared_ptr<eng::Sprite>& BgSprite(E_GoodsBg bgName,
+                                                        const std::shared_ptr<eng::Sprite>& blue,
+                                                        const std::shared_ptr<eng::Sprite>& purple,
+                                                        const std::shared_ptr<eng::Sprite>& black);
     void UpdateTextColor(eng::Color textColor);
     void UpdateSize(int size);
 

@@ -21,7 +21,6 @@
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneBoxGo.h"
-#include "progression/PlaceFreeBoxDialog.h"
 
 namespace {
 constexpr const char* kTickChannel = "SpawnAdGiftBox";
@@ -66,12 +65,9 @@ void PlaneBoxManager::InitData() {
 
 void PlaneBoxManager::Start() {
     InitData();
-    // Level-ups from 8 on bring an x10 box; an x4 offer on screen holds the x4 countdown.
+    // Level-ups from 8 on bring an x10 box.
     StateOutlets::SpawnX10GiftBox = [] {
         if (PlaneBoxManager* boxes = PlaneBoxManager::Instance()) boxes->SpawnX10PlaceADGiftBox();
-    };
-    PlaceFreeBoxDialog::onX4OfferShown = [](bool shown) {
-        if (PlaneBoxManager* boxes = PlaneBoxManager::Instance()) boxes->IsX4DialogOpened = shown;
     };
 }
 

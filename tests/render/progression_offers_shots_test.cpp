@@ -1,0 +1,114 @@
+// The offline earnings, the time potions, the three berth gift-box offers, the berth speed-up, the
+// reward pop-up and the reward inbox drawn offscreen from the running game. With
+// HARBOUR_SCREENSHOT_DIR set the frames are kept there (docs/screenshots holds the committed ones);
+// otherwise they go to a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Driver.h"
+#include "data/state/AccessData.h"
+#include "data/state/CurrencyManager.h"
+#include "data/state/GameConfig.h"
+#include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/PlayerManager.h"
+#include "engine/render/sdl/Window.h"
+#include "engine/store/Prefs.h"
+#include "framework/ui/UIManager.h"
+#include "framework/util/Localization.h"
+#include "framework/util/Utility.h"
+#include "harbour/ground/GroundManager.h"
+#include "harbour/ships/ParkingManager.h"
+#include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneBoxManager.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+using Type = GameData::E_Activity;
+using eng::BigNumber;
+
+void Shot(const std::string& name) {
+    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
+    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
+    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
+    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    if (!dir) std::filesystem::remove(path);
+}
+
+ParkingBoxPtr Box(int goodsId, int berth) {
+    auto box = std::make_shared<User_ParkingBox>();
+    box->GoodsId = goodsId;
+    box->planeId = -1;
+    box->parkingIndex = berth;
+    return box;
+}
+
+TEST(ProgressionOfferShots, OfflinePotionsBoxOffersSpeedUpRewardPopUpAndInbox) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    CurrencyManager::ResetStaticsForPlayMode();
+    GameHarness game;
+    ASSERT_TRUE(game.StartToHarbour());
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    Localization::SetLanguage("en");
+    PlayerManager::Instance()->SetPlayerLevel(6);
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, BigNumber(120));
+    for (int i = 0; i < 3; ++i) GroundManager::Instance()->ButtonBuyNewAdPlane(1 + i);
+    game::drive::Wait(2.5);
+    ui->CloseAllDialog();
+    game::drive::Wait(0.5);
+
+    AccessData::SetActionTime(Type::OfflineEarning, Utility::TimeRelate::GetCurrentTimeInSeconds() - 5400);
+    ui->ShowDialogByType(Type::OfflineEarning, DialogArgs{5400.0});
+    game::drive::Wait(0.6);
+    Shot("offline_earnings.png");
+    ui->CloseAllDialog();
+
+    ui->ShowTimePotionsDialog();
+    game::drive::Wait(0.6);
+    Shot("time_potions.png");
+    ui->CloseAllDialog();
+
+    ui->ShowFreeBoxDialog(Box(GameConfig::X10GiftBoxId, -1), GameData::E_GoodsType::AdBoxX10);
+    game::drive::Wait(0.6);
+    Shot("box_offer_x10.png");
+    ui->CloseAllDialog();
+    for (int toggle : {0, 1}) {
+        eng::Stores::Secure().SetInt(PlaneBoxManager::ShowTimesKey, toggle);
+        ui->ShowFreeBoxDialog(Box(GameConfig::X4GiftBoxId, -1), GameData::E_GoodsType::AdBoxX4);
+        game::drive::Wait(0.6);
+        Shot(toggle == 0 ? "box_offer_x4.png" : "box_offer_bonus.png");
+        ui->CloseAllDialog();
+    }
+
+    AccessData::SetParkingPlaceADEndTime(Utility::TimeRelate::GetCurrentTimeInSeconds() + 47 * 60 + 12);
+    ui->ShowPopupSpeedUpDialog(4);
+    game::drive::Wait(0.6);
+    Shot("berth_speed_up.png");
+    ui->CloseAllDialog();
+
+    GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance();
+    saves->AddLostReward(Type::SeasonPass, {});
+    auto packet = std::make_shared<RewardStuffList>();
+    packet->push_back(std::make_shared<User_RewardStuff>(0, 2, BigNumber(25)));
+    packet->push_back(std::make_shared<User_RewardStuff>(0, GameConfig::RareGiftBoxId, BigNumber(4)));
+    packet->push_back(std::make_shared<User_RewardStuff>(3, 99, BigNumber(1250)));
+    packet->push_back(std::make_shared<User_RewardStuff>(7, 99, BigNumber(380)));
+    packet->push_back(std::make_shared<User_RewardStuff>(0, 1, BigNumber(2500000.0)));
+    auto& last = saves->saveLostRewardData.lostRewardStuffList.back();
+    last->rewardStuffList = std::make_shared<RewardStuffList>(*packet);
+    saves->AddPopRewardList(Type::TimePotions, packet);
+    game::drive::Wait(0.6);
+    Shot("reward_popup.png");
+    ui->CloseAllDialog();
+
+    ui->ShowPopLostRewardsDialog();
+    game::drive::Wait(0.6);
+    Shot("reward_inbox.png");
+}
+
+}  // namespace
