@@ -180,8 +180,17 @@ void BonusManager::OnDisable() {
 }
 
 void BonusManager::OnApplicationPause(bool paused) {
-    // Back from the background: the wait is measured again from the stored claim.
-    if (!paused) RestartAppearance();
+    if (paused) return;
+    // Back from the background: the wait is measured again from the stored claim. The first
+    // frame back carries the absence, so the routine starts after it and its 0.2 s are not lost.
+    handle_appear_bonus_currency.Stop();
+    is_enabled_bonus_currency = false;
+    if (isActiveAndEnabled()) handle_appear_bonus_currency = StartCoroutine(AppearAfterReturn());
+}
+
+eng::Routine BonusManager::AppearAfterReturn() {
+    co_await eng::NextFrame();
+    co_await AppearBonus();
 }
 
 HARBOUR_FEATURE(BonusManager) {

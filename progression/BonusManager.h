@@ -74,6 +74,7 @@ class BonusManager : public Singleton<BonusManager> {
 
   private:
     eng::Routine AppearBonus();
+    eng::Routine AppearAfterReturn();
     void SetStateInteractUI(const ActionArgs& args);
     void BuildBonusItem();
 };
