@@ -129,8 +129,8 @@ struct OfferCard {
     eng::Text* buttonText = nullptr;
 };
 
-OfferCard MakeOfferCard(eng::Object* parent, const char* name, float y, const char* picture, eng::Color tint,
-                        const char* amountIcon) {
+OfferCard MakeOfferCard(eng::Object* parent, const char* name, const char* buttonName, float y,
+                        const char* picture, eng::Color tint, const char* amountIcon) {
     using namespace uistyle;
     OfferCard card;
     eng::Object* bg = Place(parent, name, {0.5f, 1}, {0, y}, {860, 300});
@@ -141,7 +141,7 @@ OfferCard MakeOfferCard(eng::Object* parent, const char* name, float y, const ch
     AddImage(coin, tint, amountIcon, kIconAtlas)->SetRaycastTarget(false);
     card.amount = Label(bg, "Amount", "", {0.5f, 0.5f}, {110, 40}, {300, 90}, 58, kWhite,
                         eng::TextAnchor::MiddleLeft, true);
-    card.button = MakeButton(bg, "FreeBtn", {0.5f, 0.5f}, {170, -70}, {400, 130}, kOrange, "btn_orange", "");
+    card.button = MakeButton(bg, buttonName, {0.5f, 0.5f}, {170, -70}, {400, 130}, kOrange, "btn_orange", "");
     eng::Object* ad = Place(card.button->gameObject(), "AdIcon", {0, 0.5f}, {70, 0}, {80, 80});
     AddImage(ad, kWhite, "icon_ad", kIconAtlas)->SetRaycastTarget(false);
     card.buttonText = Label(card.button->gameObject(), "Label", "", {0.5f, 0.5f}, {40, 0}, {260, 110}, 54,
@@ -168,11 +168,11 @@ RubyShopDialog* BuildRubyShopDialog(eng::Object* layer) {
     free->shopCoinId = kFreeCoinShopId;
     free->nameText = Label(panel, "Name", "", {0.5f, 1}, {0, -50}, {860, 80}, 56, kNavy);
     Label(panel, "Hint", LocKey("Watch a video for a reward."), {0.5f, 1}, {0, -120}, {860, 60}, 40, kInk);
-    OfferCard ruby = MakeOfferCard(panel, "RubyOffer", -330, "rubies_big", kRed, "icon_ruby");
+    OfferCard ruby = MakeOfferCard(panel, "RubyOffer", "FreeRubyBtn", -330, "rubies_big", kRed, "icon_ruby");
     free->rubyCount = ruby.amount;
     free->buyRubyBtn = ruby.button;
     free->rubyBtnText = ruby.buttonText;
-    OfferCard coin = MakeOfferCard(panel, "CoinOffer", -670, "coins_big", kGold, "icon_coin");
+    OfferCard coin = MakeOfferCard(panel, "CoinOffer", "FreeCoinBtn", -670, "coins_big", kGold, "icon_coin");
     free->coinCount = coin.amount;
     free->buyCoinBtn = coin.button;
     free->coinBtnText = coin.buttonText;
