@@ -137,9 +137,9 @@ OfferCard MakeOfferCard(eng::Object* parent, const char* name, const char* butto
     AddImage(bg, kSand, "card_bg_blue");
     eng::Object* pic = Place(bg, "Picture", {0, 0.5f}, {150, 0}, {220, 220});
     AddImage(pic, tint, picture)->SetPreserveAspect(true);
-    eng::Object* coin = Place(bg, "AmountIcon", {0.5f, 0.5f}, {-60, 40}, {70, 70});
+    eng::Object* coin = Place(bg, "AmountIcon", {0.5f, 0.5f}, {-70, 40}, {70, 70});
     AddImage(coin, tint, amountIcon, kIconAtlas)->SetRaycastTarget(false);
-    card.amount = Label(bg, "Amount", "", {0.5f, 0.5f}, {110, 40}, {300, 90}, 58, kWhite,
+    card.amount = Label(bg, "Amount", "", {0.5f, 0.5f}, {170, 40}, {340, 90}, 58, kWhite,
                         eng::TextAnchor::MiddleLeft, true);
     card.button = MakeButton(bg, buttonName, {0.5f, 0.5f}, {170, -70}, {400, 130}, kOrange, "btn_orange", "");
     eng::Object* ad = Place(card.button->gameObject(), "AdIcon", {0, 0.5f}, {70, 0}, {80, 80});
