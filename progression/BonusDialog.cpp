@@ -66,7 +66,9 @@ void BonusDialog::AdsGetBonus(const ActionArgs&) {
 eng::Routine BonusDialog::RefreshEachSecond() {
     for (;;) {
         co_await eng::WaitForSeconds(1);
-        RefreshCount();
+        // Only coins move with time (the booster may end); a count drawn for a kind without its
+        // property is not drawn again.
+        if (shownType == Kind::Coins) RefreshCount();
     }
 }
 

@@ -316,6 +316,16 @@ TEST_F(FloatingBonus, TheObjectShowsTheIconOfItsKindAndDriftsOverTheSea) {
     Turn();
     EXPECT_EQ(Bonus()->GetE_BonusType(), Kind::None);
     EXPECT_FALSE(icon->enabled());
+    BonusDialog* pop = TapBonus();
+    ASSERT_NE(pop, nullptr);
+    const double coins = Coins(), rubies = Rubies();
+    const int boxes = RareBoxes();
+    Press(pop->claimBtn);
+    EXPECT_DOUBLE_EQ(Coins(), coins);
+    EXPECT_DOUBLE_EQ(Rubies(), rubies);
+    EXPECT_EQ(RareBoxes(), boxes);
+    EXPECT_EQ(Shown(), nullptr);
+    BringOut();
     const double x0 = Bonus()->fx_moving_bonus->transform()->localPosition().x;
     game::drive::Wait(1);
     const double x1 = Bonus()->fx_moving_bonus->transform()->localPosition().x;
