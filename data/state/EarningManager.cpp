@@ -29,15 +29,18 @@ void EarningManager::UpdateEarning() {
     if (onEarningChanged.HasListeners()) onEarningChanged.Invoke();
 }
 
-std::string EarningManager::GetOfflineEarningPerSec() const {
+double EarningManager::BoostPerMille() {
     float inc = 0.f;
     if (auto tech = AccessData::GetUnlockedTechLevel(CfgGameData::E_TechType::OfflineEarning))
         inc = static_cast<float>(tech->increase());
     // The end is read before now, so a booster that was never bought is not running.
     const double boosterEnd = AccessData::GetActionTime(GameData::E_Activity::Booster);
     const bool boosted = staterecord::Now() < boosterEnd;
-    const float factor = inc + 1000.f + (boosted ? 1000.f : 0.f);
-    const BigNumber amount = LevelEarning() * static_cast<double>(factor) / 1000.0;
+    return static_cast<double>(inc + 1000.f + (boosted ? 1000.f : 0.f));
+}
+
+std::string EarningManager::GetOfflineEarningPerSec() const {
+    const BigNumber amount = LevelEarning() * BoostPerMille() / 1000.0;
     return ToDisplayString(BigNumber::FromDouble(amount.ToDouble())) + "/s";
 }
 

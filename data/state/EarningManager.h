@@ -26,6 +26,9 @@ class EarningManager : public Singleton<EarningManager> {
     void UpdateEarning();
     // The rate with the OfflineEarning tech and the booster, as "<amount>/s".
     std::string GetOfflineEarningPerSec() const;
+    // The per-mille multiplier of boosted income: 1000 + the OfflineEarning tech's increase + 1000
+    // while the booster runs (the bare rate times this, divided by 1000).
+    static double BoostPerMille();
     void UpdateEarningPerSecText();
 
     // The offline coins per second of the current level, from the tables (no manager needed).

@@ -21,7 +21,7 @@ TEST(StartUp, TheGameManagerRunsEveryStepInItsFixedOrderOnce) {
         "DailyTruckManager",   "PreciousManager", "TreasureManager",    "SeaMonsterManager",
         "FuncOpenManager",     "TalkManager",     "MysticStoreManager", "ActivityManager"};
     EXPECT_EQ(GameManager::Instance()->startupSteps(), expected);
-    EXPECT_TRUE(BonusManager::Instance()->ready);
+    EXPECT_TRUE(BonusManager::Instance()->IsReady);
     // A new player starts from the configured defaults.
     EXPECT_EQ(PlayerManager::Instance()->GetPlayerLevel(), GameConfig::DefaultPlayerLevel);
     EXPECT_TRUE(CurrencyManager::IsRunbyEnough(eng::BigNumber(GameConfig::DefaultUserRubyCount)));
