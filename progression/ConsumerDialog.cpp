@@ -479,15 +479,15 @@ void RegisterPools(eng::Object* layer) {
 
 ConsumerDialog* BuildConsumerDialog(eng::Object* layer) {
     using namespace uistyle;
-    DialogFrame f = MakeDialogFrame(layer, "ConsumerDialog", {1000, 1400}, LocKey("Customers"));
+    DialogFrame f = MakeDialogFrame(layer, "ConsumerDialog", {1040, 1400}, LocKey("Customers"));
     f.root->SetActive(false);
     auto* dialog = f.root->AddComponent<ConsumerDialog>();
     dialog->dialogType = Type::Consumer;
     dialog->closeBtn = f.close;
     dialog->bgCloseBtn = f.background;
     // The places in cell units, drawn large: x from -250 to 260.
-    eng::Object* places = Place(f.body, "Places", {0.5f, 0.5f}, {0, 90}, {560, 440});
-    places->transform()->SetLocalScale({1.75f, 1.75f, 1});
+    eng::Object* places = Place(f.body, "Places", {0.5f, 0.5f}, {-7, 90}, {560, 440});
+    places->transform()->SetLocalScale({1.45f, 1.45f, 1});
     dialog->places = eng::Ref<eng::Object>(places);
     dialog->allSellBtn = MakeButton(f.body, "AllSellBtn", {0.5f, 0}, {-300, 110}, {280, 140}, kGreen,
                                     "btn_green", LocKey("Sell All"), 44);

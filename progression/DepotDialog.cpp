@@ -263,7 +263,7 @@ DepotDialog* BuildDepotDialog(eng::Object* layer) {
     AddImage(counter, kSand, "hud_counter_bg");
     eng::Object* canIcon = Place(counter, "Icon", {0, 0.5f}, {50, 0}, {70, 70});
     AddImage(canIcon, kWhite, "icon_fishcan", kIconAtlas)->SetRaycastTarget(false);
-    dialog->fishCanText = Label(counter, "Count", "", {0.5f, 0.5f}, {10, 0}, {240, 70}, 44, kInk);
+    dialog->fishCanText = Label(counter, "Count", "", {0.5f, 0.5f}, {10, 0}, {240, 70}, 44, kWhite);
     dialog->addBtn = MakeButton(counter, "AddBtn", {1, 0.5f}, {-45, 0}, {80, 80}, kGreen, "hud_plus", "");
 
     eng::Object* suggest = Place(f.body, "SuggestFishItem", {0.5f, 1}, {0, -230}, {880, 200});
