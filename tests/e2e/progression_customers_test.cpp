@@ -5,20 +5,31 @@
 #include <algorithm>
 
 #include "data/config/GameTables.h"
+#include "data/state/ActivityManager.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AdsSim.h"
 #include "engine/render/Camera.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIManager.h"
+#include "framework/util/Utility.h"
+#include "harbour/ground/FarmManager.h"
+#include "harbour/ground/GroundManager.h"
 #include "harbour/input/ClickTargets.h"
+#include "harbour/ships/ParkingManager.h"
+#include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneGo.h"
+#include "harbour/ships/RunSlotManager.h"
 #include "progression/ConsumerDialog.h"
 #include "progression/ConsumerManager.h"
+#include "progression/PlayerLevel.h"
 #include "support/GameHarness.h"
 #include "tasks/QuestManager.h"
 
@@ -295,11 +306,44 @@ TEST_F(Customers, ABlueCustomerTurnsGreenWithHeartsOnceCovered) {
     EXPECT_TRUE(cell->heartGroup->activeSelf());
 }
 
+TEST_F(Customers, ThePortraitTurnsOnceAndTheHeartFollowsTheSeasonPass) {
+    Put({Customer(1, {{1, 5}}), Customer(2, {{2, 5}}), Customer(3, {{3, 5}}), Customer(4, {{4, 5}})});
+    ConsumerDialog* d = Open();
+    game::drive::Wait(1.2);
+    ConsumerItem* cell = d->Cell(0);
+    EXPECT_FALSE(cell->popHeart->activeSelf());
+    const double now = Utility::TimeRelate::GetCurrentTimeInSeconds();
+    eng::Stores::Secure().SetDouble(ActivityManager::StartKey(Type::SeasonPass), now - 10);
+    eng::Stores::Secure().SetDouble(ActivityManager::EndKey(Type::SeasonPass), now + 3600);
+    game::drive::Wait(1.1);
+    EXPECT_TRUE(cell->popHeart->activeSelf()) << "looked at once a second";
+    game::drive::Wait(6);
+    // To 20 degrees and no further, however often it turns.
+    EXPECT_NEAR(cell->consumerIcon->transform()->localEulerAngles().z, 20, 0.01);
+    eng::Stores::Secure().SetDouble(ActivityManager::EndKey(Type::SeasonPass), now);
+    game::drive::Wait(1.1);
+    EXPECT_FALSE(cell->popHeart->activeSelf());
+}
+
 TEST_F(Customers, AtTheirOpeningLevelTheDepotGathersCustomersAndPointsWhenOneCanBeServed) {
-    PlayerManager::Instance()->SetPlayerLevel(3);
-    UI()->ShowTalkDialog(TalkGameData::E_TalkGroup::ConsumerOpen);
-    game::drive::Frames(1);
-    UI()->CloseAllDialog();  // the talk's pop-up
+    // The level-up to 3, where customers open: the bonus, then the customers' talk.
+    PlayerManager* player = PlayerManager::Instance();
+    player->SetPlayerLevel(2);
+    player->SetExp(0);
+    PlayerLevel::Instance()->UpdateProgress(static_cast<int>(player->GetC_PlayerByLevel(2)->exp()) + 1);
+    ASSERT_EQ(player->GetPlayerLevel(), 3);
+    auto shown = [](Type t) {
+        BaseUI* d = UI()->GetActiveDialogByType<BaseUI>(t);
+        return d && d->gameObject()->activeInHierarchy();
+    };
+    for (int i = 0; i < 200 && !shown(Type::LevelUpBonus); ++i) game::drive::Frames(1);
+    ASSERT_TRUE(shown(Type::LevelUpBonus));
+    UI()->CloseDialogByType(Type::LevelUpBonus);
+    game::drive::Frames(2);
+    ASSERT_TRUE(shown(Type::PopTalk)) << "the talk placeholder counts as an open dialog";
+    UI()->CloseTalkDialog();
+    ASSERT_FALSE(UI()->IsDialogShowed());
+
     eng::Object* depot = eng::Object::Find("Depot");
     ASSERT_NE(depot, nullptr);
     auto* click = depot->GetComponent<ClickDepot>();
@@ -308,14 +352,35 @@ TEST_F(Customers, AtTheirOpeningLevelTheDepotGathersCustomersAndPointsWhenOneCan
     game::drive::Frames(1);
     ASSERT_NE(Dialog(), nullptr);
     ASSERT_EQ(Waiting().size(), 4u) << "four customers generated and saved";
+    EXPECT_EQ(Ids(Waiting()), (std::vector<int>{0, 1, 2, 3}));
     UI()->CloseAllDialog();
     game::drive::Wait(3.5);
-    EXPECT_FALSE(click->catHand->activeSelf());
-    // The catch of the sea comes in through the depot's intake, as a swipe brings it.
-    for (const auto& want : Waiting()[0]->fishes)
-        Save()->CheckAndAddDepotFish(User_RewardStuff(want->id, 99, want->fishCount));
-    game::drive::Wait(3.0);
-    EXPECT_TRUE(click->catHand->activeSelf());
+    EXPECT_FALSE(click->catHand->activeSelf()) << "nobody can be served from an empty depot";
+
+    // The first customer asks for one of each of its fish; the ship fishes, the catch is swiped
+    // into the depot until it is all there.
+    for (const auto& want : Waiting()[0]->fishes) want->fishCount = 1;
+    ConsumerManager* customers = ConsumerManager::Instance();
+    const eng::Vec3 sea = GroundManager::Instance()->transform()->position();
+    int trips = 0;
+    for (; trips < 40 && !customers->CheckConsumerMet(); ++trips) {
+        for (ParkingPlaceGo* b : ParkingManager::Instance()->GetNotEmptyPlaceList())
+            if (PlaneGo* p = b->GetPlaneGo(); p && !p->IsAtSea() && !RunSlotManager::Instance()->IsFull())
+                game::drive::Drag(eng::Camera::MainWorldToScreen(b->HoldPosition()),
+                                  eng::Camera::MainWorldToScreen(sea), 0.3);
+        for (int i = 0; i < 30 && Save()->saveFarmStuff.farmStuffList.empty(); ++i) game::drive::Wait(1.0);
+        std::vector<eng::Vec2> path;
+        for (const auto& ref : FarmManager::Instance()->farmFishGoList)
+            if (DropItem* d = ref.get())
+                path.push_back(eng::Camera::MainWorldToScreen(d->transform()->position()));
+        if (!path.empty()) game::drive::Swipe(path, 0.05 * static_cast<double>(path.size()));
+        game::drive::Wait(1.0);
+    }
+    ASSERT_FALSE(customers->CheckConsumerMet() && trips == 0) << "the depot already held the fish";
+    ASSERT_TRUE(customers->CheckConsumerMet()) << "the catch never covered the first customer";
+    const double since = eng::Time::timeAsDouble();
+    while (!click->catHand->activeSelf() && eng::Time::timeAsDouble() - since < 3.1) game::drive::Frames(1);
+    EXPECT_TRUE(click->catHand->activeSelf()) << "within 3 s";
     EXPECT_TRUE(click->needIcon->activeSelf());
 }
 
