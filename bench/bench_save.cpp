@@ -75,6 +75,7 @@ class FullHarbour {
         for (int c = 0; c < 4; ++c) {
             auto consumer = std::make_shared<User_Consumer>();
             consumer->id = c;
+            consumer->cid = 1;  // a customer row of the test tables
             consumer->count = BigNumber(3.5, 2);
             for (int f = 1; f <= 3; ++f) {
                 auto wanted = std::make_shared<User_DepotFish>();

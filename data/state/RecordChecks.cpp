@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "data/config/GameTables.h"
 #include "data/state/GameConfig.h"
 #include "engine/core/Log.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kMaxPlaces = GameConfig::MaxParkingPlaceCount;
 constexpr int kTopShip = GameConfig::TopCarLevel;
+constexpr int kMaxCustomers = 4;  // the places of the customer dialog
 
 void CheckRewardList(RewardStuffList& list) {
     DropNull(list);
@@ -32,6 +34,27 @@ void CheckConsumers(SaveConsumerObject& rec) {
         DropNull(c->fishes);
         for (auto& f : c->fishes) NonNegative(f->fishCount);
         CheckRewardList(c->otherRewardList);
+    }
+    // A customer the tables cannot show (no row of its own, or a wanted fish without one) is of no
+    // use in the dialog; with no tables loaded nothing can be told, and nothing is dropped.
+    const GameTables& tables = GameTables::Main();
+    if (tables.loaded()) {
+        auto unknown = [&tables](const ConsumerPtr& c) {
+            if (!tables.cfgGameData().GetC_Consumer(c->cid)) return true;
+            return std::any_of(c->fishes.begin(), c->fishes.end(), [&tables](const DepotFishPtr& f) {
+                return !tables.GetCfgFishByFishId(f->id);
+            });
+        };
+        const size_t before = rec.FarmConsumerList.size();
+        std::erase_if(rec.FarmConsumerList, unknown);
+        if (rec.FarmConsumerList.size() != before)
+            eng::log::Warning("[Save] " + std::to_string(before - rec.FarmConsumerList.size()) +
+                              " stored customers had no customer or fish row; they were dropped");
+    }
+    if (rec.FarmConsumerList.size() > static_cast<size_t>(kMaxCustomers)) {
+        eng::log::Warning("[Save] the customer record held " + std::to_string(rec.FarmConsumerList.size()) +
+                          " customers; kept the first " + std::to_string(kMaxCustomers));
+        rec.FarmConsumerList.resize(kMaxCustomers);
     }
 }
 

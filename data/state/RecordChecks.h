@@ -31,6 +31,8 @@ inline int ClampToInt(double v) {
     return static_cast<int>(v);
 }
 
+// At most four customers, each with a customer row and a fish row for every wanted fish (checked
+// once the tables are loaded).
 void CheckConsumers(SaveConsumerObject& rec);
 void CheckFarmStuff(SaveFarmStuff& rec);
 // Merges entries of the same fish (keeping the first's place), clamps levels to 1..maxLevel (no

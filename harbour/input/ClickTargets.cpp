@@ -102,8 +102,9 @@ void ClickDepot::Update() {
     }
     nextCheckTime -= eng::Time::deltaTime();
     if (nextCheckTime > 0) return;
+    const ConsumerManager* customers = ConsumerManager::Instance();
     const bool servable =
-        ConsumerManager::CheckConsumerMet() && PlayerLevelNow() >= OpenLevel(E_Activity::FishDepot);
+        customers && customers->CheckConsumerMet() && PlayerLevelNow() >= OpenLevel(E_Activity::FishDepot);
     SetShown(catHand, servable);
     SetShown(needIcon, servable);
     nextCheckTime = checkInterval;

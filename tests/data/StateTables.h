@@ -70,6 +70,15 @@ class TableJson {
         rows = std::move(kept);
     }
 
+    // Puts the rows of a type back in id order (after an Add out of order).
+    template <class Row>
+    void SortRows() {
+        auto& rows = Set<Row>()[ArrayKey<Row>()];
+        std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+            return a["_Id"].get<int>() < b["_Id"].get<int>();
+        });
+    }
+
     // Writes the three files into `dir` and loads them as the game's tables; the loader's
     // problems, one a line, when that fails.
     std::string Install(const std::string& dir) const {
@@ -169,6 +178,9 @@ inline TableJson DefaultTables() {
                        {"_E_name", names[id - 1]},
                        {"_Icon", std::string("Sprites/Icon/fish") + std::to_string(id)}});
     for (int lv = 1; lv <= 5; ++lv) t.Add<C_Fish_Level>({{"_Id", lv}, {"_Level", lv}, {"_Price", "100"}});
+    for (int id = 1; id <= 3; ++id)
+        t.Add<C_Consumer>(
+            {{"_Id", id}, {"_Player_level", 1}, {"_Max_kind", 1}, {"_Bg_type", "Brown"}, {"_Rate", 10}});
     const int kinds[] = {1, 2, 3, 4, 5, 5};
     for (int id = 1; id <= 6; ++id) t.Add<C_Achievement>({{"_Id", id}, {"_Type", kinds[id - 1]}});
 
