@@ -68,7 +68,9 @@ TEST_F(MainSceneUi, EveryDialogTypeOpensAndClosesByItsType) {
         BaseUI* d = ui->GetActiveDialogByType<BaseUI>(t);
         ASSERT_NE(d, nullptr) << v;
         ui->ShowDialogByType(t);
-        EXPECT_TRUE(Shown(d)) << v;
+        // The reward pop-up shows only an entry of the inbox, which this scene has none of: it
+        // closes itself at once (its showing is played in tests/e2e/progression_inbox_test.cpp).
+        EXPECT_EQ(Shown(d), t != Type::PopRewards) << v;
         ui->CloseDialogByType(t);
         EXPECT_FALSE(Shown(d)) << v;
     }
