@@ -434,15 +434,15 @@ eng::Object* BuildRewardTemplate(eng::Object* bar) {
 }
 
 eng::Object* BuildSourceTemplate(eng::Object* bar) {
-    eng::Object* o = Place(bar, "SourceTemplate", {0.5f, 0.5f}, {0, 0}, {190, 210});
+    eng::Object* o = Place(bar, "SourceTemplate", {0.5f, 0.5f}, {0, 0}, {200, 210});
     auto* cell = o->AddComponent<SourceItemGo>();
     AddImage(o, kCream, "panel_inner");
     cell->SourceBtn = eng::Ref<eng::Button>(o->AddComponent<eng::Button>());
     eng::Object* icon = Place(o, "Icon", {0.5f, 0.5f}, {0, 30}, {96, 96});
     cell->ItemImage = eng::Ref<eng::Image>(AddImage(icon, kWhite));
     cell->ItemImage->SetRaycastTarget(false);
-    cell->sourceName = eng::Ref<eng::Text>(Label(o, "Name", "", {0.5f, 1}, {0, -20}, {180, 36}, 26, kInk));
-    cell->ItemCount = eng::Ref<eng::Text>(Label(o, "Count", "", {0.5f, 0}, {0, 30}, {186, 44}, 28, kEnough,
+    cell->sourceName = eng::Ref<eng::Text>(Label(o, "Name", "", {0.5f, 1}, {0, -22}, {190, 36}, 26, kInk));
+    cell->ItemCount = eng::Ref<eng::Text>(Label(o, "Count", "", {0.5f, 0}, {0, 30}, {196, 44}, 24, kEnough,
                                                 eng::TextAnchor::MiddleCenter, true));
     eng::Object* bubble = Place(o, "Bubble", {0.5f, 1}, {0, 60}, {260, 90});
     AddImage(bubble, kWhite, "talk_bubble");
