@@ -358,11 +358,9 @@ TEST_F(WorkShopScreen, AStartThatCannotBeQueuedTakesNothing) {
 
 TEST_F(WorkShopScreen, JobsCompleteOnTheClockEachOnceAndTheBarStaysWithinItsEnds) {
     goods->UnlockMakeState(1);
-    Stock(kSpool, 100);
     Open();
     const auto worm = goods->GetCfgCraftById(kWorm);
     ASSERT_TRUE(goods->StartMake(*worm, 1));  // 120 s
-    ASSERT_TRUE(goods->StartMake(*worm, 2));  // 240 s behind it
     const double t0 = Slot(0)->startTime;
     // A clock set back: the bar stays at 0 and the time shows no minus.
     Slot(0)->startTime = Now() + 100;
@@ -370,24 +368,35 @@ TEST_F(WorkShopScreen, JobsCompleteOnTheClockEachOnceAndTheBarStaysWithinItsEnds
     EXPECT_FLOAT_EQ(panel->timeSlider->value(), 0.0f);
     EXPECT_EQ(panel->sliderCount->text().find('-'), std::string::npos);
     Slot(0)->startTime = t0;
-    // A second before its end the job runs; the first check at or after its end completes it.
-    game::AdvanceWallClock(119);
+    // A second before its end the job runs; the first check at its end completes it.
+    game::AdvanceWallClock(t0 + 119 - Now());
     goods->CheckMakeListState();
     EXPECT_EQ(Slot(0)->state, MakeState::Progressing);
-    // Away for both jobs: successive checks complete them in turn, each once.
-    game::AdvanceWallClock(1000);
+    panel->RefreshTimeTick(1);
+    EXPECT_EQ(panel->sliderCount->text(), "01s");
+    game::AdvanceWallClock(t0 + 120 - Now());
     goods->CheckMakeListState();
-    goods->CheckMakeListState();
-    goods->CheckMakeListState();
+    EXPECT_EQ(Slot(0)->state, MakeState::Completed);
+    EXPECT_FALSE(Shown(panel->progressParent));
+    ASSERT_TRUE(panel->collectAllBtn->Click());
+    EXPECT_EQ(Owned(kWormGoods), 1);
+
+    // Away for three queued jobs: successive checks complete them in turn, each once.
+    goods->UnlockMakeState(2);
+    ASSERT_TRUE(goods->StartMake(*worm, 1));
+    ASSERT_TRUE(goods->StartMake(*worm, 2));
+    ASSERT_TRUE(goods->StartMake(*worm, 3));
+    game::AdvanceWallClock(3600);
+    for (int i = 0; i < 4; ++i) goods->CheckMakeListState();
     int completed = 0;
     for (int i = 0; i < 5; ++i) completed += Slot(i)->state == MakeState::Completed;
-    EXPECT_EQ(completed, 2);
-    ASSERT_TRUE(panel->collectAllBtn->gameObject()->activeInHierarchy());
+    EXPECT_EQ(completed, 3);
+    ASSERT_TRUE(Shown(panel->collectAllBtn));
     ASSERT_TRUE(panel->collectAllBtn->Click());
-    EXPECT_EQ(Owned(kWormGoods), 3);
-    EXPECT_FALSE(panel->collectAllBtn->gameObject()->activeSelf());
+    EXPECT_EQ(Owned(kWormGoods), 1 + 1 + 2 + 3);
+    EXPECT_FALSE(Shown(panel->collectAllBtn));
     panel->CollectAllMark();  // nothing is paid twice
-    EXPECT_EQ(Owned(kWormGoods), 3);
+    EXPECT_EQ(Owned(kWormGoods), 7);
 }
 
 TEST_F(WorkShopScreen, AnAdRewardArrivingAfterTheDialogClosedIsLost) {
