@@ -127,10 +127,11 @@ TEST_F(CraftList, StartsOnlyWithEveryMaterialSpeedsUpClaimsEveryRowAndStartsAgai
     EXPECT_FALSE(Shown(bar->craftBtn));
     EXPECT_EQ(bar->sliderCount->text(), Utility::TimeRelate::RevertSecondToString(60));
 
-    // A second before the end it still crafts; at the end it is ready.
+    // A second before the end it still crafts.
     Order()->endTime = Now() + 1;
     bar->CraftTime();
     EXPECT_EQ(Order()->craftState, 1);
+    EXPECT_EQ(bar->sliderCount->text(), "01s");
     Order()->endTime = Now() + 3600;  // three speed-ups take 90 s off
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(bar->speedUpBtn->Click());
     EXPECT_DOUBLE_EQ(Order()->endTime, Now() + 3600 - 90);
@@ -174,6 +175,17 @@ TEST_F(CraftList, TheBarFollowsTheWallClockAndStaysWithinItsEnds) {
     Order()->endTime = Now() + 30;
     bar->CraftTime();
     EXPECT_NEAR(bar->slider->value(), 0.5f, 0.02f);
+    // At exactly its end time it is ready.
+    Order()->endTime = Now();
+    bar->CraftTime();
+    EXPECT_EQ(Order()->craftState, 2);
+    EXPECT_TRUE(Shown(bar->rewardBtn));
+    EXPECT_FALSE(bar->countdownRunning());
+    // Claimed and started again for the clock case below.
+    ASSERT_TRUE(bar->rewardBtn->Click());
+    Stock(kHook, 5);
+    Stock(kSpool, 3);
+    ASSERT_TRUE(bar->craftBtn->Click());
     // The wall clock moves two minutes ahead while the bar shows: one second later it is ready.
     Order()->endTime = Now() + 60;
     bar->CraftTime();
