@@ -37,17 +37,9 @@ constexpr int kIdle = 0, kCrafting = 1, kReady = 2;
 constexpr eng::Color kShort{1, 0, 0, 1};
 constexpr eng::Color kEnough{0, 1, 0, 1};
 
-double Now() { return Utility::TimeRelate::GetCurrentTimeInSeconds(); }
-
-template <class C>
-void Show(const eng::Ref<C>& c, bool on) {
-    if (C* p = c.get()) {
-        if constexpr (std::is_same_v<C, eng::Object>)
-            p->SetActive(on);
-        else
-            p->gameObject()->SetActive(on);
-    }
-}
+using taskcells::Now;
+using taskcells::SetIcon;
+using taskcells::Show;
 
 // Takes every child away at once (the destroy itself waits for the frame's end).
 void ClearChildren(eng::Object* parent) {
@@ -67,41 +59,24 @@ eng::Object* CloneUnder(const eng::Ref<eng::Object>& tmpl, const eng::Ref<eng::O
     return o;
 }
 
-void SetIcon(const eng::Ref<eng::Image>& image, const std::string& path, float scale) {
-    eng::Image* img = image.get();
-    if (!img) return;
-    auto sprite = Utility::AssetRelate::LoadSprite(path);
-    img->SetSprite(sprite);
-    img->SetNativeSize();
-    img->SetEnabled(sprite != nullptr);
-    img->transform()->SetLocalScale({scale, scale, 1});
-}
-
 }  // namespace
 
 // ---- a material cell ---------------------------------------------------------------------------
 
 void SourceItemGo::OnEnable() {
-    if (eng::Button* b = SourceBtn.get()) {
-        if (clickId_) b->onClick.RemoveListener(clickId_);
-        clickId_ = b->onClick.AddListener([this] { ClickSource(); });
-    }
-    const auto h = ActionHandler::Of(this, &SourceItemGo::UpdateUserCraftSource);
-    ActionManagerExtension::RemoveActionEvent(this, ID::UpdateUserCraftSource, h);
-    ActionManagerExtension::RegisterActionEvent(this, ID::UpdateUserCraftSource, h);
+    clicks_.Clear();
+    clicks_.Add(SourceBtn, [this] { ClickSource(); });
+    taskcells::Listen(this, ID::UpdateUserCraftSource, &SourceItemGo::UpdateUserCraftSource);
 }
 
 void SourceItemGo::OnDisable() {
-    if (eng::Button* b = SourceBtn.get(); b && clickId_) b->onClick.RemoveListener(clickId_);
-    clickId_ = 0;
+    clicks_.Clear();
     // The bubble's timer stops with the cell: hidden now, it may show again next time.
     if (hideId_) CancelInvoke(hideId_);
     hideId_ = 0;
     isShowToast = false;
     Show(bubbleGo, false);
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, ID::UpdateUserCraftSource,
-                                              ActionHandler::Of(this, &SourceItemGo::UpdateUserCraftSource));
+    taskcells::Unlisten(this, ID::UpdateUserCraftSource, &SourceItemGo::UpdateUserCraftSource);
 }
 
 void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
@@ -118,7 +93,7 @@ void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
         case Source::Goods: {
             auto cfg = goods ? goods->GetCfgGoodsById(row->target_id()) : nullptr;
             if (sourceName) sourceName->SetText(cfg ? cfg->name() : std::string());
-            SetIcon(ItemImage, cfg ? cfg->icon_small() : std::string(), 1);
+            SetIcon(ItemImage.get(), cfg ? cfg->icon_small() : std::string(), 1);
             auto owned = goods ? goods->GetUserGoodsById(row->target_id()) : nullptr;
             if (!owned) return;
             if (ItemCount)
@@ -131,7 +106,7 @@ void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
         case Source::Fish: {
             auto fish = GameTables::Main().GetCfgFishByFishId(row->target_id());
             if (sourceName) sourceName->SetText(fish ? fish->name() : std::string());
-            SetIcon(ItemImage, fish ? fish->icon() : std::string(), 0.5f);
+            SetIcon(ItemImage.get(), fish ? fish->icon() : std::string(), 0.5f);
             GameSaveAndLoadManager* depot = GameSaveAndLoadManager::Instance();
             auto entry = depot ? depot->GetDepotFishById(row->target_id()) : nullptr;
             if (!entry) return;
@@ -142,7 +117,7 @@ void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
         case Source::Coin: {
             if (sourceName) sourceName->SetText(Localization::Get("Coin"));
             auto cfg = goods ? goods->GetCfgGoodsById(row->target_id()) : nullptr;
-            SetIcon(ItemImage, cfg ? cfg->icon_small() : std::string(), 1);
+            SetIcon(ItemImage.get(), cfg ? cfg->icon_small() : std::string(), 1);
             if (ItemCount) ItemCount->SetText(std::to_string(row->count()));
             paint(CurrencyManager::IsCoinEnough(eng::BigNumber(row->count())));
             break;
@@ -179,22 +154,14 @@ void CraftBar::Awake() {
 }
 
 void CraftBar::OnEnable() {
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (CraftBar::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
-    wire(rewardBtn, &CraftBar::GetCraftRewards);
-    wire(craftBtn, &CraftBar::ClickCraft);
-    wire(speedUpBtn, &CraftBar::SpeedUp);
+    clicks_.Clear();
+    clicks_.Add(rewardBtn, [this] { GetCraftRewards(); });
+    clicks_.Add(craftBtn, [this] { ClickCraft(); });
+    clicks_.Add(speedUpBtn, [this] { SpeedUp(); });
 }
 
 void CraftBar::OnDisable() {
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    clicks_.Clear();
     StopCountdown();
 }
 

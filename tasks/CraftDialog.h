@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "tasks/TaskCells.h"
 
 namespace eng {
 class Button;
@@ -43,7 +44,7 @@ class SourceItemGo : public eng::Cloneable<SourceItemGo> {
     void UpdateUserCraftSource(const ActionArgs& args);
 
   private:
-    int clickId_ = 0;
+    taskcells::Clicks clicks_;
     int hideId_ = 0;
 };
 
@@ -88,11 +89,7 @@ class CraftBar : public eng::Cloneable<CraftBar> {
     void StopCountdown();
     void StartCountdown();
     int countdownId_ = 0;
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    taskcells::Clicks clicks_;
 };
 
 class CraftDialog : public BaseUI {

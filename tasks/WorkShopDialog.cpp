@@ -44,17 +44,9 @@ namespace {
 constexpr eng::Color kShort{1, 0, 0, 1};
 constexpr eng::Color kEnough{0, 1, 0, 1};
 
-double Now() { return Utility::TimeRelate::GetCurrentTimeInSeconds(); }
-
-template <class C>
-void Show(const eng::Ref<C>& c, bool on) {
-    if (C* p = c.get()) {
-        if constexpr (std::is_same_v<C, eng::Object>)
-            p->SetActive(on);
-        else
-            p->gameObject()->SetActive(on);
-    }
-}
+using taskcells::Now;
+using taskcells::SetIcon;
+using taskcells::Show;
 
 // The product of a craft row: the goods of its first reward row.
 std::shared_ptr<C_Goods> ProductOf(const C_Craft* craft) {
@@ -78,28 +70,6 @@ double OwnedOf(int goodsId) {
 void Toast(const std::string& key) {
     if (ToastManager* t = ToastManager::Instance())
         t->CreateToastInfoPanel(key, true, ToastPanel::E_rewardType::none);
-}
-
-void SetIcon(eng::Image* img, const std::string& path, float scale = 1) {
-    if (!img) return;
-    auto sprite = Utility::AssetRelate::LoadSprite(path);
-    img->SetSprite(sprite);
-    img->SetNativeSize();
-    img->SetEnabled(sprite != nullptr);
-    img->transform()->SetLocalScale({scale, scale, 1});
-}
-
-template <class T, class Fn>
-void Bind(std::vector<std::pair<eng::Ref<eng::Button>, int>>& bound, const eng::Ref<eng::Button>& ref,
-          T* self, Fn fn) {
-    if (eng::Button* b = ref.get())
-        bound.emplace_back(ref, b->onClick.AddListener([self, fn] { (self->*fn)(); }));
-}
-
-void Unbind(std::vector<std::pair<eng::Ref<eng::Button>, int>>& bound) {
-    for (auto& [ref, id] : bound)
-        if (eng::Button* b = ref.get()) b->onClick.RemoveListener(id);
-    bound.clear();
 }
 
 // A pooled copy, or nothing when the pool is not up.
@@ -141,21 +111,14 @@ void MakeItemGo::Awake() {
 }
 
 void MakeItemGo::OnEnable() {
-    if (eng::Button* b = itemBtn.get()) {
-        if (clickId_) b->onClick.RemoveListener(clickId_);
-        clickId_ = b->onClick.AddListener([this] { ClickItem(); });
-    }
-    const auto h = ActionHandler::Of(this, &MakeItemGo::UpdateCount);
-    ActionManagerExtension::RemoveActionEvent(this, ID::ModifyGoodsCount, h);
-    ActionManagerExtension::RegisterActionEvent(this, ID::ModifyGoodsCount, h);
+    clicks_.Clear();
+    clicks_.Add(itemBtn, [this] { ClickItem(); });
+    taskcells::Listen(this, ID::ModifyGoodsCount, &MakeItemGo::UpdateCount);
 }
 
 void MakeItemGo::OnDisable() {
-    if (eng::Button* b = itemBtn.get(); b && clickId_) b->onClick.RemoveListener(clickId_);
-    clickId_ = 0;
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, ID::ModifyGoodsCount,
-                                              ActionHandler::Of(this, &MakeItemGo::UpdateCount));
+    clicks_.Clear();
+    taskcells::Unlisten(this, ID::ModifyGoodsCount, &MakeItemGo::UpdateCount);
 }
 
 void MakeItemGo::InitData(int index) {
@@ -195,21 +158,14 @@ void MakeItemGo::ClickItem() {
 // ---- a slot ------------------------------------------------------------------------------------
 
 void WorkShopTargetItem::OnEnable() {
-    if (eng::Button* b = targetBtn.get()) {
-        if (clickId_) b->onClick.RemoveListener(clickId_);
-        clickId_ = b->onClick.AddListener([this] { ClickTarget(); });
-    }
-    const auto h = ActionHandler::Of(this, &WorkShopTargetItem::AdsUnlockWorkshopSlot);
-    ActionManagerExtension::RemoveActionEvent(this, ID::AdsUnlockWorkshopSlot, h);
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsUnlockWorkshopSlot, h);
+    clicks_.Clear();
+    clicks_.Add(targetBtn, [this] { ClickTarget(); });
+    taskcells::Listen(this, ID::AdsUnlockWorkshopSlot, &WorkShopTargetItem::AdsUnlockWorkshopSlot);
 }
 
 void WorkShopTargetItem::OnDisable() {
-    if (eng::Button* b = targetBtn.get(); b && clickId_) b->onClick.RemoveListener(clickId_);
-    clickId_ = 0;
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(
-        this, ID::AdsUnlockWorkshopSlot, ActionHandler::Of(this, &WorkShopTargetItem::AdsUnlockWorkshopSlot));
+    clicks_.Clear();
+    taskcells::Unlisten(this, ID::AdsUnlockWorkshopSlot, &WorkShopTargetItem::AdsUnlockWorkshopSlot);
 }
 
 void WorkShopTargetItem::InitData() {
@@ -284,8 +240,9 @@ void WorkShopTargetItem::AdsUnlockWorkshopSlot(const ActionArgs& args) {
 // ---- the order pop-up --------------------------------------------------------------------------
 
 void PopSource::OnEnable() {
-    Bind(bound_, workBtn, this, &PopSource::MakeGoods);
-    Bind(bound_, closeBtn, this, &PopSource::ClosePop);
+    clicks_.Clear();
+    clicks_.Add(workBtn, [this] { MakeGoods(); });
+    clicks_.Add(closeBtn, [this] { ClosePop(); });
     if (eng::Slider* s = countSlider.get())
         sliderId_ = s->onValueChanged.AddListener([this](float v) { ChangeCount(v); });
     if (eng::InputField* f = countInput.get())
@@ -294,7 +251,7 @@ void PopSource::OnEnable() {
 }
 
 void PopSource::OnDisable() {
-    Unbind(bound_);
+    clicks_.Clear();
     if (eng::Slider* s = countSlider.get(); s && sliderId_) s->onValueChanged.RemoveListener(sliderId_);
     if (eng::InputField* f = countInput.get(); f && inputId_) f->onEndEdit.RemoveListener(inputId_);
     sliderId_ = inputId_ = 0;
@@ -481,30 +438,22 @@ int WorkShopPanel::RubyCost(double duration) {
 }
 
 void WorkShopPanel::OnEnable() {
-    Bind(bound_, adSpeedUpBtn, this, &WorkShopPanel::AdSpeedUp);
-    Bind(bound_, rubySpeedUpBtn, this, &WorkShopPanel::SpeedUp);
-    Bind(bound_, collectAllBtn, this, &WorkShopPanel::CollectAllMark);
-    auto reg = [this](ID id, void (WorkShopPanel::*fn)(const ActionArgs&)) {
-        ActionManagerExtension::RemoveActionEvent(this, id, ActionHandler::Of(this, fn));
-        ActionManagerExtension::RegisterActionEvent(this, id, ActionHandler::Of(this, fn));
-    };
-    reg(ID::StartWorkShopMake, &WorkShopPanel::StartWorkShopMake);
-    reg(ID::CollectCompleteMake, &WorkShopPanel::CollectCompleteMake);
-    reg(ID::AdsWorkShopSpeedUp, &WorkShopPanel::AdsWorkShopSpeedUp);
+    clicks_.Clear();
+    clicks_.Add(adSpeedUpBtn, [this] { AdSpeedUp(); });
+    clicks_.Add(rubySpeedUpBtn, [this] { SpeedUp(); });
+    clicks_.Add(collectAllBtn, [this] { CollectAllMark(); });
+    taskcells::Listen(this, ID::StartWorkShopMake, &WorkShopPanel::StartWorkShopMake);
+    taskcells::Listen(this, ID::CollectCompleteMake, &WorkShopPanel::CollectCompleteMake);
+    taskcells::Listen(this, ID::AdsWorkShopSpeedUp, &WorkShopPanel::AdsWorkShopSpeedUp);
     if (TimeManager* tm = TimeManager::Instance())
         tm->RegisterTimeUpdate("WorkShop", TimeHandler::Of(this, &WorkShopPanel::RefreshTimeTick));
 }
 
 void WorkShopPanel::OnDisable() {
-    Unbind(bound_);
-    if (ActionEventDispatcher::Instance()) {
-        auto rem = [this](ID id, void (WorkShopPanel::*fn)(const ActionArgs&)) {
-            ActionManagerExtension::RemoveActionEvent(this, id, ActionHandler::Of(this, fn));
-        };
-        rem(ID::StartWorkShopMake, &WorkShopPanel::StartWorkShopMake);
-        rem(ID::CollectCompleteMake, &WorkShopPanel::CollectCompleteMake);
-        rem(ID::AdsWorkShopSpeedUp, &WorkShopPanel::AdsWorkShopSpeedUp);
-    }
+    clicks_.Clear();
+    taskcells::Unlisten(this, ID::StartWorkShopMake, &WorkShopPanel::StartWorkShopMake);
+    taskcells::Unlisten(this, ID::CollectCompleteMake, &WorkShopPanel::CollectCompleteMake);
+    taskcells::Unlisten(this, ID::AdsWorkShopSpeedUp, &WorkShopPanel::AdsWorkShopSpeedUp);
     if (TimeManager* tm = TimeManager::Instance())
         tm->UnRegisterTimeUpdate("WorkShop", TimeHandler::Of(this, &WorkShopPanel::RefreshTimeTick));
 }
@@ -637,16 +586,12 @@ MakeItemGo* WorkShopPanel::GetMakeItemGo(int craftId) const {
 
 void WorkShopDialog::OnEnable() {
     BaseUI::OnEnable();
-    const auto h = ActionHandler::Of(this, &WorkShopDialog::OpenPopSource);
-    ActionManagerExtension::RemoveActionEvent(this, ID::OpenPopSource, h);
-    ActionManagerExtension::RegisterActionEvent(this, ID::OpenPopSource, h);
+    taskcells::Listen(this, ID::OpenPopSource, &WorkShopDialog::OpenPopSource);
 }
 
 void WorkShopDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::OpenPopSource,
-                                                  ActionHandler::Of(this, &WorkShopDialog::OpenPopSource));
+    taskcells::Unlisten(this, ID::OpenPopSource, &WorkShopDialog::OpenPopSource);
 }
 
 void WorkShopDialog::ShowDialog(const DialogArgs& args) {

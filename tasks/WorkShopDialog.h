@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "tasks/TaskCells.h"
 
 namespace eng {
 class Button;
@@ -50,7 +51,7 @@ class MakeItemGo : public eng::Cloneable<MakeItemGo> {
     int ProductGoodsId() const;
 
   private:
-    int clickId_ = 0;
+    taskcells::Clicks clicks_;
 };
 
 // One queue slot: shows the slot at list position `targetIndex`.
@@ -71,7 +72,7 @@ class WorkShopTargetItem : public eng::Component {
     void AdsUnlockWorkshopSlot(const ActionArgs& args);
 
   private:
-    int clickId_ = 0;
+    taskcells::Clicks clicks_;
 };
 
 // The order pop-up of one product.
@@ -114,7 +115,7 @@ class PopSource : public eng::Component {
   private:
     // Whether a start could queue now: a free slot, or a finished one that collecting frees.
     static bool CanQueue();
-    std::vector<std::pair<eng::Ref<eng::Button>, int>> bound_;
+    taskcells::Clicks clicks_;
     int sliderId_ = 0, inputId_ = 0;
 };
 
@@ -155,7 +156,7 @@ class WorkShopPanel : public eng::Component {
     static int RubyCost(double duration);
 
   private:
-    std::vector<std::pair<eng::Ref<eng::Button>, int>> bound_;
+    taskcells::Clicks clicks_;
 };
 
 class WorkShopDialog : public BaseUI {
