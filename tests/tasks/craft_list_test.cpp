@@ -18,19 +18,15 @@
 #include "framework/util/Utility.h"
 #include "support/GameHarness.h"
 #include "tasks/CraftDialog.h"
+#include "tasks/RowEdit.h"
 
 namespace {
 
+using rowedit::SetField;
+using rowedit::SetRefs;
+
 constexpr int kBooster = 2;  // order 1: hooks and spools, pays a booster
 constexpr int kHook = 500, kSpool = 12, kBoosterGoods = 101, kCannonball = 10;
-
-template <class Row, class V>
-void SetField(Row& row, const std::string& field, V value) {
-    row.VisitFields([&](const char* name, auto& v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, V>)
-            if (field == name) v = value;
-    });
-}
 
 class CraftList : public ::testing::Test {
   protected:
@@ -44,13 +40,9 @@ class CraftList : public ::testing::Test {
         SetField(*recipe->source()[0], "count", 5);
         SetField(*recipe->source()[1], "count", 3);
         SetField(*recipe, "craft_time", 60);
-        recipe->VisitFields([&](const char* name, auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, RefArray<C_Rewards>>)
-                if (std::string(name) == "reward") {
-                    v.ids.push_back(1);
-                    v.rows.push_back(goods->GetCfgRewardsById(1));
-                }
-        });
+        auto rewards = recipe->reward();
+        rewards.push_back(goods->GetCfgRewardsById(1));
+        SetRefs(*recipe, "reward", rewards);
         PlayerManager::Instance()->SetPlayerLevel(10);
         FuncOpenManager::Instance()->CheckAllFuncBtnByUpdate();
         UIManager* ui = UIManager::Instance();

@@ -22,34 +22,18 @@
 #include "framework/util/Utility.h"
 #include "progression/ItemGo.h"
 #include "support/GameHarness.h"
+#include "tasks/RowEdit.h"
 #include "tasks/WorkShopDialog.h"
 
 namespace {
+
+using rowedit::SetField;
+using rowedit::SetRefs;
 
 using MakeState = GoodsManager::E_MakeState;
 using ID = ActionEnums::ActionID;
 constexpr int kWorm = 101, kShrimp = 102;  // worm bait: 2 spools a unit, 120 s
 constexpr int kSpool = 12, kHook = 500, kWormGoods = 201, kShrimpGoods = 202;
-
-template <class Row, class V>
-void SetField(Row& row, const std::string& field, V value) {
-    row.VisitFields([&](const char* name, auto& v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, V>)
-            if (field == name) v = value;
-    });
-}
-
-template <class Row, class T>
-void SetRefs(Row& row, const std::string& field, std::vector<std::shared_ptr<T>> rows) {
-    row.VisitFields([&](const char* name, auto& v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, RefArray<T>>)
-            if (field == name) {
-                v.rows = rows;
-                v.ids.clear();
-                for (auto& r : rows) v.ids.push_back(r->id());
-            }
-    });
-}
 
 class WorkShopScreen : public ::testing::Test {
   protected:
