@@ -156,6 +156,10 @@ TEST_F(WorkShopScreen, ThePopUpsMaximumFollowsItsScarcestMaterial) {
     OpenPop(105);
     EXPECT_EQ(pop->itemGoList.size(), 3u);
     EXPECT_EQ(pop->sourceParent->transform()->children().size(), 3u);
+    // The pop-up is hidden when the workshop opens again.
+    UIManager::Instance()->CloseDialogByType(GameData::E_Activity::WorkShop);
+    Open();
+    EXPECT_FALSE(pop->gameObject()->activeSelf());
 }
 
 TEST_F(WorkShopScreen, TheNumberFieldTakesOnlyWholeCountsWithinTheSlider) {
