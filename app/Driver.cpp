@@ -102,6 +102,16 @@ void Back() {
     Frames(1);
 }
 
+void TypeText(const std::string& text) {
+    eng::Input::InjectText(text);
+    Frames(1);
+}
+
+void PressKey(eng::Key key) {
+    eng::Input::InjectKeyDown(key);
+    Frames(1);
+}
+
 namespace {
 // A stored value as JSON: a stored JSON object or array as it is, any other text as a JSON string,
 // numbers and switches as themselves; null when nothing is stored.
@@ -175,6 +185,12 @@ bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
             case K::Print:
                 std::printf("%s\n", JsonOfStored(st.text).c_str());
                 std::fflush(stdout);  // read live by whoever runs the script
+                break;
+            case K::Type:
+                TypeText(st.text);
+                break;
+            case K::Key:
+                PressKey(st.text == "enter" ? eng::Key::Return : eng::Key::Backspace);
                 break;
             case K::Open:
                 if (UIManager* ui = UIManager::Instance()) {

@@ -6,6 +6,7 @@
 
 #include "app/cli/Script.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace game::drive {
 
@@ -30,6 +31,10 @@ void Resume(double awaySeconds = 0);
 void FocusOut();
 void FocusIn();
 void Back();
+// Types text into the field with the keyboard focus, then runs a frame.
+void TypeText(const std::string& text);
+// Presses an editing key (Return confirms, Backspace erases), then runs a frame.
+void PressKey(eng::Key key);
 
 // Runs a parsed script; stops at the first step that cannot be carried out, with its line number.
 bool RunScript(const std::vector<ScriptStep>& steps, std::string& error);

@@ -157,10 +157,23 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
             st.text = w[1];
             st.dialogType = DialogTypeNamed(w[1]);
             if (st.dialogType < 0) return fail("open: no dialog type is named '" + w[1] + "'");
+        } else if (cmd == "type") {
+            st.kind = ScriptStep::Kind::Type;
+            // The text is the rest of the line as written, inner spaces kept.
+            const size_t at = raw.find("type") + 4;
+            const size_t b = raw.find_first_not_of(" \t", at);
+            const size_t e = raw.find_last_not_of(" \t\r");
+            if (w.size() < 2 || b == std::string::npos) return fail("type needs the text to type");
+            st.text = raw.substr(b, e + 1 - b);
+        } else if (cmd == "key") {
+            st.kind = ScriptStep::Kind::Key;
+            if (w.size() != 2 || (w[1] != "enter" && w[1] != "backspace"))
+                return fail("key needs enter or backspace");
+            st.text = w[1];
         } else {
             return fail("unknown step '" + cmd +
                         "' (expected wait, tap, drag, swipe, pause, resume, focus, back, quit, screenshot, "
-                        "print or open)");
+                        "print, open, type or key)");
         }
         steps.push_back(std::move(st));
     }

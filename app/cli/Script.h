@@ -12,6 +12,8 @@
 //   screenshot FILE                  write the current frame as a PNG
 //   print KEY                        print a stored value as JSON
 //   open DIALOG                      open a dialog by its type's name (e.g. "open PopupRate")
+//   type TEXT                        type the rest of the line into the focused text field
+//   key enter | key backspace        confirm or erase in the focused text field
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +26,29 @@ struct ScriptPoint {
 };
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Swipe, Pause, Resume, Focus, Back, Quit, Screenshot, Print, Open };
+    enum class Kind {
+        Wait,
+        Tap,
+        Drag,
+        Swipe,
+        Pause,
+        Resume,
+        Focus,
+        Back,
+        Quit,
+        Screenshot,
+        Print,
+        Open,
+        Type,
+        Key
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;
     std::vector<ScriptPoint> points;
-    std::string text;  // file, key or dialog type name; "in" or "out" for a focus step
+    // file, stored key or dialog type name; "in" or "out" for a focus step; the text typed; "enter" or
+    // "backspace" for a key step
+    std::string text;
     int dialogType = 0;
 };
 

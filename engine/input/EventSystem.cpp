@@ -29,6 +29,7 @@ struct EventState {
     bool uiPress = false;  // the press landed on the UI
     PointerEventData data;
     Ref<Object> worldPressed;
+    Ref<Object> focused;
 };
 
 EventState& S() {
@@ -109,6 +110,45 @@ Object* PickWorld(Vec3 world) {
     return nullptr;
 }
 
+// The focused object while it lives and is active in the hierarchy.
+Object* LiveFocus() {
+    EventState& s = S();
+    Object* o = s.focused.get();
+    if (o && (o->isDestroyed() || !o->activeInHierarchy())) {
+        s.focused.reset();
+        o = nullptr;
+    }
+    return o;
+}
+
+ITextInputHandler* FocusHandlerOn(Object* o) {
+    if (!o || o->isDestroyed()) return nullptr;
+    for (auto& c : o->components())
+        if (c->isActiveAndEnabled())
+            if (auto* h = dynamic_cast<ITextInputHandler*>(c.get())) return h;
+    return nullptr;
+}
+
+// The object a press on `hit` focuses: the first at or above it whose handler accepts the focus.
+Object* FocusTargetUp(Object* hit) {
+    for (Object* o = hit; o; o = ParentOf(o))
+        if (ITextInputHandler* h = FocusHandlerOn(o)) return h->AcceptsFocus() ? o : nullptr;
+    return nullptr;
+}
+
+void MoveFocus(Object* to) {
+    EventState& s = S();
+    Object* from = LiveFocus();
+    if (from == to) return;
+    s.focused.reset();
+    if (from) Send<ITextInputHandler>(from, "OnFocusLost", [](ITextInputHandler* h) { h->OnFocusLost(); });
+    // A handler may move the focus itself as it loses it; the press still decides.
+    if (to && !to->isDestroyed()) {
+        s.focused = to;
+        Send<ITextInputHandler>(to, "OnFocusGained", [](ITextInputHandler* h) { h->OnFocusGained(); });
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- registry
@@ -171,6 +211,18 @@ Object* EventSystem::worldPressedObject() {
     return S().sentinel && S().held ? S().worldPressed.get() : nullptr;
 }
 
+Object* EventSystem::focusedObject() { return S().sentinel ? LiveFocus() : nullptr; }
+
+void EventSystem::SetFocusedObject(Object* o) {
+    Fresh();
+    Object* to = o && FocusHandlerOn(o) && FocusHandlerOn(o)->AcceptsFocus() ? o : nullptr;
+    MoveFocus(to);
+}
+
+void EventSystem::DropFocus(const Object* o) {
+    if (o && S().sentinel && S().focused.get() == o) S().focused.reset();
+}
+
 // ---------------------------------------------------------------- dispatch
 namespace detail {
 
@@ -188,6 +240,8 @@ void EventSystemPointerDown(Vec2 screen) {
     d.eligibleForClick = true;
 
     RaycastHit top = TopHit(screen);
+    // The focus follows every press: to the text field pressed, or away.
+    MoveFocus(FocusTargetUp(top.object.get()));
     if (Object* hit = top.object.get()) {
         s.uiPress = true;
         d.pointerPressRaycast = top;
@@ -278,6 +332,18 @@ void EventSystemFrame(bool pressedThisFrame, Vec2 pointer) {
     Vec3 world = Camera::MainScreenToWorld(pointer);
     Send<IWorldPointerHandler>(o, "OnWorldPointerDrag",
                                [&](IWorldPointerHandler* h) { h->OnWorldPointerDrag(world); });
+}
+
+void EventSystemText(const std::string& utf8) {
+    Fresh();
+    if (Object* o = LiveFocus())
+        Send<ITextInputHandler>(o, "OnTextInput", [&](ITextInputHandler* h) { h->OnTextInput(utf8); });
+}
+
+void EventSystemKey(Key key) {
+    Fresh();
+    if (Object* o = LiveFocus())
+        Send<ITextInputHandler>(o, "OnKeyInput", [&](ITextInputHandler* h) { h->OnKeyInput(key); });
 }
 
 }  // namespace detail

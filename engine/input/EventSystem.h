@@ -34,7 +34,15 @@
 // wherever that is. A press on the UI never reaches the world.
 //
 // Game code that reads Input directly asks IsPointerOverGameObject() to leave UI presses alone.
+//
+// Keyboard focus. At most one UI object has it: the one that takes typed text and the editing keys
+// (Input::InjectText, Input::InjectKeyDown). A press on the UI hands it to the first object at or
+// above the hit with a live ITextInputHandler that accepts it; any other press (on the UI elsewhere,
+// on the world, on nothing) takes it away. The object losing it hears OnFocusLost before the one
+// gaining it hears OnFocusGained, and both before the press's OnPointerDown. An object that is
+// deactivated or destroyed loses the focus silently.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,6 +51,7 @@
 namespace eng {
 
 class Object;
+enum class Key;
 
 struct RaycastHit {
     Ref<Object> object;  // the UI object hit
@@ -113,6 +122,17 @@ class IWorldPointerHandler {
     virtual void OnWorldPointerUp(Vec3 /*world*/) {}
 };
 
+// Takes the keyboard focus (a text field).
+class ITextInputHandler {
+  public:
+    virtual ~ITextInputHandler() = default;
+    virtual bool AcceptsFocus() const { return true; }
+    virtual void OnFocusGained() {}
+    virtual void OnFocusLost() {}
+    virtual void OnTextInput(const std::string& utf8) = 0;
+    virtual void OnKeyInput(Key key) = 0;
+};
+
 class EventSystem {
   public:
     using Raycaster = std::function<std::vector<RaycastHit>(Vec2 screen)>;
@@ -140,6 +160,14 @@ class EventSystem {
     static bool isDragging();
     static Object* pressedObject();       // the UI object that took the press
     static Object* worldPressedObject();  // the world object that took the press
+
+    // The object with the keyboard focus, or null.
+    static Object* focusedObject();
+    // Moves the focus from code (null takes it away), with the callbacks of a press. An object
+    // without a handler that accepts the focus gets none.
+    static void SetFocusedObject(Object* o);
+    // Forgets the focus when `o` has it, without callbacks (its handler is going away).
+    static void DropFocus(const Object* o);
 };
 
 namespace detail {
@@ -148,6 +176,9 @@ void EventSystemPointerDown(Vec2 screen);
 void EventSystemPointerMove(Vec2 screen);
 void EventSystemPointerUp(Vec2 screen);
 void EventSystemFrame(bool pressedThisFrame, Vec2 pointer);
+// Typed text and editing keys, for the focused object.
+void EventSystemText(const std::string& utf8);
+void EventSystemKey(Key key);
 }  // namespace detail
 
 }  // namespace eng

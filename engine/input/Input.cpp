@@ -38,13 +38,14 @@ namespace {
 
 constexpr int kProbeId = 0x494e50;  // the input system's animating probe
 
-enum class EventKind { Down, Move, Up, Key };
+enum class EventKind { Down, Move, Up, Key, Text };
 
 struct Event {
     EventKind kind;
     Vec2 position;
     int pointerId;
     Key key;
+    std::string text;
 };
 
 struct InputState {
@@ -56,8 +57,11 @@ struct InputState {
     Vec2 position{};
     bool downThisFrame = false;
     bool upThisFrame = false;
-    bool escapeThisFrame = false;
+    unsigned keysThisFrame = 0;  // a bit per Key
+    std::string textThisFrame;
 };
+
+unsigned KeyBit(Key k) { return 1u << static_cast<unsigned>(k); }
 
 InputState& S() {
     static InputState s;
@@ -80,7 +84,9 @@ void EnsureInstalled() {
 
 void RunInputPhase() {
     InputState& s = S();
-    s.downThisFrame = s.upThisFrame = s.escapeThisFrame = false;
+    s.downThisFrame = s.upThisFrame = false;
+    s.keysThisFrame = 0;
+    s.textThisFrame.clear();
     std::vector<Event> events;
     events.swap(s.queue);
     bool pressed = false;
@@ -108,7 +114,12 @@ void RunInputPhase() {
                 detail::EventSystemPointerUp(e.position);
                 break;
             case EventKind::Key:
-                if (e.key == Key::Escape) s.escapeThisFrame = true;
+                s.keysThisFrame |= KeyBit(e.key);
+                detail::EventSystemKey(e.key);
+                break;
+            case EventKind::Text:
+                s.textThisFrame += e.text;
+                detail::EventSystemText(e.text);
                 break;
         }
     }
@@ -117,7 +128,7 @@ void RunInputPhase() {
 
 void Push(Event e) {
     EnsureInstalled();
-    S().queue.push_back(e);
+    S().queue.push_back(std::move(e));
 }
 
 }  // namespace
@@ -125,22 +136,30 @@ void Push(Event e) {
 void Input::Install() { EnsureInstalled(); }
 
 void Input::InjectPointerDown(Vec2 screen, int pointerId) {
-    Push({EventKind::Down, screen, pointerId, Key::Escape});
+    Push({EventKind::Down, screen, pointerId, Key::Escape, {}});
 }
 void Input::InjectPointerMove(Vec2 screen, int pointerId) {
-    Push({EventKind::Move, screen, pointerId, Key::Escape});
+    Push({EventKind::Move, screen, pointerId, Key::Escape, {}});
 }
 void Input::InjectPointerUp(Vec2 screen, int pointerId) {
-    Push({EventKind::Up, screen, pointerId, Key::Escape});
+    Push({EventKind::Up, screen, pointerId, Key::Escape, {}});
 }
 void Input::InjectBackKey() { InjectKeyDown(Key::Escape); }
-void Input::InjectKeyDown(Key key) { Push({EventKind::Key, {}, 0, key}); }
+void Input::InjectKeyDown(Key key) { Push({EventKind::Key, {}, 0, key, {}}); }
+void Input::InjectText(const std::string& utf8) {
+    if (!utf8.empty()) Push({EventKind::Text, {}, 0, Key::Escape, utf8});
+}
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().sentinel && S().downThisFrame; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().sentinel && S().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().sentinel && S().upThisFrame; }
 Vec2 Input::mousePosition() { return S().position; }
 int Input::touchCount() { return S().sentinel && S().held ? 1 : 0; }
-bool Input::GetKeyDown(Key key) { return key == Key::Escape && S().sentinel && S().escapeThisFrame; }
+bool Input::GetKeyDown(Key key) { return S().sentinel && (S().keysThisFrame & KeyBit(key)) != 0; }
+const std::string& Input::inputString() {
+    static const std::string none;
+    return S().sentinel ? S().textThisFrame : none;
+}
+bool Input::textInputWanted() { return EventSystem::focusedObject() != nullptr; }
 
 }  // namespace eng

@@ -14,11 +14,19 @@
 // injected together still read as one GetMouseButtonDown and one GetMouseButtonUp (a tap).
 // While the pointer is held (or events wait), Engine::IsAnimating() reads true, so a window loop
 // that idles on a still screen keeps stepping through a press.
+//
+// Text: typed characters (UTF-8, as the window's text events or an on-screen keyboard give them)
+// and the editing keys are queued with the pointer events and played in the same order, so a
+// press on a text field, the characters typed into it and the confirm key reach it as they came.
+// They go to the UI object that has the keyboard focus (EventSystem::focusedObject()).
+#include <string>
+
 #include "engine/core/Math.h"
 
 namespace eng {
 
-enum class Key { Escape };
+// Escape is the phone's back key; Backspace erases in a text field; Return confirms it.
+enum class Key { Escape, Backspace, Return };
 
 // The game view's size in pixels: set by the window (the letterboxed game area, not the whole
 // window) or the harness. Default 1080 x 1920, the UI's reference size. It is configuration, so
@@ -56,6 +64,8 @@ class Input {
     // The phone's back key (Escape on a desktop).
     static void InjectBackKey();
     static void InjectKeyDown(Key key);
+    // Characters typed (UTF-8); an empty text is ignored.
+    static void InjectText(const std::string& utf8);
 
     // Button 0 is the primary pointer; other buttons never read as pressed.
     static bool GetMouseButtonDown(int button);  // pressed this frame
@@ -64,6 +74,10 @@ class Input {
     static Vec2 mousePosition();                 // the last known pointer position
     static int touchCount();                     // 1 while the pointer is held, else 0
     static bool GetKeyDown(Key key);             // pressed this frame
+    static const std::string& inputString();     // the characters typed this frame
+    // Whether something wants typed text now (a text field has the focus): the window turns the
+    // system's text input (and an on-screen keyboard) on and off by it.
+    static bool textInputWanted();
 };
 
 }  // namespace eng

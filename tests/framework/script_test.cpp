@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Driver.h"
 #include "app/cli/Options.h"
 #include "data/config/GameData.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 TEST(Script, ParsesEveryStepKind) {
     std::string err;
@@ -149,4 +157,47 @@ TEST(CommandLine, NumbersOutsideTheirRangesAndEmptyNamesAreRefused) {
     ASSERT_TRUE(edges) << err;
     EXPECT_EQ(edges->frames, 5184000);
     ASSERT_TRUE(ParseOptions({"--clock", "7289654399"}, err)) << err;
+}
+
+TEST(Script, TypeAndKeyStepsKeepTheTextAsWritten) {
+    std::string err;
+    auto steps = ParseScript("type 50\ntype  two  words  # a comment\nkey enter\nkey backspace\n", err);
+    ASSERT_TRUE(steps) << err;
+    ASSERT_EQ(steps->size(), 4u);
+    EXPECT_EQ((*steps)[0].kind, ScriptStep::Kind::Type);
+    EXPECT_EQ((*steps)[0].text, "50");
+    EXPECT_EQ((*steps)[1].text, "two  words");
+    EXPECT_EQ((*steps)[2].kind, ScriptStep::Kind::Key);
+    EXPECT_EQ((*steps)[2].text, "enter");
+    EXPECT_EQ((*steps)[3].text, "backspace");
+    for (auto [text, error] : {std::pair{"type\n", "line 1: type needs the text to type"},
+                               std::pair{"type   # nothing\n", "line 1: type needs the text to type"},
+                               std::pair{"key\n", "line 1: key needs enter or backspace"},
+                               std::pair{"key escape\n", "line 1: key needs enter or backspace"}}) {
+        EXPECT_FALSE(ParseScript(text, err)) << text;
+        EXPECT_EQ(err, error);
+    }
+}
+
+TEST(Script, TypedStepsReachTheTappedFieldAndEnterSubmitsIt) {
+    eng::Engine::Reset();
+    eng::Render::UseNullBackend();
+    eng::Screen::SetSize(1080, 1920);
+    eng::Object* canvas = eng::CreateUIObject("Canvas");
+    canvas->AddComponent<eng::CanvasScaler>();
+    canvas->AddComponent<eng::Canvas>();
+    eng::Object* o = eng::CreateUIObject("CountField", canvas);
+    eng::RectOf(o)->SetSizeDelta({600, 120});
+    eng::RectOf(o)->SetAnchoredPosition({0, 200});
+    o->AddComponent<eng::Image>();
+    auto* field = o->AddComponent<eng::InputField>();
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+    std::string err;
+    auto steps = ParseScript("tap 540 760\ntype 4 2\nkey backspace\ntype 7\nkey enter\ntype 9\n", err);
+    ASSERT_TRUE(steps) << err;
+    ASSERT_TRUE(game::drive::RunScript(*steps, err)) << err;
+    EXPECT_EQ(ended, std::vector<std::string>{"4 7"});
+    EXPECT_EQ(field->text(), "4 7");
+    eng::Engine::Reset();
 }

@@ -1,6 +1,7 @@
-// The delivery truck's loading and trip views and the lucky spin panel drawn offscreen from the
-// running game. With HARBOUR_SCREENSHOT_DIR set the frames are kept there (docs/screenshots holds
-// the committed ones); otherwise they go to a temporary folder.
+// The delivery truck's loading and trip views, the lucky spin panel, the craft list, the workshop
+// with a busy queue and its order pop-up drawn offscreen from the running game. With HARBOUR_SCREENSHOT_DIR
+// set the frames are kept there (docs/screenshots holds the committed ones); otherwise they go to a temporary
+// folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +11,16 @@
 #include "app/Driver.h"
 #include "app/scenes/MainScene.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "data/state/GoodsManager.h"
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/Window.h"
+#include "engine/ui/InputField.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
+#include "framework/util/Utility.h"
 #include "support/GameHarness.h"
 #include "tasks/DailyTruckManager.h"
+#include "tasks/WorkShopDialog.h"
 
 namespace {
 
@@ -71,6 +76,71 @@ TEST(DailyTasksShots, TruckLoadingAndTripViewsAndTheLuckySpin) {
     ui->ShowRouletteDialog();
     game::drive::Wait(0.8);
     Shot("lucky_spin.png");
+    ui->CloseAllDialog();
+}
+
+TEST(DailyTasksShots, CraftListWorkshopQueueAndOrderPopUp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GameHarness game;
+    ASSERT_TRUE(game.StartToHarbour());
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    Localization::SetLanguage("en");
+    game::drive::Wait(2.5);
+    ui->CloseAllDialog();
+
+    GoodsManager* goods = GoodsManager::Instance();
+    ASSERT_NE(goods, nullptr);
+    const double now = Utility::TimeRelate::GetCurrentTimeInSeconds();
+    // Stock for some recipes; one crafting, one ready.
+    for (auto [id, n] :
+         {std::pair{12, 40}, std::pair{500, 25}, std::pair{402, 9}, std::pair{201, 6}, std::pair{202, 3}})
+        goods->GetUserGoodsById(id)->count = eng::BigNumber(n);
+    DepotFishPtr fish = GameSaveAndLoadManager::Instance()->GetDepotFishById(1);
+    fish->fishCount = eng::BigNumber(12);
+    fish->state = 1;
+    goods->UpdateSaveCraftState(2, 1);
+    goods->GetSaveCraftById(2)->endTime = now + 754;
+    goods->UpdateSaveCraftState(3, 2);
+    ui->ShowCraftDialog();
+    game::drive::Wait(1.2);
+    Shot("craft_list.png");
+    ui->CloseAllDialog();
+
+    // A busy queue: a job running, one waiting, one finished, one slot free, one locked.
+    goods->UnlockMakeState(1);
+    goods->UnlockMakeState(2);
+    goods->UnlockMakeState(3);
+    auto& list = goods->saveMake.MakeList;
+    auto set = [&](int i, GoodsManager::E_MakeState s, int craft, int count, double start, double duration) {
+        list[i]->state = s;
+        list[i]->craftId = craft;
+        list[i]->count = count;
+        list[i]->startTime = start;
+        list[i]->duration = duration;
+    };
+    set(0, GoodsManager::E_MakeState::Progressing, 102, 4, now - 300, 960);
+    set(1, GoodsManager::E_MakeState::InUse, 101, 3, now + 660, 360);
+    set(2, GoodsManager::E_MakeState::Completed, 103, 2, 0, 0);
+    goods->SaveWorkShop();
+    ui->ShowWorkShopDialog();
+    game::drive::Wait(0.6);
+    ui->CloseDialogByType(GameData::E_Activity::PopTalk);
+    game::drive::Wait(1.2);
+    Shot("workshop_queue.png");
+
+    // The order pop-up for shrimp bait, 5 units typed into its number field.
+    auto* dialog = ui->GetActiveDialogByType<WorkShopDialog>(GameData::E_Activity::WorkShop);
+    ASSERT_NE(dialog, nullptr);
+    dialog->panel->GetMakeItemGo(102)->ClickItem();
+    game::drive::Wait(0.3);
+    dialog->popSource->countInput->ActivateInputField();
+    game::drive::PressKey(eng::Key::Backspace);
+    game::drive::TypeText("5");
+    game::drive::PressKey(eng::Key::Return);
+    game::drive::Wait(0.6);
+    EXPECT_EQ(dialog->popSource->Units(), 5);
+    Shot("workshop_order.png");
     ui->CloseAllDialog();
 }
 

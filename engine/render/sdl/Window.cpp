@@ -220,13 +220,33 @@ int RunWindow(const WindowOptions& o) {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     Input::InjectBackKey();
+                // Erasing repeats while the key is held; confirming does not.
+                else if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    Input::InjectKeyDown(Key::Backspace);
+                else if (!e.key.repeat &&
+                         (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                    Input::InjectKeyDown(Key::Return);
+                break;
+            case SDL_TEXTINPUT:
+                Input::InjectText(e.text.text);
                 break;
             default:
                 break;
         }
     };
 
+    // The system's text input (an on-screen keyboard, the input method) is on only while a text
+    // field has the focus.
+    bool textInput = false;
+    SDL_StopTextInput();
     while (!Engine::quitRequested()) {
+        if (Input::textInputWanted() != textInput) {
+            textInput = !textInput;
+            if (textInput)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
         // Still: nothing changed on screen in the last frame, nothing animates, no input. Sleep on
         // the queue until an event or the next thing that is due.
         double wait = hadInput || redraw ? 0 : pacer.SecondsUntilNextTurn();
