@@ -1,5 +1,6 @@
 #include "events/ExchangeManager.h"
 
+#include "data/config/GameTables.h"
 #include "data/state/ActivityManager.h"
 #include "data/state/FuncOpenManager.h"
 #include "data/state/RewardRoad.h"
@@ -14,6 +15,8 @@ using E = GameData::E_Activity;
 }  // namespace
 
 void ExchangeManager::InitData() {
+    cfgExchangeList.clear();
+    GameTables::Main().gameData().GetC_ExchangeItems(cfgExchangeList);
     for (E exchange : {E::SimpleExchange, E::SeasonPass})
         FuncOpenOutlets::allRewardClaimed[exchange] = [exchange] { return IsAllActRewardClaimed(exchange); };
     ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateExchangeState,
@@ -27,6 +30,30 @@ void ExchangeManager::InitData() {
             if (ExchangeManager* m = Instance()) m->ClaimLostRewards(E::SeasonPass);
         },
     };
+}
+
+const RowList<C_Exchange>& ExchangeManager::CfgExchangeList() {
+    if (cfgExchangeList.empty()) GameTables::Main().gameData().GetC_ExchangeItems(cfgExchangeList);
+    return cfgExchangeList;
+}
+
+RowList<C_Exchange> ExchangeManager::GetCfgExchangeListByType(E type) {
+    RowList<C_Exchange> out;
+    for (const auto& row : CfgExchangeList())
+        if (row && row->activity_type() == type) out.push_back(row);
+    return out;
+}
+
+std::shared_ptr<C_Exchange> ExchangeManager::GetCfgExchangeById(int id) {
+    for (const auto& row : CfgExchangeList())
+        if (row && row->id() == id) return row;
+    return nullptr;
+}
+
+std::shared_ptr<C_Exchange> ExchangeManager::GetCfgExchangeByOrderidAndType(int orderId, E type) {
+    for (const auto& row : CfgExchangeList())
+        if (row && row->order_id() == orderId && row->activity_type() == type) return row;
+    return nullptr;
 }
 
 void ExchangeManager::CheckExchangeRequests(E type) {

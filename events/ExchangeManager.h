@@ -5,6 +5,7 @@
 // wipe or a claim of the season pass only counts itself, and a score is only added to the total
 // of its exchange (kept in memory, not stored).
 #include <map>
+#include <memory>
 
 #include "data/config/GameData.h"
 #include "framework/core/Singleton.h"
@@ -25,6 +26,17 @@ class ExchangeManager : public Singleton<ExchangeManager> {
         return it == scores.end() ? 0 : it->second;
     }
 
+    // The exchange table's rows, read from the loaded tables on first use when start-up has not
+    // filled them yet. Rows of every activity, in table order.
+    const RowList<C_Exchange>& CfgExchangeList();
+    // The rows of one activity, in table order (a new list).
+    RowList<C_Exchange> GetCfgExchangeListByType(GameData::E_Activity type);
+    // The first row with that id; null when none.
+    std::shared_ptr<C_Exchange> GetCfgExchangeById(int id);
+    // The first row of the activity at that position; null when none.
+    std::shared_ptr<C_Exchange> GetCfgExchangeByOrderidAndType(int orderId, GameData::E_Activity type);
+
+    RowList<C_Exchange> cfgExchangeList;
     std::map<GameData::E_Activity, int> resets;
     std::map<GameData::E_Activity, int> claims;
     std::map<GameData::E_Activity, long long> scores;
