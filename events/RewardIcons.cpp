@@ -29,8 +29,7 @@ eng::Object* Keeper() {
     eng::Object* icon = Place(tpl, "Icon", {0.5f, 0.5f}, {0, 8}, {96, 96});
     cell->ItemImage = AddImage(icon, kWhite);
     cell->ItemImage->SetRaycastTarget(false);
-    cell->ItemCount = Label(tpl, "Count", "", {0.5f, 0}, {0, 18}, {130, 40}, 30, kWhite,
-                            eng::TextAnchor::MiddleCenter, true);
+    cell->ItemCount = Label(tpl, "Count", "", {0.5f, 0}, {0, 14}, {150, 42}, 34, kNavy);
     eng::Object* mark = Place(tpl, "Mark", {1, 1}, {-18, -18}, {48, 48});
     AddImage(mark, kGreen, "icon_check")->SetRaycastTarget(false);
     cell->Mark = eng::Ref<eng::Object>(mark);
@@ -55,7 +54,10 @@ RewardGoodsGo* Take(eng::Transform* holder, const C_Rewards& reward, bool showCo
     o->transform()->SetLocalScale({1, 1, 1});
     o->transform()->SetLocalPosition({0, 0, 0});
     auto* cell = o->GetComponent<RewardGoodsGo>();
-    if (cell) cell->InitData(reward, false, false, showCount);
+    if (cell) {
+        cell->InitData(reward, false, false, showCount);
+        cell->UpdateTextColor(uistyle::kNavy);  // the event panels are light
+    }
     return cell;
 }
 

@@ -320,7 +320,7 @@ struct CatPlace {
     eng::Vec2 pos;
 };
 const CatPlace kCats[] = {
-    {0, -1, {420, 130}}, {1, 1, {1000, 170}}, {2, 4, {330, 720}}, {3, 8, {1060, 1430}}, {4, 12, {380, 2150}}};
+    {0, -1, {760, 90}}, {1, 1, {1000, 170}}, {2, 4, {330, 720}}, {3, 8, {1060, 1430}}, {4, 12, {380, 2150}}};
 
 SimpleExchangeDialog* BuildSimpleExchangeDialog(eng::Object* layer) {
     using namespace uistyle;
@@ -375,6 +375,9 @@ SimpleExchangeDialog* BuildSimpleExchangeDialog(eng::Object* layer) {
             eng::RectOf(path)->SetPivot({0, 0.5f});
             const float angle = std::atan2(next.y - at.y, next.x - at.x) * 57.29578f;
             path->transform()->SetLocalEulerAngles({0, 0, angle});
+            // The piece is measured in its own 200 units; drawn stretched to reach the next node.
+            const float reach = std::hypot(next.x - at.x, next.y - at.y) / SimpleExchangeItem::kPathWidth;
+            path->transform()->SetLocalScale({reach, 1, 1});
             AddImage(path, kShadow, "progress_bg")->SetRaycastTarget(false);
             eng::Object* piece = eng::CreateUIObject("Path", path);
             eng::RectTransform* prt = eng::RectOf(piece);
