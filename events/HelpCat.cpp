@@ -31,6 +31,12 @@ void Talk(TalkGameData::E_TalkGroup group) {
 
 }  // namespace
 
+std::string ShipLevelRequirementText(int level) {
+    std::string text = Localization::Get("Requires a Lv.{0} ship.");
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(level));
+    return text;
+}
+
 int HelpCat::Draw() { return draw ? draw() : eng::Random::Range(0, 100); }
 
 void HelpCat::OnEnable() {
@@ -62,10 +68,8 @@ bool HelpCat::CheckPreItemState() {
     if (entry && entry->preRewardState != S::Disable) return true;
     auto row = m->GetCfgExchangeById(NodeRowId());
     const int level = row && !row->request().empty() && row->request()[0] ? row->request()[0]->param_id() : 0;
-    std::string text = Localization::Get("Requires a Lv.{0} ship.");
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(level));
     if (ToastManager* toasts = ToastManager::Instance())
-        toasts->CreateToastInfoPanel(text, false, ToastPanel::E_rewardType::none);
+        toasts->CreateToastInfoPanel(ShipLevelRequirementText(level), false, ToastPanel::E_rewardType::none);
     return false;
 }
 

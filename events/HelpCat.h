@@ -3,10 +3,14 @@
 // pays a small gift and the cat leaves until the cats come back, every 12 hours, at the next
 // opening of the map. The white cat offers a fishing talk at most once every 12 hours.
 #include <functional>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+
+// "Requires a Lv.{0} ship." in the player's language, filled with the level.
+std::string ShipLevelRequirementText(int level);
 
 class HelpCat : public eng::Cloneable<HelpCat> {
   public:

@@ -33,12 +33,6 @@ std::shared_ptr<C_Request> FirstRequest(const std::shared_ptr<C_Exchange>& row) 
     return row && !row->request().empty() ? row->request()[0] : nullptr;
 }
 
-std::string RequirementText(int level) {
-    std::string text = Localization::Get("Requires a Lv.{0} ship.");
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(level));
-    return text;
-}
-
 }  // namespace
 
 // ---- nodes ---------------------------------------------------------------------------------------
@@ -156,7 +150,7 @@ void ExchangePop::InitData(int rowId) {
     auto row = m->GetCfgExchangeById(rowId);
     auto entry = m->GetUserExchangeById(E::SimpleExchange, rowId);
     auto request = FirstRequest(row);
-    if (eng::Text* t = desc.get()) t->SetText(RequirementText(request ? request->param_id() : 0));
+    if (eng::Text* t = desc.get()) t->SetText(ShipLevelRequirementText(request ? request->param_id() : 0));
     const S state = entry ? entry->preRewardState : S::Disable;
     if (row)
         for (const auto& reward : row->pre_reward())
