@@ -416,6 +416,6 @@ HARBOUR_FEATURE(SeasonPassDialog) {
     features::RegisterDialog({E::SeasonPass, features::Layer::Full, 180,
                               [](eng::Object* canvas) -> BaseUI* { return BuildSeasonPassDialog(canvas); }});
     features::RegisterBanner({"TopBanner", 20, &BuildTopBanner});
-    features::AddButton(E::SeasonPass, features::Column::Right, 5, "btn_main_point_rewards",
-                        LocKey("Season Pass"), nullptr, true);
+    features::AddButton(E::SeasonPass, features::Column::Right, 5, "heart", LocKey("Season Pass"), nullptr,
+                        true);
 }

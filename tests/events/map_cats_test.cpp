@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/state/GameConfig.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "events/HelpCat.h"
 #include "events/SimpleExchangeDialog.h"
 #include "tests/events/ExchangeFixture.h"
@@ -138,6 +140,37 @@ TEST_F(MapCats, TheCatsReturnStrictlyAfterTheirTimeAndWaitWhenTheClockGoesBack) 
     white->OnClickCat();  // the idle talk: the fishing time stands
     EXPECT_DOUBLE_EQ(Saves::GetCatFishingRefresh(), fishing);
     EXPECT_TRUE(exchange->IsAllActRewardClaimed(E::SimpleExchange));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExchangeTest, TheRewardRowCellFollowsItsNodeAndClaimsIt) {
+    eng::Object* o = eng::Object::Create("row");
+    auto* cell = o->AddComponent<SimpleExchangeReward>();
+    cell->rewardsBg = o->AddComponent<eng::Image>();
+    cell->defaultSprite = eng::Sprite::CreateBlank("default", 8, 8);
+    cell->enableSprite = eng::Sprite::CreateBlank("enable", 8, 8);
+    cell->doneSprite = eng::Sprite::CreateBlank("done", 8, 8);
+    cell->rewardParent = eng::Object::Create("holder", o)->transform();
+    cell->InitData(0);
+    ASSERT_NE(cell->cfgExchangeData, nullptr);
+    EXPECT_EQ(cell->cfgExchangeData->id(), 101);
+    EXPECT_EQ(cell->rewardsBg->sprite(), cell->defaultSprite);
+    cell->GetReward();  // locked: nothing paid
+    EXPECT_EQ(Node(101)->preRewardState, S::Disable);
+
+    player->SetUnlockedPlaneId(3);
+    exchange->CheckExchangeRequests(E::SimpleExchange);
+    cell->InitData(0);
+    EXPECT_EQ(cell->rewardsBg->sprite(), cell->enableSprite);
+    const double coins = Coins();
+    cell->GetReward();
+    EXPECT_DOUBLE_EQ(Coins() - coins, 40);
+    EXPECT_EQ(cell->rewardsBg->sprite(), cell->doneSprite);
+    cell->InitData(7);  // past the table's rows: an empty cell
+    EXPECT_EQ(cell->cfgExchangeData, nullptr);
 }
 
 }  // namespace
