@@ -12,10 +12,10 @@
 #include "events/ExchangeManager.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
-#include "services/AdsManager.h"
 
 namespace {
 
@@ -88,12 +88,7 @@ void HelpCat::OnClickCat() {
         return;
     }
     if (!CheckPreItemState()) return;
-    if (Draw() < 40) {
-        if (askInterstitial)
-            askInterstitial();
-        else if (AdsManager* ads = AdsManager::Instance())
-            ads->ShowInterstitial();
-    }
+    if (Draw() < 40 && UIOutlets::ShowInterstitial) UIOutlets::ShowInterstitial();
     Saves::SetMapCatState(index, false);
     gameObject()->SetActive(false);
 

@@ -26,9 +26,8 @@ class HelpCat : public eng::Cloneable<HelpCat> {
     bool IsWhiteCat() const { return target < 0; }
     int NodeRowId() const { return target + 100; }
 
-    // A uniform integer in 0..99 (tests script it) and the interstitial request.
+    // A uniform integer in 0..99 (tests script it).
     static inline std::function<int()> draw;
-    static inline std::function<void()> askInterstitial;
     static int Draw();
 
     // Sets the bubble; runs whenever the cat is shown.

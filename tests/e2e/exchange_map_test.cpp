@@ -75,12 +75,13 @@ class ExchangeMap : public ::testing::Test {
             return realHasTalk && realHasTalk(g);
         };
         HelpCat::draw = [this] { return nextDraw; };
-        HelpCat::askInterstitial = [this] { ++interstitials; };
+        realInterstitial = UIOutlets::ShowInterstitial;
+        UIOutlets::ShowInterstitial = [this] { ++interstitials; };
     }
     void TearDown() override {
         UIOutlets::HasTalk = realHasTalk;
         HelpCat::draw = nullptr;
-        HelpCat::askInterstitial = nullptr;
+        UIOutlets::ShowInterstitial = realInterstitial;
         CurrencyManager::ResetStaticsForPlayMode();
     }
 
@@ -112,6 +113,7 @@ class ExchangeMap : public ::testing::Test {
     std::vector<Group> talks;
     int nextDraw = 50;
     int interstitials = 0;
+    std::function<void()> realInterstitial;
     double openedAt = 0;
 };
 

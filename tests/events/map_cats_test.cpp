@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "events/HelpCat.h"
 #include "events/SimpleExchangeDialog.h"
+#include "framework/ui/UIOutlets.h"
 #include "tests/events/ExchangeFixture.h"
 
 namespace {
@@ -43,7 +44,8 @@ class MapCats : public ExchangeTest {
     void SetUp() override {
         ExchangeTest::SetUp();
         HelpCat::draw = [this] { return nextDraw; };
-        HelpCat::askInterstitial = [this] { ++interstitials; };
+        realInterstitial = UIOutlets::ShowInterstitial;
+        UIOutlets::ShowInterstitial = [this] { ++interstitials; };
         eng::Object* o = eng::Object::Create("map");
         map = o->AddComponent<SimpleExchangeDialog>();
         white = MakeCat(o, 0, -1);
@@ -52,7 +54,7 @@ class MapCats : public ExchangeTest {
     }
     void TearDown() override {
         HelpCat::draw = nullptr;
-        HelpCat::askInterstitial = nullptr;
+        UIOutlets::ShowInterstitial = realInterstitial;
         ExchangeTest::TearDown();
     }
     HelpCat* MakeCat(eng::Object* parent, int index, int target) {
@@ -70,6 +72,7 @@ class MapCats : public ExchangeTest {
     HelpCat *white = nullptr, *cat = nullptr, *lockedCat = nullptr;
     int nextDraw = 50;
     int interstitials = 0;
+    std::function<void()> realInterstitial;
 };
 
 TEST_F(MapCats, BubblesAndInterstitialsFollowTheDraw) {
