@@ -69,6 +69,7 @@ TEST(SeasonPass, ARunFillsTheBannerOpensAtItsTierClaimsAndCarriesTheRestToTheInb
     auto* banner = eng::Object::FindObjectOfType<TopBanner>();
     ASSERT_NE(banner, nullptr) << "the main screen carries the banner";
     ExchangeManager* model = ExchangeManager::Instance();
+    EXPECT_EQ(banner->score->text(), "0/150") << "drawn at start-up";
     Hearts(30);
     EXPECT_EQ(model->ScoreOf(E::SeasonPass), 0) << "no run yet: hearts score nothing";
     EXPECT_FALSE(banner->body->activeSelf());
