@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/util/WallClock.h"
 #include "events/ExchangeManager.h"
 #include "events/RewardIcons.h"
 #include "events/SeasonPassDialog.h"
@@ -157,4 +158,37 @@ TEST(SeasonPass, ARunFillsTheBannerOpensAtItsTierClaimsAndCarriesTheRestToTheInb
     EXPECT_FALSE(pass->gameObject()->activeInHierarchy());
     EXPECT_TRUE(ToastOnScreen(Localization::Get("The event has ended!")));
     EXPECT_FALSE(banner->body->activeSelf()) << "between runs the banner hides";
+}
+
+TEST(SeasonPass, AnAbsenceAcrossTheRunEndCarriesTheRestToTheInboxThenStartsOver) {
+    CurrencyManager::ResetStaticsForPlayMode();
+    GameHarness h;
+    ASSERT_TRUE(h.StartToHarbour());
+    LevelUpTo(10);
+    game::drive::Wait(1.5);
+    ASSERT_TRUE(ActivityManager::IsActivityInTime(E::SeasonPass));
+    Hearts(151);  // the first tier reached, nothing claimed
+    ASSERT_EQ(ExchangeManager::Instance()->GetUserExchangeById(E::SeasonPass, 201)->preRewardState,
+              S::Enable);
+
+    // Eight days away: the week's run ended while the game was closed.
+    ASSERT_TRUE(h.Restart(8 * 86400));
+    game::drive::Wait(1.5);
+    const auto local = eng::WallClock::LocalParts(eng::WallClock::Now());
+    char minute[32];
+    std::snprintf(minute, sizeof minute, "%04d-%02d-%02d %02d:%02d", static_cast<int>(local.year),
+                  local.month, local.day, local.hour, local.minute);
+    const auto& inbox = GameSaveAndLoadManager::Instance()->saveLostRewardData.lostRewardStuffList;
+    ASSERT_GE(inbox.size(), 2u);
+    const auto& free = inbox[inbox.size() - 2];
+    const auto& mid = inbox.back();
+    EXPECT_EQ(free->name, "Free Pass");
+    EXPECT_EQ(mid->name, "Tidewarden");
+    EXPECT_EQ(free->time.substr(0, 16), minute) << "the local time of the carry-over";
+    EXPECT_EQ(mid->rewardStuffList->at(0)->goodsId, 2);
+    ExchangeManager* model = ExchangeManager::Instance();
+    EXPECT_EQ(model->ScoreOf(E::SeasonPass), 0);
+    EXPECT_EQ(model->GetUserExchangeById(E::SeasonPass, 201)->preRewardState, S::Disable);
+    EXPECT_EQ(model->GetUserExchangeById(E::SeasonPass, 201)->advRewardState, S::Disable);
+    UIManager::Instance()->CloseAllDialog();  // the inbox pop-up of the carried rewards
 }
