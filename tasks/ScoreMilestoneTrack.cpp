@@ -27,7 +27,9 @@
 namespace milestone {
 
 std::shared_ptr<C_Exchange> ExchangeRow(int orderId, GameData::E_Activity activity) {
-    for (const auto& row : GameTables::Main().gameData().C_ExchangeItems)
+    RowList<C_Exchange> rows;
+    GameTables::Main().gameData().GetC_ExchangeItems(rows);
+    for (const auto& row : rows)
         if (row && row->order_id() == orderId && row->activity_type() == activity) return row;
     return nullptr;
 }
