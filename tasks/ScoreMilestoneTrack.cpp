@@ -18,11 +18,11 @@
 #include "engine/util/Random.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/ui/SliderAnimation.h"
+#include "framework/ui/UIOutlets.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
-#include "services/AdsManager.h"
 
 namespace milestone {
 
@@ -149,8 +149,7 @@ void MilestoneRewardBox::ClickRewardIcon() {
             PlayerManager* player = PlayerManager::Instance();
             if (!player || player->GetPlayerLevel() < 5) break;
             const int draw = interstitialDraw ? interstitialDraw() : eng::Random::Range(0, 100);
-            if (draw >= 50)
-                if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+            if (draw >= 50 && UIOutlets::ShowInterstitial) UIOutlets::ShowInterstitial();
             break;
         }
         case E_RewardState::Claimed:
