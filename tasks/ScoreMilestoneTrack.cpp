@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
+#include "events/ExchangeManager.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/ui/SliderAnimation.h"
 #include "framework/ui/UIOutlets.h"
@@ -27,11 +28,8 @@
 namespace milestone {
 
 std::shared_ptr<C_Exchange> ExchangeRow(int orderId, GameData::E_Activity activity) {
-    RowList<C_Exchange> rows;
-    GameTables::Main().gameData().GetC_ExchangeItems(rows);
-    for (const auto& row : rows)
-        if (row && row->order_id() == orderId && row->activity_type() == activity) return row;
-    return nullptr;
+    ExchangeManager* exchange = ExchangeManager::Instance();
+    return exchange ? exchange->GetCfgExchangeByOrderidAndType(orderId, activity) : nullptr;
 }
 
 int WholeCountOf(const std::string& text) {

@@ -48,7 +48,8 @@ struct Rules {
     int barCap = 100;
 };
 
-// The exchange row of an order id for an activity: the first in table order.
+// The exchange row of an order id for an activity (the exchange manager's lookup: the first in table
+// order); nothing while no exchange manager runs.
 std::shared_ptr<C_Exchange> ExchangeRow(int orderId, GameData::E_Activity activity);
 // The whole number of a count text; 0 when the text is not one.
 int WholeCountOf(const std::string& text);

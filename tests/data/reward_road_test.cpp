@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "data/state/ActivityManager.h"
 #include "data/state/RewardRoad.h"
 #include "events/ExchangeManager.h"
 #include "events/PreciousManager.h"
+#include "framework/util/Utility.h"
 #include "progression/PlayerLevel.h"
 #include "tests/data/StateFixture.h"
 #include "tests/tasks/QuestTables.h"
@@ -52,6 +54,8 @@ class RewardRoadTest : public StateTest {
     void ChangeTables(TableJson& t) override {
         for (const KindRow& k : kKinds) t.Add<C_Goods>({{"_Id", k.id}, {"_Type", static_cast<int>(k.type)}});
         questtables::AddQuests(t);
+        // One season-pass tier, for the hearts to fill.
+        t.Add<C_Exchange>({{"_Id", 201}, {"_Activity_type", 22}, {"_Order_id", 1}, {"_Score", 100}});
     }
     void SetUp() override {
         StateTest::SetUp();
@@ -59,6 +63,13 @@ class RewardRoadTest : public StateTest {
         eng::Object* features = eng::Object::Create("features");
         features->AddComponent<PlayerLevel>();
         exchange = features->AddComponent<ExchangeManager>();
+        // Hearts count only inside a season-pass run.
+        const double now = Utility::TimeRelate::GetCurrentTimeInSeconds();
+        eng::Stores::Secure().SetDouble(ActivityManager::StartKey(GameData::E_Activity::SeasonPass),
+                                        now - 60);
+        eng::Stores::Secure().SetDouble(ActivityManager::EndKey(GameData::E_Activity::SeasonPass),
+                                        now + 3600);
+        exchange->InitData();
         packs = features->AddComponent<PreciousManager>();
         bus = features->AddComponent<BusListener>();
         bus->Listen(ID::OpenFuncButton);

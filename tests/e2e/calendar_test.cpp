@@ -102,6 +102,10 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
 
     // Level 15: the quests (level 4) opened as new on the way; the next round opens the board's
     // first run, wipes its progress once and shows its button as new, counting down.
+    // Points left on the season pass from before its first run are wiped when it opens.
+    auto& passTiers = ExchangeManager::Instance()->saveExchange.SeasonPassExchangeList;
+    ASSERT_FALSE(passTiers.empty());
+    passTiers.front()->exchangeScore = 40;
     LevelUpTo(15);
     EXPECT_TRUE(Shown(E::Quest));
     EXPECT_EQ(State(E::Quest), FuncOpenManager::kNew);
@@ -113,7 +117,9 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     EXPECT_TRUE(ActivityManager::IsActivityInTime(E::Treasure));
     // The other events opened on the way up, each wiped once: the season pass (level 10), the
     // reward packs (6 and 14) and the sea monster (12).
-    EXPECT_EQ(ExchangeManager::Instance()->resets[E::SeasonPass], 1);
+    EXPECT_EQ(ExchangeManager::Instance()->ScoreOf(E::SeasonPass), 0);
+    ASSERT_EQ(passTiers.size(), 30u);
+    EXPECT_EQ(passTiers.front()->preRewardState, ExchangeManager::E_RewardState::Disable);
     EXPECT_EQ(PreciousManager::Instance()->resets[E::PreciousNormal], 1);
     EXPECT_EQ(PreciousManager::Instance()->resets[E::PreciousAdvance], 1);
     EXPECT_EQ(SeaMonsterManager::Instance()->resets, 1);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/state/ActivityManager.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
@@ -65,6 +66,9 @@ TEST_F(HarbourRewards, TheBoosterButtonComesUpAtTheCallAndTheGoodsAreAdded) {
 }
 
 TEST_F(HarbourRewards, HeartsAreSeasonScoreAndBoxesGoToTheBoxStock) {
+    // Hearts count only inside a season-pass run.
+    ActivityManager::Instance()->SetActFirstStartAndEndTime(GameData::E_Activity::SeasonPass);
+    ExchangeManager::Instance()->ResetUserExchange(GameData::E_Activity::SeasonPass);
     const long long score = ExchangeManager::Instance()->ScoreOf(GameData::E_Activity::SeasonPass);
     const double hearts = Stock(21);
     fx->FxGetGoods(goods->GetCfgGoodsById(21), eng::BigNumber(3.9), {0, 0, 0}, FxManager::E_FXType::Burst);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "data/state/ActivityManager.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
@@ -30,6 +31,9 @@ class RewardEffects : public ::testing::Test {
         fx = FxManager::Instance();
         goods = GoodsManager::Instance();
         ASSERT_TRUE(fx && goods && ExchangeManager::Instance() && PreciousManager::Instance());
+        // Hearts count only inside a season-pass run.
+        ActivityManager::Instance()->SetActFirstStartAndEndTime(E::SeasonPass);
+        ExchangeManager::Instance()->ResetUserExchange(E::SeasonPass);
     }
     void TearDown() override { CurrencyManager::ResetStaticsForPlayMode(); }
     double Stock(int id) {

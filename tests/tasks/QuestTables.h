@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Object.h"
+#include "events/ExchangeManager.h"
 #include "tests/data/StateTables.h"
 
 namespace questtables {
@@ -86,6 +88,13 @@ inline void AddSignInDays(TableJson& t) {
                          {"_Type", 1},
                          {"_Day", d},
                          {"_Rewards", statefixture::Json::array({kDayRewardBase + d})}});
+}
+
+// The exchange manager the tracks read their rows through, started on the managers' object.
+inline ExchangeManager* StartExchange() {
+    auto* exchange = eng::Object::Find("managers")->AddComponent<ExchangeManager>();
+    exchange->InitData();
+    return exchange;
 }
 
 // Everything above.

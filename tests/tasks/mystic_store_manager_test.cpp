@@ -50,6 +50,7 @@ class Store : public StateTest {
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
+        questtables::StartExchange();
         bus = eng::Object::Create("bus")->AddComponent<BusListener>();
         bus->Listen(ID::RefreshMysticStore);
         bus->Listen(ID::UpdateMysticReward);
@@ -190,6 +191,7 @@ TEST_F(Store, AShortSavedStockStartsTheWholeRecordOver) {
     ASSERT_EQ(nlohmann::json::parse(Stored(MysticStoreManager::SaveJsonKey))["userMysticStoreList"].size(),
               5u);
     Restart();
+    questtables::StartExchange();
     Start();
     EXPECT_EQ(store->saveMysticStore.userMysticStoreList.size(), 6u);
     EXPECT_EQ(store->saveMysticStore.TotalScore, 0) << "points and boxes start over too";

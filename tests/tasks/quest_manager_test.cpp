@@ -29,6 +29,7 @@ class Quests : public StateTest {
         StateTest::SetUp();
         StartGame();
         Listen();
+        questtables::StartExchange();
         quests->InitData();
         bus->posts.clear();
     }
@@ -267,6 +268,7 @@ TEST_F(Quests, WritesWaitForTheSaveWindowAndARestartFindsEveryChange) {
     EXPECT_NE(Stored(QuestManager::SaveJsonKey), before) << "written within about a second";
 
     Restart();
+    questtables::StartExchange();
     quests->InitData();
     EXPECT_EQ(Quest(Type::MergeShip).value, 1);
     EXPECT_EQ(Quest(Type::CollectCoin).rewardState, State::Claimed);

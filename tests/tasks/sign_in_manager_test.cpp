@@ -27,6 +27,7 @@ class SignIn : public StateTest {
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
+        questtables::StartExchange();
     }
     // Starts the sign-in at local clock time `local` (zone offset `offset` seconds).
     void StartAt(double local, int64_t offset = 0) {
@@ -195,6 +196,7 @@ TEST_F(SignIn, ARestartKeepsTheWeekAndBeforeTheLoadNothingIsWritten) {
     Tick();
     signIn->GetDayRewards(2, nullptr);
     Restart();
+    questtables::StartExchange();
     signIn = eng::Object::Find("managers")->AddComponent<SignInManager>();
     eng::log::Capture capture;
     signIn->SaveData();
