@@ -8,6 +8,7 @@
 #include <set>
 
 #include "data/state/FuncOpenManager.h"
+#include "tasks/MysticStoreDialog.h"
 #include "tasks/MysticStoreManager.h"
 #include "tests/data/StateFixture.h"
 #include "tests/tasks/QuestTables.h"
@@ -197,6 +198,63 @@ TEST_F(Store, AShortSavedStockStartsTheWholeRecordOver) {
     EXPECT_EQ(store->saveMysticStore.TotalScore, 0) << "points and boxes start over too";
     for (const auto& b : store->saveMysticStore.userMysticStoreRewards)
         EXPECT_EQ(b.rewardState, State::Disable);
+}
+
+// The offer cell's purchases, without a screen: the reward road credits at once.
+TEST_F(Store, ACellChargesItsPriceCreditsItsAmountAndRefusesAPriceOfZero) {
+    Start();
+    auto& stock = store->saveMysticStore.userMysticStoreList;
+    stock = {{0, 1}, {1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}};
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, 20);
+    auto* cell = eng::Object::Create("cell")->AddComponent<MysticStoreItem>();
+    const double rubies = CurrencyManager::saveUserCurrency.Ruby.ToDouble();
+    const double spools = goods->GetUserGoodsById(kSpool)->count.ToDouble();
+
+    cell->userStoreId = 5;  // rubies, priced 0
+    cell->OnRubyBtnClick();
+    EXPECT_EQ(store->GetUserMysticStoreByStoreId(5)->state, StoreState::Enable);
+    EXPECT_DOUBLE_EQ(CurrencyManager::saveUserCurrency.Ruby.ToDouble(), rubies);
+
+    cell->userStoreId = 4;   // 2.5 thousand spools for 10 rubies
+    cell->OnCoinBtnClick();  // not an octopus-coin offer
+    EXPECT_EQ(store->GetUserMysticStoreByStoreId(4)->state, StoreState::Enable);
+    cell->OnRubyBtnClick();
+    EXPECT_DOUBLE_EQ(CurrencyManager::saveUserCurrency.Ruby.ToDouble(), rubies - 10);
+    EXPECT_DOUBLE_EQ(goods->GetUserGoodsById(kSpool)->count.ToDouble(), spools + 2500);
+    EXPECT_EQ(store->GetUserMysticStoreByStoreId(4)->state, StoreState::Disable);
+    EXPECT_EQ(store->saveMysticStore.TotalScore, 25);
+    cell->OnRubyBtnClick();
+    EXPECT_DOUBLE_EQ(CurrencyManager::saveUserCurrency.Ruby.ToDouble(), rubies - 10) << "sold";
+
+    // Octopus coins short: the wallet refuses and nothing changes.
+    cell->userStoreId = 6;
+    cell->OnCoinBtnClick();
+    EXPECT_EQ(store->GetUserMysticStoreByStoreId(6)->state, StoreState::Enable);
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::OctopusCoin, 100);
+    cell->OnCoinBtnClick();
+    EXPECT_DOUBLE_EQ(CurrencyManager::saveUserCurrency.OctopusCoins.ToDouble(), 40);
+    EXPECT_EQ(store->GetUserMysticStoreByStoreId(6)->state, StoreState::Disable);
+}
+
+TEST_F(Store, AnAdPurchaseCompletingAfterARestockRemovedItsOfferDoesNothing) {
+    Start();
+    auto& stock = store->saveMysticStore.userMysticStoreList;
+    stock = {{0, 1}, {1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}};
+    auto* cell = eng::Object::Create("cell")->AddComponent<MysticStoreItem>();
+    cell->userStoreId = 1;
+    stock = {{0, 2}, {1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}};  // the restock drew the other ad offer
+    const double spools = goods->GetUserGoodsById(kSpool)->count.ToDouble();
+    ActionManagerExtension::PostActionEvent(nullptr, ID::AdsMysticStorePurchas, ActionArgs{1});
+    EXPECT_EQ(store->saveMysticStore.TotalScore, 0);
+    EXPECT_DOUBLE_EQ(goods->GetUserGoodsById(kSpool)->count.ToDouble(), spools);
+    // While its offer is there, the completion buys it once.
+    ActionManagerExtension::PostActionEvent(nullptr, ID::AdsMysticStorePurchas, ActionArgs{2});
+    EXPECT_EQ(store->saveMysticStore.TotalScore, 0) << "the cell is for row 1";
+    cell->userStoreId = 2;
+    ActionManagerExtension::PostActionEvent(nullptr, ID::AdsMysticStorePurchas, ActionArgs{2});
+    ActionManagerExtension::PostActionEvent(nullptr, ID::AdsMysticStorePurchas, ActionArgs{2});
+    EXPECT_EQ(store->saveMysticStore.TotalScore, 10);
+    EXPECT_DOUBLE_EQ(goods->GetUserGoodsById(kSpool)->count.ToDouble(), spools + 3);
 }
 
 class StoreWithoutRows : public Store {
