@@ -332,6 +332,8 @@ MysticStoreItem* BuildCell(eng::Object* parent, int index, eng::Vec2 pos) {
     cell->coinBtn = eng::Ref<eng::Button>(
         PriceButton(o, "CoinBtn", kNavy, "btn_purple", "icon_octopus_coin", &cell->coinPriceText));
     cell->adBtn = eng::Ref<eng::Button>(PriceButton(o, "AdBtn", kOrange, "btn_orange", "icon_ad", nullptr));
+    Label(cell->adBtn->gameObject(), "Label", LocKey("Free"), {0, 0.5f}, {145, 0}, {150, 80}, 40, kWhite,
+          eng::TextAnchor::MiddleCenter, true);
     cell->adText = cell->adBtn;
     eng::Object* mark = Place(o, "MarkImage", {0.5f, 0.5f}, {0, 40}, {160, 160});
     AddImage(mark, kGreen, "icon_check")->SetRaycastTarget(false);
@@ -359,18 +361,18 @@ MysticStoreDialog* BuildMysticStoreDialog(eng::Object* layer) {
     dialog->targetGo = eng::Ref<eng::Object>(target);
 
     // The octopus-coin counter with its add button.
-    eng::Object* counter = Place(f.body, "OctopusCoinBar", {0.5f, 1}, {-240, -345}, {400, 90});
+    eng::Object* counter = Place(f.body, "OctopusCoinBar", {0.5f, 1}, {-240, -375}, {400, 90});
     AddImage(counter, kSand, "hud_counter_bg");
     eng::Object* coin = Place(counter, "Coin", {0, 0.5f}, {50, 0}, {70, 70});
     AddImage(coin, kGold, "icon_octopus_coin", kIconAtlas)->SetRaycastTarget(false);
-    dialog->valueList.emplace_back(Label(counter, "Value", "", {0.5f, 0.5f}, {10, 0}, {220, 80}, 40, kInk));
+    dialog->valueList.emplace_back(Label(counter, "Value", "", {0.5f, 0.5f}, {10, 0}, {220, 80}, 40, kWhite));
     eng::Button* add =
         MakeButton(counter, "octopusCoinBtn", {1, 0.5f}, {-45, 0}, {76, 76}, kGreen, "icon_plus", "");
     dialog->octopusCoinBtn = eng::Ref<eng::Button>(add);
 
     dialog->refreshTimeText =
-        Label(f.body, "RefreshTimeText", "", {0.5f, 1}, {200, -320}, {460, 50}, 34, kInk);
-    eng::Button* refresh = MakeButton(f.body, "RefreshBtn", {0.5f, 1}, {200, -385}, {300, 84}, kOrange,
+        Label(f.body, "RefreshTimeText", "", {0.5f, 1}, {200, -335}, {460, 50}, 34, kInk);
+    eng::Button* refresh = MakeButton(f.body, "RefreshBtn", {0.5f, 1}, {200, -405}, {300, 84}, kOrange,
                                       "btn_orange", LocKey("Refresh"), 38);
     eng::Object* ad = Place(refresh->gameObject(), "Ad", {0, 0.5f}, {40, 0}, {50, 50});
     AddImage(ad, kWhite, "icon_ad", kIconAtlas)->SetRaycastTarget(false);
@@ -378,7 +380,7 @@ MysticStoreDialog* BuildMysticStoreDialog(eng::Object* layer) {
 
     for (int i = 0; i < MysticStoreManager::MysticStoreCount; ++i) {
         const eng::Vec2 pos{-305.0f + 305.0f * static_cast<float>(i % 3),
-                            -660.0f - 430.0f * static_cast<float>(i / 3)};
+                            -700.0f - 430.0f * static_cast<float>(i / 3)};
         dialog->mysticStoreItems.emplace_back(BuildCell(f.body, i, pos));
     }
     return dialog;

@@ -294,11 +294,11 @@ eng::Object* BuildQuestCell() {
     AddImage(t, kSand, "list_item_bg");
     auto* item = t->AddComponent<QuestItem>();
     item->questDesc =
-        Label(t, "QuestDesc", "", {0, 0.5f}, {330, 50}, {560, 60}, 40, kNavy, eng::TextAnchor::MiddleLeft);
-    eng::Object* cup = Place(t, "Cup", {0, 0.5f}, {80, 0}, {90, 90});
+        Label(t, "QuestDesc", "", {0, 0.5f}, {410, 50}, {500, 60}, 40, kNavy, eng::TextAnchor::MiddleLeft);
+    eng::Object* cup = Place(t, "Cup", {0, 0.5f}, {80, 10}, {90, 90});
     AddImage(cup, kGold, "icon_cup", kIconAtlas)->SetRaycastTarget(false);
     item->rewardCount = Label(cup, "RewardCount", "", {0.5f, 0}, {0, -18}, {120, 44}, 34, kInk);
-    eng::Object* bar = Place(t, "QuestSlider", {0, 0.5f}, {330, -30}, {560, 46});
+    eng::Object* bar = Place(t, "QuestSlider", {0, 0.5f}, {410, -30}, {500, 46});
     AddImage(bar, kShadow, "progress_bg");
     eng::Object* fill = Fill(bar, "Fill", 5);
     AddImage(fill, kGreen, "progress_fill_green");
@@ -306,7 +306,7 @@ eng::Object* BuildQuestCell() {
     slider->SetFillRect(eng::RectOf(fill));
     slider->SetInteractable(false);
     item->questSlider = eng::Ref<eng::Slider>(slider);
-    item->sliderCount = Label(bar, "SliderCount", "", {0.5f, 0.5f}, {0, 0}, {540, 46}, 32, kWhite,
+    item->sliderCount = Label(bar, "SliderCount", "", {0.5f, 0.5f}, {0, 0}, {480, 46}, 32, kWhite,
                               eng::TextAnchor::MiddleCenter, true);
     item->gotoBtn =
         MakeButton(t, "GotoBtn", {1, 0.5f}, {-150, 40}, {190, 96}, kSea, "btn_blue", LocKey("Go"), 44);
@@ -344,7 +344,7 @@ QuestPanel* BuildQuestPanel(eng::Object* layer) {
     eng::Object* targetGo = Place(target, "TargetGo", {0.5f, 0.5f}, {0, 0}, {10, 10});
     panel->TargetGo = eng::Ref<eng::Object>(targetGo);
 
-    panel->resetText = Label(f.body, "ResetText", "", {0.5f, 1}, {-140, -345}, {600, 70}, 40, kInk);
+    panel->resetText = Label(f.body, "ResetText", "", {0.5f, 1}, {-170, -345}, {560, 70}, 38, kInk);
     eng::Button* refresh = MakeButton(f.body, "RefreshBtn", {0.5f, 1}, {300, -345}, {260, 100}, kOrange,
                                       "btn_orange", LocKey("Refresh"), 40);
     eng::Object* ad = Place(refresh->gameObject(), "Ad", {0, 0.5f}, {40, 0}, {56, 56});

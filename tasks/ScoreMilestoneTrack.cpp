@@ -258,7 +258,7 @@ MilestoneRewardBanner* LayoutBanner(eng::Object* parent, eng::Vec2 pos,
         AddImage(mark, kGreen, "icon_check")->SetRaycastTarget(false);
         mark->SetActive(false);
         box->rewardMark = eng::Ref<eng::Object>(mark);
-        box->rewardScore = Label(o, "RewardScore", "", {0.5f, 0}, {0, -130}, {140, 44}, 32, kInk);
+        box->rewardScore = Label(o, "RewardScore", "", {0.5f, 0.5f}, {0, -150}, {140, 40}, 30, kInk);
         eng::Object* tipBg = Place(o, "CountTextBg", {0.5f, 1}, {0, 40}, {200, 64});
         AddImage(tipBg, kNavy, "toast_bg")->SetRaycastTarget(false);
         tipBg->SetActive(false);

@@ -239,7 +239,7 @@ eng::Object* BuildRewardCell() {
     item->ItemImage = AddImage(icon, kWhite);
     item->ItemImage->SetRaycastTarget(false);
     item->ItemImage->SetPreserveAspect(true);
-    item->ItemCount = Label(t, "ItemCount", "", {0.5f, 0}, {0, -6}, {120, 40}, 30, kWhite,
+    item->ItemCount = Label(t, "ItemCount", "", {0.5f, 0}, {0, -22}, {140, 40}, 30, kWhite,
                             eng::TextAnchor::MiddleCenter, true);
     eng::Object* mark = Place(t, "Mark", {0.5f, 0.5f}, {24, -20}, {50, 50});
     AddImage(mark, kGreen, "icon_check")->SetRaycastTarget(false);
