@@ -13,6 +13,7 @@
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
 #include "data/state/RewardRoad.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -240,6 +241,24 @@ TEST_F(QuestsPlay, TheQuestPanelShowsClaimsGoesAndTakesItsAds) {
     const int value = quests->userQuestList.userQuestState[0].value;
     ActionManagerExtension::PostActionEvent(nullptr, ID::AdsQuestComplete, ActionArgs{0});
     EXPECT_EQ(quests->userQuestList.userQuestState[0].value, value);
+}
+
+TEST_F(QuestsPlay, ACellThatCannotBindLogsWhyAndKeepsWhatItShowed) {
+    QuestPanel* panel = OpenQuests();
+    ASSERT_NE(panel, nullptr);
+    QuestItem* cell = panel->Cells()[0];
+    const std::string shown = cell->questDesc->text();
+    eng::log::Capture capture;
+    cell->ScrollCellIndex(42);
+    EXPECT_TRUE(capture.Contains("[QuestItem] ScrollCellIndex 越界: idx=42 count=8"));
+    QuestManager::C_UserQuestState gone;
+    gone.questId = 77;
+    quests->userQuestList.userQuestState.push_back(gone);
+    cell->ScrollCellIndex(8);
+    EXPECT_TRUE(capture.Contains("[QuestItem] C_Quest 配表找不到 questId=77 (idx=8)"));
+    EXPECT_EQ(cell->questDesc->text(), shown);
+    EXPECT_EQ(cell->currentListId, 0);
+    quests->userQuestList.userQuestState.pop_back();
 }
 
 TEST_F(QuestsPlay, TheCountdownNeverShowsANegativeTimeAndRestartsAfterTheRefresh) {
