@@ -203,6 +203,17 @@ TEST_F(QuestsPlay, TheQuestPanelShowsClaimsGoesAndTakesItsAds) {
     for (size_t i = 0; i < cells.size() && i < before.size(); ++i)
         EXPECT_EQ(cells[i]->sliderCount->text() != before[i], cells[i]->currentListId == 3) << i;
     EXPECT_EQ(quests->userQuestList.userQuestState[3].rewardState, State::Enable);
+    // Its claim brings the points to the first box, which lights up on the banner.
+    QuestItem* third = CellOf(panel, 3);
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(third->getRewardBtn->Click());
+    const int total = quests->userQuestList.TotalDailyScore;
+    EXPECT_GT(total, points);
+    if (total >= box0.needDailyScore) {
+        EXPECT_EQ(box0.rewardState, State::Enable);
+        EXPECT_TRUE(panel->questRewardBanner->rewardList[0]->rewardOut->activeSelf());
+        EXPECT_TRUE(panel->questRewardBanner->rewardList[0]->IsJumping());
+    }
 
     // Go on an octopus quest while the octopus is away: a toast, and the panel stays.
     // (Its row lies below the view: the first cell is bound to it, as a scroll would.)
@@ -223,7 +234,7 @@ TEST_F(QuestsPlay, TheQuestPanelShowsClaimsGoesAndTakesItsAds) {
         EXPECT_TRUE(s.alpha_value.IsZero());
     }
     for (QuestItem* c : panel->Cells()) EXPECT_TRUE(Active(c->gotoBtn));
-    EXPECT_EQ(quests->userQuestList.TotalDailyScore, points) << "points stay";
+    EXPECT_EQ(quests->userQuestList.TotalDailyScore, total) << "points stay";
 
     // Go opens the quest's dialog (the merge quest: the ship shop) and closes the panel.
     panel->RefreshQuestComplete({});
