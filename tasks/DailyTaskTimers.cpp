@@ -1,8 +1,9 @@
-// The daily-task timers the leaving notifications read: the truck's trip end and the lucky spin's
-// next refresh. The mystic store's restock stays at its stand-in's 0 until the store is built.
+// The daily-task timers the leaving notifications read: the truck's trip end, the lucky spin's next
+// refresh and the mystic store's next restock.
 #include "framework/core/Features.h"
 #include "services/notifications/FeatureTimers.h"
 #include "tasks/DailyTruckManager.h"
+#include "tasks/MysticStoreManager.h"
 #include "tasks/RouletteManager.h"
 
 namespace {
@@ -14,6 +15,7 @@ class DailyTaskTimers : public FeatureTimers {
         return truck->saveDailyTruckList.progressTime;
     }
     double RouletteRefreshTime() const override { return RouletteManager::GetRouletteRefreshTime(); }
+    double MysticStoreRefreshTime() const override { return MysticStoreManager::GetMysticStoreRefreshTime(); }
 };
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "framework/util/Utility.h"
 #include "progression/PlayerLevel.h"
 #include "tests/data/StateFixture.h"
+#include "tests/tasks/QuestTables.h"
 
 using namespace statefixture;
 using Currency = CfgGameData::E_Currency;
@@ -52,6 +53,7 @@ class RewardRoadTest : public StateTest {
   protected:
     void ChangeTables(TableJson& t) override {
         for (const KindRow& k : kKinds) t.Add<C_Goods>({{"_Id", k.id}, {"_Type", static_cast<int>(k.type)}});
+        questtables::AddQuests(t);
         // One season-pass tier, for the hearts to fill.
         t.Add<C_Exchange>({{"_Id", 201}, {"_Activity_type", 22}, {"_Order_id", 1}, {"_Score", 100}});
     }
@@ -213,7 +215,8 @@ TEST_F(RewardRoadTest, AFeatureThatIsNotUpTakesNothingAndTheRestStillCounts) {
     const RewardCredit hearts = RewardRoad::CreditGoodsById(412, eng::BigNumber(2));
     EXPECT_EQ(hearts.into, Into::SeasonPassScore);
     // The wallet's credit still counts toward the quests.
-    const double counted = quests->collectedCoins;
+    quests->InitData();
+    const double counted = quests->QuestProgress(GameData::E_QuestType::CollectCoin);
     RewardRoad::CreditCurrency(Currency::Coin, eng::BigNumber(40));
-    EXPECT_DOUBLE_EQ(quests->collectedCoins - counted, 40);
+    EXPECT_DOUBLE_EQ(quests->QuestProgress(GameData::E_QuestType::CollectCoin) - counted, 40);
 }

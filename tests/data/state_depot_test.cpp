@@ -2,6 +2,7 @@
 #include <set>
 
 #include "tests/data/StateFixture.h"
+#include "tests/tasks/QuestTables.h"
 
 using namespace statefixture;
 using eng::BigNumber;
@@ -17,9 +18,11 @@ class SameWord : public eng::RandomSource {
 
 class Depot : public StateTest {
   protected:
+    void ChangeTables(TableJson& t) override { questtables::AddQuests(t); }
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
+        quests->InitData();
         bus = eng::Object::Create("listener")->AddComponent<BusListener>();
         StateOutlets::ShowFishToast = [this](const std::string& text, const std::string& icon) {
             toasts.push_back(text + "|" + icon);
@@ -99,12 +102,13 @@ TEST_F(Depot, AFirstCatchShowsItsToastOnceAndCountsForQuestsAndAchievements) {
     EXPECT_EQ(toasts, (std::vector<std::string>{"Salmon|Sprites/Icon/fish4"}));
     EXPECT_EQ(saves->GetDepotFishCountById(4), BigNumber(5));
     EXPECT_EQ(saves->GetDepotFishById(4)->state, 1);
-    EXPECT_EQ(quests->collectedFish, 5);
+    EXPECT_EQ(quests->QuestProgress(GameData::E_QuestType::CollectFish), 5);
     EXPECT_EQ(player->GetUserAchievementById(1)->achieveValue, BigNumber(5));  // kind Fishing
 
-    // A catch too large for an int counts as the largest int for the quest, never as garbage.
+    // A catch too large for an int counts as the largest int for the quest, never as garbage, and
+    // the quest's count stops at the largest int rather than wrapping.
     saves->CheckAndAddDepotFish(User_RewardStuff(4, kFishGoods, BigNumber(1, 5)));
-    EXPECT_EQ(quests->collectedFish, 5 + 2147483647LL);
+    EXPECT_EQ(quests->QuestProgress(GameData::E_QuestType::CollectFish), 2147483647.0);
 
     // A fish kind without an entry (an older depot) gets one, with its first-catch toast.
     saves->saveDepotObj.DepotFishList.erase(saves->saveDepotObj.DepotFishList.begin());  // fish 1

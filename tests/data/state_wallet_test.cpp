@@ -1,6 +1,7 @@
 // The wallet (earning, spending, balance fixing, its stored record) and the income rate.
 #include "framework/util/Utility.h"
 #include "tests/data/StateFixture.h"
+#include "tests/tasks/QuestTables.h"
 
 using namespace statefixture;
 using eng::BigNumber;
@@ -18,9 +19,11 @@ class EventLog : public eng::Component {
 
 class Wallet : public StateTest {
   protected:
+    void ChangeTables(TableJson& t) override { questtables::AddQuests(t); }
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
+        quests->InitData();
         StateOutlets::ShowToast = [this](const std::string& key) { shown.push_back("toast " + key); };
         StateOutlets::ShowRubyShop = [this] { shown.push_back("ruby shop"); };
         StateOutlets::ShowConsumerDialog = [this] { shown.push_back("customers"); };
@@ -118,21 +121,22 @@ TEST_F(Wallet, EarningCoinsRaisesChangedBeforeIncreasedAndFeedsQuestsAndAchievem
     CurrencyManager::EarnCurrency(Currency::Coin, 500);
     EXPECT_EQ(log->events, (std::vector<std::string>{"changed", "increased 500"}));
     EXPECT_EQ(CurrencyManager::saveUserCurrency.Coins, BigNumber(20500));
-    EXPECT_DOUBLE_EQ(quests->collectedCoins, 500);
+    EXPECT_DOUBLE_EQ(quests->QuestProgress(GameData::E_QuestType::CollectCoin), 500);
     // Both achievements of kind Gold get the amount.
     EXPECT_EQ(player->GetUserAchievementById(5)->achieveValue, BigNumber(500));
     EXPECT_EQ(player->GetUserAchievementById(6)->achieveValue, BigNumber(500));
     EXPECT_EQ(Stored("save_user_currency"), eng::json::Write(CurrencyManager::saveUserCurrency));
 
     CurrencyManager::EarnCurrency(Currency::Ruby, 3);
-    EXPECT_DOUBLE_EQ(quests->collectedRubies, 3);
+    EXPECT_DOUBLE_EQ(quests->QuestProgress(GameData::E_QuestType::CollectRuby), 3);
     EXPECT_EQ(player->GetUserAchievementById(4)->achieveValue, BigNumber(3));
 
     CurrencyManager::EarnCurrency(Currency::FishingCan, 40);
     CurrencyManager::EarnCurrency(Currency::Coin, -10);
     CurrencyManager::EarnCurrency(Currency::Coin, 0);
     EXPECT_EQ(CurrencyManager::saveUserCurrency.FishCan, BigNumber(1040));
-    EXPECT_DOUBLE_EQ(quests->collectedCoins, 500) << "fish cans and non-positive amounts feed no quest";
+    EXPECT_DOUBLE_EQ(quests->QuestProgress(GameData::E_QuestType::CollectCoin), 500)
+        << "fish cans and non-positive amounts feed no quest";
     EXPECT_EQ(CurrencyManager::saveUserCurrency.Coins, BigNumber(20500));
 }
 

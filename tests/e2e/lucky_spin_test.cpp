@@ -69,7 +69,9 @@ class LuckySpin : public ::testing::Test {
         }
         return GoodsManager::Instance()->GetUserGoodsById(gid)->count.ToDouble();
     }
-    int Played() const { return QuestManager::Instance()->playedRoulette; }
+    int Played() const {
+        return static_cast<int>(QuestManager::Instance()->QuestProgress(GameData::E_QuestType::PlayRoulette));
+    }
     // Waits until the spin and its payout are over.
     void WaitSpin() {
         for (int i = 0; i < 60 * 30 && panel->isRunning; ++i) game::drive::Frames(1);

@@ -151,11 +151,11 @@ TEST_F(Customers, ServingPlaceOneTakesTheFishPaysAtOnceAndTheOthersMoveUp) {
     game::drive::Wait(0.3);
     const auto before = Shown(d);
     const double coins = Coins();
-    const int orders = QuestManager::Instance()->completedOrders;
+    const double orders = QuestManager::Instance()->QuestProgress(GameData::E_QuestType::CompleteOrders);
     d->Cell(1)->ClickConsumer();
     EXPECT_EQ(Held(1), BigNumber(3)) << "the fish leave at once";
     EXPECT_DOUBLE_EQ(Coins(), coins + 250) << "credited at once; the icons land later";
-    EXPECT_EQ(QuestManager::Instance()->completedOrders, orders + 1);
+    EXPECT_EQ(QuestManager::Instance()->QuestProgress(GameData::E_QuestType::CompleteOrders), orders + 1);
     EXPECT_TRUE(d->Cell(1)->isPlaying);
     EXPECT_EQ(Waiting().size(), 3u) << "the served customer left the saved list";
     d->Cell(1)->ClickConsumer();  // busy: nothing more

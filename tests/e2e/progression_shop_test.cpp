@@ -217,12 +217,13 @@ TEST_F(ProgressionShop, BoosterExtendsOnlyUpToHalfAnHourAndShowsItsEnd) {
         UI()->ShowBoosterDialog();
         auto* booster = UI()->GetActiveDialogByType<BoosterDialog>(Type::Booster);
         const double rubies = CurrencyManager::saveUserCurrency.Ruby.ToDouble();
-        const int uses = QuestManager::Instance()->boosterUses;
+        const double uses = QuestManager::Instance()->QuestProgress(GameData::E_QuestType::Booster);
         booster->BuySpeedX2();
         EXPECT_NEAR(AccessData::GetActionTime(Type::Booster) - Now(), c.want, 0.01);
         const bool paid = c.want != c.left;
         EXPECT_EQ(CurrencyManager::saveUserCurrency.Ruby.ToDouble(), rubies - (paid ? 3 : 0));
-        EXPECT_EQ(QuestManager::Instance()->boosterUses, uses + (paid ? 1 : 0));
+        EXPECT_EQ(QuestManager::Instance()->QuestProgress(GameData::E_QuestType::Booster),
+                  uses + (paid ? 1 : 0));
         UI()->CloseAllDialog();
     }
     // 950 s left: triple; 51 s later: double.

@@ -9,6 +9,7 @@
 #include "data/state/RewardRoad.h"
 #include "progression/ConsumerManager.h"
 #include "tests/data/StateFixture.h"
+#include "tests/tasks/QuestTables.h"
 
 namespace {
 
@@ -45,11 +46,13 @@ class Customers : public StateTest {
         t.Add<C_Goods>({{"_Id", ConsumerManager::kExtraRewardGoods}, {"_Type", 12}});
         t.Add<C_Goods>({{"_Id", ConsumerManager::kHeartGoods}, {"_Type", 22}});
         t.SortRows<C_Goods>();
+        questtables::AddQuests(t);
     }
 
     void SetUp() override {
         StateTest::SetUp();
         StartGame();
+        quests->InitData();
         manager = eng::Object::Find("managers")->AddComponent<ConsumerManager>();
         ConsumerManager::fishPoolSource = [this](int) { return pool; };
         pool = {Cfg().GetC_Fish(1), Cfg().GetC_Fish(2)};
@@ -321,7 +324,7 @@ TEST_F(Customers, AServeTakesTheFishPaysAndRemovesTheCustomerAtOnce) {
     EXPECT_EQ(Coins(), coins + 250);
     ASSERT_EQ(Waiting().size(), 1u);
     EXPECT_EQ(Waiting()[0], other);
-    EXPECT_EQ(quests->completedOrders, 1);
+    EXPECT_EQ(quests->QuestProgress(GameData::E_QuestType::CompleteOrders), 1);
     EXPECT_EQ(player->GetUserAchievementById(2)->achieveValue, BigNumber(1));
     EXPECT_EQ(hearts, 0) << "no season pass running";
     EXPECT_FALSE(manager->CheckConsumerMet());

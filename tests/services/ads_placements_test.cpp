@@ -27,21 +27,27 @@ using eng::ads::Format;
 
 namespace {
 
+// When the quests were last rebuilt: their stored refresh time, -1 while they never were.
+double RebuiltAt() {
+    auto& store = eng::Stores::Secure();
+    return store.HasKey(QuestManager::RefreshTimeKey) ? store.GetDouble(QuestManager::RefreshTimeKey, -1)
+                                                      : -1;
+}
+
 // Hears every placement id and keeps what arrived, in order.
 class Probe : public eng::Component {
   public:
     struct Heard {
         ID id;
         ActionArgs args;
-        int questsRebuilt;
+        double questsRebuiltAt;  // the quests' stored refresh time when the post arrived, -1 before any
     };
     void Listen(ID id) {
         ActionManagerExtension::RegisterActionEvent(
             this, id,
             ActionHandler::Named(this, "probe" + std::to_string(static_cast<int>(id)),
                                  [this, id](const ActionArgs& a) {
-                                     QuestManager* q = QuestManager::Instance();
-                                     heard.push_back({id, a, q ? q->refreshedQuests : -1});
+                                     heard.push_back({id, a, RebuiltAt()});
                                  }));
     }
     std::vector<Heard> heard;
@@ -218,12 +224,14 @@ TEST_F(AdsPlacements, TheQuestsAreRebuiltBeforeTheRefreshIsPostedEvenWithNoQuest
     Settle();
     ASSERT_EQ(probe->heard.size(), 1u);
     EXPECT_EQ(probe->heard[0].id, ID::AdsRefreshQuestComplete);
-    EXPECT_EQ(probe->heard[0].questsRebuilt, 1) << "rebuilt before the post";
-    EXPECT_EQ(quests->refreshedQuests, 1);
+    const double rebuilt = probe->heard[0].questsRebuiltAt;
+    EXPECT_GE(rebuilt, 0) << "rebuilt before the post";
+    EXPECT_EQ(RebuiltAt(), rebuilt);
     sims.ads->script(Format::Rewarded).show = eng::ads::SimShow::CloseEarly;
+    Settle();
     ads->ShowRefreshQuestVideo();
     Settle();
-    EXPECT_EQ(quests->refreshedQuests, 1) << "an unwatched video rebuilds nothing";
+    EXPECT_EQ(RebuiltAt(), rebuilt) << "an unwatched video rebuilds nothing";
 }
 
 TEST_F(AdsPlacements, WithNoVideoReadyTheRequestFailsAtOnceAndLogsWatchZero) {

@@ -8,6 +8,7 @@
 #include "data/state/FuncOpenManager.h"
 #include "tasks/RouletteManager.h"
 #include "tests/data/StateFixture.h"
+#include "tests/tasks/QuestTables.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ class RouletteTest : public StateTest {
                                {"_Count", p.count},
                                {"_Show_rate", p.show},
                                {"_Drop_rate", p.drop}});
+        questtables::AddQuests(t);
     }
 
     void SetUp() override {
@@ -231,6 +233,7 @@ TEST_F(RouletteTest, TheFillNeverPlacesAZeroShowRateRow) {
 }
 
 TEST_F(RouletteTest, APaidCellCreditsItsGoodsUsesTheFreeSpinAndCountsTheQuest) {
+    quests->InitData();
     StartWheel();
     BusListener* bus = eng::Object::Find("managers")->AddComponent<BusListener>();
     bus->Listen(ActionEnums::ActionID::UpdateButtonMsgImageState);
@@ -242,7 +245,7 @@ TEST_F(RouletteTest, APaidCellCreditsItsGoodsUsesTheFreeSpinAndCountsTheQuest) {
     EXPECT_EQ(wheel->saveRouletteData.currentIndex, 2);
     EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
     EXPECT_TRUE(FuncOpenManager::IsAllActRewardClaimed(GameData::E_Activity::Roulette));
-    EXPECT_EQ(quests->playedRoulette, 1);
+    EXPECT_EQ(quests->QuestProgress(GameData::E_QuestType::PlayRoulette), 1);
     EXPECT_EQ(bus->posts.size(), 2u);
     EXPECT_EQ(wheel->GetRouletteLeftCount(), 7);
 

@@ -1,0 +1,84 @@
+// The quest panel, the weekly sign-in and the mystic store drawn offscreen from the running game,
+// part way through a day's play. With HARBOUR_SCREENSHOT_DIR set the frames are kept there
+// (docs/screenshots holds the committed ones); otherwise they go to a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Driver.h"
+#include "data/state/CurrencyManager.h"
+#include "data/state/PlayerManager.h"
+#include "engine/render/sdl/Window.h"
+#include "framework/ui/UIManager.h"
+#include "framework/util/Localization.h"
+#include "support/GameHarness.h"
+#include "tasks/MysticStoreManager.h"
+#include "tasks/QuestManager.h"
+#include "tasks/SignInManager.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+using Type = GameData::E_Activity;
+
+void Shot(const std::string& name) {
+    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
+    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
+    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
+    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    if (!dir) std::filesystem::remove(path);
+}
+
+TEST(TaskShots, QuestPanelSignInAndMysticStore) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    CurrencyManager::ResetStaticsForPlayMode();
+    // A Thursday morning.
+    GameHarness game(1799280000 + 9 * 3600);
+    ASSERT_TRUE(game.StartToHarbour());
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    Localization::SetLanguage("en");
+    PlayerManager::Instance()->SetPlayerLevel(6);
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, eng::BigNumber(40));
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::OctopusCoin, eng::BigNumber(180));
+    game::drive::Wait(2.5);
+    ui->CloseAllDialog();
+
+    // Some play: merges, fish, a spin done, the octopus defeated and claimed.
+    QuestManager* quests = QuestManager::Instance();
+    for (int i = 0; i < 12; ++i) quests->AddMergeShipCount();
+    quests->AddCollectFishCount(320);
+    quests->AddPlayRouletteCount();
+    quests->AddPlayRouletteCount();
+    quests->AddOctopusKillCount();
+    quests->GetQuestRewardById(4);
+    quests->GetQuestRewardById(7);
+    game::drive::Wait(0.5);
+    ui->ShowQuestDialog();
+    game::drive::Wait(0.8);
+    Shot("quest_panel.png");
+
+    SignInManager* signIn = SignInManager::Instance();
+    signIn->GetDayRewards(1, nullptr);
+    signIn->GetDayRewards(3, nullptr);
+    ui->ShowSignInDialog();
+    game::drive::Wait(0.8);
+    Shot("sign_in.png");
+
+    ui->ShowMysticStoreDialog();
+    game::drive::Wait(0.3);
+    ui->CloseTalkDialog();
+    MysticStoreManager* store = MysticStoreManager::Instance();
+    store->PurchaseStoreItem(store->saveMysticStore.userMysticStoreList[1].storeId);
+    ui->ShowMysticStoreDialog();
+    game::drive::Wait(0.3);
+    ui->CloseTalkDialog();
+    game::drive::Wait(0.8);
+    Shot("mystic_store.png");
+    ui->CloseAllDialog();
+    CurrencyManager::ResetStaticsForPlayMode();
+}
+
+}  // namespace
