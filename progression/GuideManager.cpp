@@ -1,7 +1,12 @@
 #include "progression/GuideManager.h"
 
 #include "framework/core/Features.h"
+#include "framework/ui/UIManager.h"
 #include "framework/ui/UIOutlets.h"
+
+void GuideManager::SkipGuide() {
+    if (UIManager* ui = UIManager::Instance()) ui->CloseTalkDialog();
+}
 
 HARBOUR_FEATURE(GuideManager) {
     features::AddManager<GuideManager>("GuideManager", features::Where::Screen);

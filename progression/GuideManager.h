@@ -11,6 +11,8 @@ class GuideManager : public Singleton<GuideManager> {
     }
     // Hides the tutorial's pointing hands (buy, merge, launch, recall).
     void HideGuides() { ++hideRequests; }
+    // The talk's skip control: closes the talk.
+    void SkipGuide();
     int updateRequests = 0;
     int hideRequests = 0;
     float lastUpdateDelay = -1;

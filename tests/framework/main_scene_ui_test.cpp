@@ -68,6 +68,11 @@ TEST_F(MainSceneUi, EveryDialogTypeOpensAndClosesByItsType) {
         BaseUI* d = ui->GetActiveDialogByType<BaseUI>(t);
         ASSERT_NE(d, nullptr) << v;
         ui->ShowDialogByType(t);
+        if (t == Type::PopTalk) {
+            // Opened without a trigger type the talk has nothing to say: no empty pop-up stays.
+            EXPECT_FALSE(Shown(d));
+            continue;
+        }
         EXPECT_TRUE(Shown(d)) << v;
         ui->CloseDialogByType(t);
         EXPECT_FALSE(Shown(d)) << v;
