@@ -1,7 +1,8 @@
 #pragma once
-// The real game booted headless with the tutorial over, for the talk tests: the talk tables may be
-// changed in place (a copy of the shipped tables with the test's edits, loaded as the game's), the
-// talk pop-up read and tapped through, the reward inbox read.
+// The real game booted headless (the tutorial done, unless a test meets it as a new player), for the
+// talk and tutorial tests: the talk tables may be changed in place (a copy of the shipped tables
+// with the test's edits, loaded as the game's), the talk pop-up read and tapped through, the reward
+// inbox read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,12 +35,10 @@ class TalkTest : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
+        // Off, the tutorial counts as done: its talks would stand over the harbour.
+        h.tutorial = tutorial;
         ASSERT_TRUE(h.StartToHarbour());
-        if (tutorialDone) {
-            // The tutorial would lead its own talks over the harbour: these tests start after it.
-            AccessData::SetGuideStep(G::GuideDown, 1);
-            ASSERT_TRUE(h.Restart());
-        }
+        if (tutorial) return;  // its first talk may be up already
         UI()->CloseAllDialog();
         game::drive::Frames(1);
     }
@@ -118,7 +117,8 @@ class TalkTest : public ::testing::Test {
         return r ? r->talkState : TalkManager::E_TalkState::NotStart;
     }
 
-    bool tutorialDone = true;
+    // A new player who meets the tutorial.
+    bool tutorial = false;
     GameHarness h;
 };
 
