@@ -20,6 +20,19 @@ using State = TalkManager::E_TalkState;
 
 class TalkPlay : public TalkTest {};
 
+// Reward rows of the tests, beside the shipped ones: a fishing-time catch and coins of earn time.
+constexpr int kCatchRow = 901, kCoinsRow = 902;
+void AddRewardRow(Json& game, int id, GameData::E_RewerType type, const char* count, int param) {
+    game["_C_RewardsItems"].push_back({{"_Id", id},
+                                       {"_Name", ""},
+                                       {"_Desc", ""},
+                                       {"_Reward_type", static_cast<int>(type)},
+                                       {"_Goods_id", 1},
+                                       {"_Count", count},
+                                       {"_Param", param},
+                                       {"_Other", ""}});
+}
+
 // The goods ids and counts of an inbox packet.
 std::vector<std::pair<int, double>> Contents(const LostRewardPtr& packet) {
     std::vector<std::pair<int, double>> out;
@@ -100,22 +113,7 @@ TEST_F(TalkPlay, RewardsOfEveryLineGoIntoOnePacketAtTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseTables([&](Json& talk, Json& game) {
-            game["_C_RewardsItems"].push_back({{"_Id", 901},
-                                               {"_Name", "Catch"},
-                                               {"_Desc", ""},
-                                               {"_Reward_type", 5},
-                                               {"_Goods_id", 1},
-                                               {"_Count", "1"},
-                                               {"_Param", 0},
-                                               {"_Other", ""}});
-            game["_C_RewardsItems"].push_back({{"_Id", 902},
-                                               {"_Name", "Coins"},
-                                               {"_Desc", ""},
-                                               {"_Reward_type", 1},
-                                               {"_Goods_id", 1},
-                                               {"_Count", "60"},
-                                               {"_Param", 7},
-                                               {"_Other", ""}});
+            AddRewardRow(game, kCoinsRow, GameData::E_RewerType::EarnTime, "60", 7);
             Line(talk, 20201)["_Rewards"] = c.first;
             Line(talk, 20202)["_Rewards"] = c.second;
         });
@@ -145,15 +143,8 @@ TEST_F(TalkPlay, RewardsOfEveryLineGoIntoOnePacketAtTheEnd) {
 
     // A fishing-time reward is the catch of 30 seconds of the best ships.
     UseTables([](Json& talk, Json& game) {
-        game["_C_RewardsItems"].push_back({{"_Id", 901},
-                                           {"_Name", "Catch"},
-                                           {"_Desc", ""},
-                                           {"_Reward_type", 5},
-                                           {"_Goods_id", 1},
-                                           {"_Count", "1"},
-                                           {"_Param", 0},
-                                           {"_Other", ""}});
-        Line(talk, 20201)["_Rewards"] = "901";
+        AddRewardRow(game, kCatchRow, GameData::E_RewerType::FishingTime, "1", 0);
+        Line(talk, 20201)["_Rewards"] = std::to_string(kCatchRow);
     });
     ForgetTalks();
     GroundManager::Instance()->ButtonBuyNewAdPlane(4);
