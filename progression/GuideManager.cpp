@@ -14,7 +14,6 @@
 #include "framework/ui/UIOutlets.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Utility.h"
-#include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ui/GroundUIManager.h"
@@ -28,6 +27,9 @@ namespace {
 void SetShown(const eng::Ref<eng::Object>& marker, bool shown) {
     if (eng::Object* o = marker.get()) o->SetActive(shown);
 }
+
+// Open sea between the fishing places, well inside the launch zone.
+constexpr eng::Vec3 kLaunchTarget{0, 0.9f, 0};
 
 void LogStep(const char* event) { eng::Analytics::LogEvent(event, {{"step", 1}}); }
 
@@ -85,10 +87,12 @@ void GuideManager::BuildGuides() {
     if (!RunGuide) RunGuide = eng::Ref<eng::Object>(WorldMarker(gameObject(), "RunGuide", Step::GuideRunned));
     if (!returnGuide)
         returnGuide = eng::Ref<eng::Object>(WorldMarker(gameObject(), "ReturnGuide", Step::GuideReturned));
-    // The launch hand points at the sea.
-    if (CheckGuideTarget* run = RunGuide->GetComponent<CheckGuideTarget>(); run && !run->targetGo)
-        if (GroundManager* ground = GroundManager::Instance())
-            run->targetGo = eng::Ref<eng::Object>(ground->gameObject());
+    // The launch hand points into the open sea inside the route, where a dropped ship sails.
+    if (CheckGuideTarget* run = RunGuide->GetComponent<CheckGuideTarget>(); run && !run->targetGo) {
+        eng::Object* sea = eng::Object::Create("RunGuideTarget", gameObject());
+        sea->transform()->SetPosition(kLaunchTarget);
+        run->targetGo = eng::Ref<eng::Object>(sea);
+    }
 }
 
 void GuideManager::UpdateAfter(float time) {

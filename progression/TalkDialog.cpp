@@ -147,7 +147,7 @@ Bubble* BuildBubble(eng::Object* root, const char* name, eng::Vec2 anchor, eng::
     eng::Button* next =
         MakeButton(panel, "NextBtn", {1, 0}, {-90, 70}, {120, 120}, kOrange, "berth_guide_arrow", "");
     b->nextBtn = eng::Ref<eng::Button>(next);
-    eng::Object* strip = Place(o, "RewardGo", {0.5f, 1}, {60, 90}, {kRewardCells * 150.f, 150});
+    eng::Object* strip = Place(o, "RewardGo", {0.5f, 1}, {200, 90}, {kRewardCells * 150.f, 150});
     for (int i = 0; i < kRewardCells; ++i) b->itemGoList.emplace_back(RewardCell(strip, i));
     strip->SetActive(false);
     b->rewardGo = eng::Ref<eng::Object>(strip);

@@ -104,7 +104,10 @@ TEST_F(Tutorial, ANewPlayerIsLedFromTheBuyToTheClosingTalkAndARestartResumesTheS
     auto* run = Guide()->RunGuide->GetComponent<CheckGuideTarget>();
     ASSERT_TRUE(run->IsLooping());
     const eng::Vec3 berth = Berth(0)->transform()->position();
-    const eng::Vec3 sea = GroundManager::Instance()->transform()->position();
+    ASSERT_TRUE(run->targetGo);
+    const eng::Vec3 sea = run->targetGo->transform()->position();
+    const eng::Vec3 zone = GroundManager::Instance()->transform()->position();
+    EXPECT_LT(std::hypot(sea.x - zone.x, sea.y - zone.y), PlaneGo::LaunchRadius) << "where a drop sails";
     float nearest = 1e9f, farthest = 0;
     for (int i = 0; i < 90; ++i) {
         game::drive::Frames(1);
