@@ -3,6 +3,9 @@
 // holding a step; the skip and its gift; the hands' placement; a restart in the middle.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "app/Driver.h"
 #include "data/state/PlayerManager.h"
 #include "engine/render/Camera.h"
@@ -182,17 +185,35 @@ TEST_F(Tutorial, TwoPurchasesInARowShowTheMergeStepOnce) {
 }
 
 TEST_F(Tutorial, AnOpenDialogHoldsTheStepUntilItCloses) {
+    // A full dialog, or a talk pop-up of another feature.
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases = {
+        {"settings", [] { UI()->ShowSettingDialog(); }, [] { UI()->CloseAllDialog(); }},
+        {"a feature's talk", [] { Open(G::Group2); }, [] { TapThrough(); }},
+    };
     PassBuyTalk();
-    BuyWithCoins();
-    UI()->ShowSettingDialog();
-    game::drive::Wait(3);
-    EXPECT_EQ(Logged("guide_2"), 0);
-    UI()->CloseAllDialog();
-    game::drive::Frames(1);
-    EXPECT_FALSE(Shown());
-    game::drive::Wait(0.55);
-    EXPECT_TRUE(Talking(G::GuideMerge));
-    EXPECT_EQ(Logged("guide_2"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccessData::SetGuideStep(G::GuideBuy, 1);
+        AccessData::SetGuideStep(G::GuideMerge, 0);
+        Guide()->UpdateAfter(0.5f);
+        c.open();
+        ASSERT_TRUE(UI()->IsDialogShowed());
+        const int shown = Logged("guide_2");
+        game::drive::Wait(3);
+        EXPECT_EQ(Logged("guide_2"), shown);
+        c.close();
+        game::drive::Frames(1);
+        EXPECT_FALSE(Shown());
+        game::drive::Wait(0.55);
+        EXPECT_EQ(Logged("guide_2"), shown + 1);
+        UI()->CloseAllDialog();
+    }
+    EXPECT_EQ(Logged("guide_2"), 2);
 }
 
 TEST_F(Tutorial, TheSkipFinishesEveryStepAndGivesTheGiftOnce) {
