@@ -238,6 +238,12 @@ TEST_F(TalkPlay, ATalkWithNothingToSayLeavesNoPopUp) {
 TEST_F(TalkPlay, TheRecordIsStoredOnlyOnceItChangesAndThenWhole) {
     ASSERT_FALSE(staterecord::ReadText(TalkManager::SaveJsonKey)) << "nothing before the first change";
     ASSERT_EQ(Talks()->saveTalkData.UserTalkList.size(), 16u);
+    // A record not read yet is never written over.
+    Talks()->loaded = false;
+    Talks()->SetRewardClaimed(1);
+    EXPECT_FALSE(staterecord::ReadText(TalkManager::SaveJsonKey));
+    Talks()->loaded = true;
+    Talks()->GetUserTalkDataByGroupId(1)->rewardClaimed = false;
     Open(G::MysticStoreInit);
     Dialog()->bgBtn->Click();
     EXPECT_FALSE(staterecord::ReadText(TalkManager::SaveJsonKey)) << "a line shown changes nothing";
