@@ -91,6 +91,8 @@ TEST_F(TalkPlay, RepeatDecidesWhetherTheTalkShowsAgainAndRewardsComeOnce) {
             TapThrough();
         }
         EXPECT_EQ(Inbox().size(), inbox + 1);
+        EXPECT_EQ(Contents(Inbox().back()), (std::vector<std::pair<int, double>>{{11, 200}}))
+            << "a later showing leaves the packet handed out as it was";
         EXPECT_EQ(StateOf(1), c.after);
         UI()->CloseAllDialog();
     }
