@@ -1,6 +1,45 @@
 #pragma once
-// The dialog of the character talks: the plain placeholder panel, opened and closed by its type; it keeps the
-// arguments it was last shown with.
-#include "framework/ui/PlaceholderDialog.h"
+// The character talk pop-up: a speaker and a bubble over the screen, one line a tap. It shows the
+// first talk group of the trigger type it is opened with, in the normal bubble or in the
+// tutorial's guide bubble (which carries the tutorial's skip control), and closes when the talk is
+// over. A showing that finds nothing to say closes at once.
+#include <memory>
 
-class TalkDialog : public StandInDialog<BaseUI> {};
+#include "data/config/TalkGameData.h"
+#include "engine/core/Ref.h"
+#include "framework/ui/BaseUI.h"
+
+namespace eng {
+class Button;
+}
+
+class BaseBubble;
+
+class TalkDialog : public BaseUI {
+  public:
+    // The full-screen background: the next line.
+    eng::Ref<eng::Button> bgBtn;
+    // Skips the tutorial.
+    eng::Ref<eng::Button> skipBtn;
+    eng::Ref<BaseBubble> talkNormal, talkGuide;
+    // The group shown.
+    std::shared_ptr<C_TalkGroup> talkGroup;
+
+    // args[0]: the trigger type (TalkGameData::E_TalkGroup).
+    void ShowDialog(const DialogArgs& args) override;
+    // The shown bubble's next line.
+    void ShowNextWord();
+    void SkipGuide();
+    // The bubble the talk shows in, or null.
+    BaseBubble* ActiveBubble() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    int bgListener_ = 0, skipListener_ = 0;
+    eng::Ref<eng::Button> boundBg_, boundSkip_;
+};
+
+// Builds the dialog hidden under `layer`, with both bubbles and the six portraits.
+TalkDialog* BuildTalkDialog(eng::Object* layer);

@@ -89,6 +89,8 @@ class HarbourBottomBar : public ::testing::Test {
             sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
             sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
         };
+        // A new player, in the tutorial: its first talk is closed below.
+        h.tutorial = true;
         ASSERT_TRUE(h.StartToHarbour());
         game::drive::Wait(1.5);
         UIManager::Instance()->CloseAllDialog();
@@ -146,6 +148,9 @@ TEST_F(HarbourBottomBar, TheBuyButtonBuysTheShipWhileTheCoinsCoverItsPrice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LeaveFree(2);
+        // The tutorial's talk after the last press would take this one: it is read and closed.
+        game::drive::Wait(0.6);
+        UIManager::Instance()->CloseTalkDialog();
         const BigNumber price = Save()->GetCoinPrice(coinShip);
         SetWallet(Currency::Coin, price * c.timesPrice);
         ExpectCoinLook("before the press");

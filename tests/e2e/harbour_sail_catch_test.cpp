@@ -25,6 +25,7 @@
 #include "harbour/ships/RunSlotManager.h"
 #include "progression/GuideManager.h"
 #include "progression/PlayerLevel.h"
+#include "progression/TalkDialog.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -56,6 +57,12 @@ class HarbourSail : public ::testing::Test {
         game::drive::Frames(1);
     }
     static PlaneGo* ShipAt(int berth) { return Berth(berth)->GetPlaneGo(); }
+    // The talk pop-up shows that tutorial group.
+    static bool Talking(TalkGameData::E_TalkGroup group) {
+        auto* talk = UIManager::Instance()->GetActiveDialogByType<TalkDialog>(GameData::E_Activity::PopTalk);
+        return talk && talk->gameObject()->activeSelf() && talk->talkGroup &&
+               talk->talkGroup->type() == group;
+    }
     static size_t Drops() { return GameSaveAndLoadManager::Instance()->saveFarmStuff.farmStuffList.size(); }
     GameHarness h;
 };
@@ -202,29 +209,65 @@ TEST_F(HarbourSail, TheFishingTimeListDrawsForTheBestShipsOnlyAndScalesWithTheTi
 
 TEST_F(HarbourSail, TheFirstLaunchAndTheFirstReturnFinishTheTutorial) {
     using G = TalkGameData::E_TalkGroup;
+    // A new player's harbour.
+    h.tutorial = true;
+    ASSERT_TRUE(h.Restart());
+    AccessData::SetGuideStep(G::GuideDown, 0);
+    Clear();
     ASSERT_FALSE(AccessData::IsGuideDone());
     GuideManager* guide = GuideManager::Instance();
     ASSERT_NE(guide, nullptr);
-    const int hidden = guide->hideRequests;
+    // The player has bought and merged: the launch is the step.
+    AccessData::SetGuideStep(G::GuideBuy, 1);
+    AccessData::SetGuideStep(G::GuideMerge, 1);
+    guide->UpdateAfter(0);
+    game::drive::Wait(0.1);
+    ASSERT_TRUE(Talking(G::GuideRunned));
+    UIManager::Instance()->CloseTalkDialog();
+    ASSERT_TRUE(guide->RunGuide->activeSelf());
+    auto hands = [guide] {
+        int shown = 0;
+        for (auto* m : {&guide->buyGuide, &guide->mergeGuide, &guide->RunGuide, &guide->returnGuide})
+            if (m->get() && m->get()->activeSelf()) ++shown;
+        return shown;
+    };
     PlaneGo* ship = Put(0, 1);
     Launch(ship);
     EXPECT_EQ(AccessData::GetGuideStep(G::GuideRunned), 1);
-    EXPECT_EQ(guide->hideRequests, hidden + 1);
-    EXPECT_FLOAT_EQ(guide->lastUpdateDelay, 3.0f);
+    EXPECT_EQ(hands(), 0) << "the launch hides the hands";
     EXPECT_FALSE(AccessData::IsGuideDone());
+    // The recall step comes 3 s after the launch.
+    game::drive::Wait(2.8);
+    EXPECT_FALSE(Talking(G::GuideReturned));
+    EXPECT_EQ(h.analytics->Count("guide_4"), 0);
+    game::drive::Wait(0.4);
+    EXPECT_TRUE(Talking(G::GuideReturned));
+    EXPECT_TRUE(guide->returnGuide->activeSelf());
+    EXPECT_EQ(h.analytics->Count("guide_4"), 1);
+    UIManager::Instance()->CloseTalkDialog();
 
     ship->transform()->SetPosition(Berth(0)->HoldPosition());
     ship->Drop();
     game::drive::Frames(1);
     EXPECT_EQ(AccessData::GetGuideStep(G::GuideReturned), 1);
     EXPECT_TRUE(AccessData::IsGuideDone());
-    EXPECT_FLOAT_EQ(guide->lastUpdateDelay, 0.5f);
+    EXPECT_EQ(hands(), 0);
+    // The closing talk comes 0.5 s after the return, once.
+    game::drive::Wait(0.3);
+    EXPECT_FALSE(Talking(G::GuideDown));
+    game::drive::Wait(0.3);
+    EXPECT_TRUE(Talking(G::GuideDown));
+    EXPECT_EQ(h.analytics->Count("guide_end"), 1);
+    UIManager::Instance()->CloseTalkDialog();
     // Done is done: a later launch leaves the tutorial alone.
-    const int after = guide->hideRequests;
     Launch(ship);
-    EXPECT_EQ(guide->hideRequests, after);
+    game::drive::Wait(3.5);
+    EXPECT_FALSE(guide->IsWaiting());
+    EXPECT_FALSE(UIManager::Instance()->IsDialogShowed());
+    EXPECT_EQ(h.analytics->Count("guide_end"), 1);
     ASSERT_TRUE(h.Restart());
     EXPECT_TRUE(AccessData::IsGuideDone());
+    EXPECT_FALSE(GuideManager::Instance()->IsWaiting());
 }
 
 TEST_F(HarbourSail, AnOldCopyLeavesAShipOnANewTripAlone) {

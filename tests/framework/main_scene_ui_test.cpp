@@ -68,9 +68,12 @@ TEST_F(MainSceneUi, EveryDialogTypeOpensAndClosesByItsType) {
         BaseUI* d = ui->GetActiveDialogByType<BaseUI>(t);
         ASSERT_NE(d, nullptr) << v;
         ui->ShowDialogByType(t);
-        // The reward pop-up shows only an entry of the inbox, which this scene has none of: it
-        // closes itself at once (its showing is played in tests/e2e/progression_inbox_test.cpp).
-        EXPECT_EQ(Shown(d), t != Type::PopRewards) << v;
+        // The reward pop-up shows only an entry of the inbox, which this scene has none of, and the
+        // talk opened without a trigger type has nothing to say: both close themselves at once (their
+        // showings are played in tests/e2e/progression_inbox_test.cpp and tests/progression/).
+        const bool closesItself = t == Type::PopRewards || t == Type::PopTalk;
+        EXPECT_EQ(Shown(d), !closesItself) << v;
+        if (closesItself) continue;
         ui->CloseDialogByType(t);
         EXPECT_FALSE(Shown(d)) << v;
     }

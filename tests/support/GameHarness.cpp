@@ -1,5 +1,6 @@
 #include "support/GameHarness.h"
 
+#include "data/state/AccessData.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,8 @@ void GameHarness::Start() {
     o.clock = clock_ + static_cast<long long>(elapsed_);
     o.echoLog = false;
     running_ = game::Boot(o);
+    // Before the main scene starts (it looks at the tutorial's counters when it does).
+    if (running_ && !tutorial) AccessData::SetGuideStep(TalkGameData::E_TalkGroup::GuideDown, 1);
     analytics = eng::AnalyticsRecording::Install();
     // After the boot's engine reset, before the main scene starts the ads kit.
     ads = eng::ads::SimAdService::Install();

@@ -36,6 +36,9 @@ class GameHarness {
     std::function<void(eng::ads::SimAdService&, eng::ads::SimConsentService&)> configureAds;
     std::shared_ptr<eng::ads::SimAdService> ads;
     std::shared_ptr<eng::ads::SimConsentService> consent;
+    // Whether the player meets the tutorial, as a new player does. Off, every start counts the
+    // tutorial as done, so that its talks do not stand over the harbour in tests of other things.
+    bool tutorial = false;
     // The analytics events of the current run (a fresh recording at each start).
     std::shared_ptr<eng::AnalyticsRecording> analytics;
     bool running() const { return running_; }

@@ -1,0 +1,75 @@
+#pragma once
+// A talk bubble with its speaker's portrait: it shows a talk group one line at a time, shakes at
+// each line, gathers the lines' rewards in its reward strip and, when the talk is over, closes the
+// talk dialog and puts what it gathered into the reward inbox as one packet. The talk dialog has
+// two of them: the normal bubble and the tutorial's guide bubble.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/config/TalkGameData.h"
+#include "data/state/SaveRecords.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Button;
+class Image;
+class Text;
+}  // namespace eng
+
+class TalkCharacter;
+
+// One icon-and-count cell of a bubble's reward strip.
+class TalkRewardCell : public eng::Cloneable<TalkRewardCell> {
+  public:
+    TalkRewardCell() = default;
+    TalkRewardCell(const TalkRewardCell& o);
+
+    eng::Ref<eng::Image> bg;
+    eng::Ref<eng::Image> icon;
+    eng::Ref<eng::Text> count;
+
+    // Shows a reward: the fish's icon for a fish, else the goods' icon (a record of neither keeps
+    // the cell as it was), the amount in grouped digits, on a dark background.
+    void Show(const User_RewardStuff& reward);
+};
+
+class BaseBubble : public eng::Component {
+  public:
+    // Portrait heights above the bubble: the first character stands lower, being taller.
+    static constexpr float kFirstPortraitHeight = 5;
+    static constexpr float kPortraitHeight = 70;
+
+    eng::Ref<eng::Object> characterParent;
+    eng::Ref<eng::Object> bubble;
+    eng::Ref<eng::Text> talkText;
+    eng::Ref<eng::Button> nextBtn;
+    eng::Ref<TalkCharacter> character;
+    // The six portrait templates, character 1 first.
+    std::vector<eng::Ref<eng::Object>> characterGoList;
+    eng::Ref<eng::Object> rewardGo;
+    std::vector<eng::Ref<TalkRewardCell>> itemGoList;
+    int groupId = 0;
+    // What this showing gathered so far.
+    RewardStuffListPtr talkRewards = std::make_shared<RewardStuffList>();
+
+    // Starts the group's talk from its first line, with the speaker's portrait.
+    void ShowTalk(const std::shared_ptr<C_TalkGroup>& group);
+    // The next line; at the end of the talk, closes the dialog and hands out what was gathered.
+    void ShowNextWord();
+    // Gathers the rewards of a line's rewards text and shows them in the strip.
+    void GetRewards(const std::string& tempStr);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void ShowPortrait(int characterId);
+    void ShowRewardCells();
+    int nextListener_ = 0;
+    eng::Ref<eng::Button> boundNext_;
+};
+
+class NormalBubble : public BaseBubble {};
+class GuideBubble : public BaseBubble {};
