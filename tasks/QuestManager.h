@@ -16,6 +16,7 @@ class QuestManager : public Singleton<QuestManager> {
     void RefreshNewQuest() { ++refreshedQuests; }
     void AddBoosterCount() { ++boosterUses; }
     void AddPlayRouletteCount() { ++playedRoulette; }
+    void AddOctopusKillCount() { ++octopusKills; }
     bool IsAllRewardClaimed() const { return true; }
 
     long long collectedFish = 0;
@@ -25,4 +26,5 @@ class QuestManager : public Singleton<QuestManager> {
     int refreshedQuests = 0;
     int boosterUses = 0;
     int playedRoulette = 0;
+    int octopusKills = 0;
 };

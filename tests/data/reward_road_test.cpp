@@ -50,6 +50,8 @@ class RewardRoadTest : public StateTest {
   protected:
     void ChangeTables(TableJson& t) override {
         for (const KindRow& k : kKinds) t.Add<C_Goods>({{"_Id", k.id}, {"_Type", static_cast<int>(k.type)}});
+        // One points pack, far from full, takes every point credited.
+        t.Add<C_Precious>({{"_Id", 1}, {"_Activity_type", 23}, {"_Type", 4}, {"_Score", 1000000}});
     }
     void SetUp() override {
         StateTest::SetUp();
@@ -58,11 +60,16 @@ class RewardRoadTest : public StateTest {
         features->AddComponent<PlayerLevel>();
         exchange = features->AddComponent<ExchangeManager>();
         packs = features->AddComponent<PreciousManager>();
+        packs->InitData();
         bus = features->AddComponent<BusListener>();
         bus->Listen(ID::OpenFuncButton);
         bus->Listen(ID::UpdateMonsterCannonball);
     }
     double Stock(int id) { return goods->GetUserGoodsById(id)->count.ToDouble(); }
+    long long Points() const {
+        auto pack = packs->GetTopUserPrecious();
+        return pack ? pack->pointsRewardsScore : -1;
+    }
     double Boxes(int id) {
         auto box = saves->GetBoxByGoodsId(id);
         return box ? box->count : 0;
@@ -164,9 +171,9 @@ TEST_F(RewardRoadTest, EachKindReachesItsRecordByTheAmountItReports) {
         EXPECT_EQ(bus->posts.size() - posts, static_cast<size_t>(c.posts));
     }
     // Points rewards hand 100 points a whole unit to the reward packs, besides their stock.
-    const long long points = packs->PointsOf(GameData::E_Activity::PointsRewards);
+    const long long points = Points();
     EXPECT_EQ(RewardRoad::CreditGoodsById(406, n).points, 300);
-    EXPECT_EQ(packs->PointsOf(GameData::E_Activity::PointsRewards) - points, 300);
+    EXPECT_EQ(Points() - points, 300);
 }
 
 TEST_F(RewardRoadTest, AmountsOfNothingAndNotFiniteCreditNothing) {
@@ -190,7 +197,7 @@ TEST_F(RewardRoadTest, AmountsOfNothingAndNotFiniteCreditNothing) {
     const eng::BigNumber endless(std::numeric_limits<double>::infinity());
     EXPECT_EQ(RewardRoad::WholeCount(endless), 0);
     EXPECT_EQ(RewardRoad::CreditGoodsById(406, endless).points, 0);
-    EXPECT_EQ(packs->PointsOf(GameData::E_Activity::PointsRewards), 0);
+    EXPECT_EQ(Points(), 0);
     EXPECT_EQ(RewardRoad::WholeCount(eng::BigNumber(1e300)), INT_MAX);
 }
 
