@@ -49,22 +49,6 @@ void Punch(eng::Component* c) {
     if (c) TransformExtension::MicroPunchScale(c->transform(), false);
 }
 
-// The loot of one hit: one Monster drop row drawn by its rate (rows of rate 0 or less never), and a
-// count from its minimum up to one below its maximum (the minimum when the two are equal).
-struct Loot {
-    int goodsId = 0;
-    int count = 0;
-};
-std::optional<Loot> DrawLoot() {
-    RowList<C_Drop> drops;
-    GameTables::Main().gameData().GetC_DropItems(drops);
-    std::erase_if(drops, [](const auto& d) { return !d || d->drop_type() != GameData::E_Drop::Monster; });
-    auto picked = ListExtensions::GetRandomElementsByRate(
-        drops, [](const std::shared_ptr<C_Drop>& d) { return d->drop_rate(); }, 1);
-    if (!picked || picked->empty()) return std::nullopt;
-    const auto& row = picked->front();
-    return Loot{row->goods_id(), eng::Random::Range(row->drop_min(), row->drop_max())};
-}
 }  // namespace
 
 std::string SeaMonsterDialog::BubbleKeyFor(int hp) {
@@ -246,11 +230,11 @@ void SeaMonsterDialog::ReduceMonsterHp() {
         fx->FxTextJump("Sprites/Icons/icon_blood", mouth + eng::Vec3{0, 0.5f, 0}, eng::BigNumber(change),
                        {1, 1}, true);
 
-    if (auto loot = DrawLoot()) {
+    if (auto loot = SeaMonsterManager::DrawHitLoot(ListExtensions::NewGenerator())) {
         auto goods = GameTables::Main().gameData().GetC_Goods(loot->goodsId);
         if (fx && goods && monsterBtn)
-            fx->FxPopGoods(goods, eng::BigNumber(loot->count), monsterBtn->transform()->position());
-        auto stuff = std::make_shared<User_RewardStuff>(0, loot->goodsId, eng::BigNumber(loot->count));
+            fx->FxPopGoods(goods, loot->count, monsterBtn->transform()->position());
+        auto stuff = std::make_shared<User_RewardStuff>(*loot);
         const bool stored = [&] {
             GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance();
             if (!saves) return false;

@@ -15,9 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/store/Prefs.h"
+#include "engine/util/Random.h"
 #include "framework/core/Features.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIOutlets.h"
+#include "framework/util/ListExtensions.h"
 #include "harbour/ground/GroundManager.h"
 #include "tasks/QuestManager.h"
 
@@ -138,6 +140,18 @@ void SeaMonsterManager::CheckMonsterRewards() {
     // Through the shell's interstitial plug, which the ads manager sets.
     if (player && player->GetPlayerLevel() >= InterstitialLevel && UIOutlets::ShowInterstitial)
         UIOutlets::ShowInterstitial();
+}
+
+std::optional<User_RewardStuff> SeaMonsterManager::DrawHitLoot(const std::function<double()>& next) {
+    RowList<C_Drop> drops;
+    GameTables::Main().gameData().GetC_DropItems(drops);
+    std::erase_if(drops, [](const auto& d) { return !d || d->drop_type() != GameData::E_Drop::Monster; });
+    auto picked = ListExtensions::GetRandomElementsByRate(
+        drops, [](const std::shared_ptr<C_Drop>& d) { return d->drop_rate(); }, 1, next);
+    if (!picked || picked->empty()) return std::nullopt;
+    const auto& row = picked->front();
+    return User_RewardStuff(0, row->goods_id(),
+                            eng::BigNumber(eng::Random::Range(row->drop_min(), row->drop_max())));
 }
 
 HARBOUR_FEATURE(SeaMonsterManager) {

@@ -3,9 +3,12 @@
 // event window is open. Cannonballs fired from its dialog take hit points and drop loot into the
 // sea; at 0 it is dead for the rest of the run, its rewards go to the reward inbox and pop up, and
 // the kill counts for the daily quests. Each new run brings it back at full strength.
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/config/GameData.h"
+#include "data/state/SaveRecords.h"
 #include "engine/util/BigNumber.h"
 #include "engine/util/Json.h"
 #include "framework/core/Singleton.h"
@@ -70,6 +73,11 @@ class SeaMonsterManager : public Singleton<SeaMonsterManager> {
     void CheckMonsterState();
     // The kill's rewards into the reward inbox, its pop-up, the sound and the interstitial.
     void CheckMonsterRewards();
+    // The loot of one hit: one monster drop row drawn by its rate through the shared weighted
+    // pick (rows of rate 0 or less never), `next` giving the uniform draw in [0, 1); a count from
+    // its minimum up to one below its maximum (the minimum when the two are equal). Nothing
+    // without a row to draw.
+    static std::optional<User_RewardStuff> DrawHitLoot(const std::function<double()>& next);
 
     SaveUser_Monster saveUser_Monster;
     bool loaded = false;
