@@ -46,7 +46,7 @@ void PreciousDialog::DisablePrecious() {
         ActionManagerExtension::RemoveActionEvent(
             this, ID::GetPreciousReward, ActionHandler::Of(this, &PreciousDialog::GetPreciousReward));
     // A slide cut off by the close ends here; the next showing rebuilds the slots.
-    if (slide_.IsActive()) slide_.Kill(false);
+    eng::Tweens::Kill(this);
     IsItemMoving = false;
 }
 
@@ -75,7 +75,7 @@ PreciousItemGo* PreciousDialog::CreateWidget(size_t slot, int chainIndex, eng::V
 void PreciousDialog::ShowDialog(const DialogArgs& args) {
     BaseActivityDialog::ShowDialog(args);
     PreciousManager* m = PreciousManager::Instance();
-    if (slide_.IsActive()) slide_.Kill(false);
+    eng::Tweens::Kill(this);
     IsItemMoving = false;
     for (size_t s = 0; s < preciousGoList.size(); ++s)
         while (PreciousItemGo* w = WidgetIn(s)) DestroyWidget(w);
@@ -128,8 +128,9 @@ void PreciousDialog::CheckPreItemGo() {
         else
             w->HideArrow();
     }
-    slide_ = eng::Sequence::Create();
-    slide_.SetTarget(this);
+    // The slide is found by this dialog (no handle is kept): closing the dialog kills it.
+    eng::Sequence slide = eng::Sequence::Create();
+    slide.SetTarget(this);
     IsItemMoving = true;
     int moves = 0;
     int last = -1;
@@ -142,7 +143,7 @@ void PreciousDialog::CheckPreItemGo() {
             for (size_t k = static_cast<size_t>(last + 1); k < list->size(); ++k) {
                 if ((*list)[k]->preciouState != kEnable) continue;
                 if (PreciousItemGo* w = CreateWidget(i, static_cast<int>(k), {0, kRiseFrom, 0})) {
-                    slide_.Insert(at, eng::Tweens::LocalMove(w->transform(), {0, 0, 0}, kSlideSeconds));
+                    slide.Insert(at, eng::Tweens::LocalMove(w->transform(), {0, 0, 0}, kSlideSeconds));
                     w->SetArrow(static_cast<int>(i));
                     ++moves;
                 }
@@ -156,7 +157,7 @@ void PreciousDialog::CheckPreItemGo() {
             // Into its new slot where it stands on screen, then along to the slot's place.
             w->transform()->SetParent(preciousGoList[i]->transform(), true);
             w->SetArrow(static_cast<int>(i));
-            slide_.Insert(at, eng::Tweens::LocalMove(w->transform(), {0, 0, 0}, kSlideSeconds));
+            slide.Insert(at, eng::Tweens::LocalMove(w->transform(), {0, 0, 0}, kSlideSeconds));
             last = m->GetIndexOfUserPreciousByPreciousId(dialogType, w->preciousId);
             ++moves;
             break;
@@ -172,11 +173,11 @@ void PreciousDialog::CheckPreItemGo() {
             if (PreciousItemGo* w = d->WidgetIn(s)) w->ShowArrow(static_cast<int>(d->preciousGoList.size()));
     };
     if (moves == 0) {
-        slide_.Kill(false);
+        slide.Kill(false);
         done();
         return;
     }
-    slide_.OnComplete(done);
+    slide.OnComplete(done);
 }
 
 // ---- layout -----------------------------------------------------------------------------------

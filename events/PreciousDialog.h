@@ -41,7 +41,6 @@ class PreciousDialog : public BaseActivityDialog {
   private:
     PreciousItemGo* CreateWidget(size_t slot, int chainIndex, eng::Vec3 local);
     bool poolsRegistered_ = false;
-    eng::Sequence slide_;
 };
 
 // The layout of a chain dialog: its frame, then (once the dialog's component is on the frame's

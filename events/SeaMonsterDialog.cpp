@@ -319,7 +319,7 @@ SeaMonsterDialog* BuildSeaMonsterDialog(eng::Object* layer) {
     eng::Object* icon = Place(counter, "bulletIcon", {0, 0.5f}, {60, 0}, {90, 90});
     d->bulletIcon = eng::Ref<eng::Image>(AddImage(icon, kNavy, "cannonball"));
     d->bulletText =
-        eng::Ref<eng::Text>(Label(counter, "BulletText", "", {0.5f, 0.5f}, {40, 0}, {240, 90}, 52, kInk));
+        eng::Ref<eng::Text>(Label(counter, "BulletText", "", {0.5f, 0.5f}, {40, 0}, {240, 90}, 52, kWhite));
     d->attackBtn = eng::Ref<eng::Button>(
         MakeButton(f.body, "AttackBtn", {0.5f, 0}, {0, 140}, {460, 150}, kRed, "btn_red", LocKey("Fire!")));
     eng::Button* ad =

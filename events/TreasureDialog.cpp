@@ -612,8 +612,13 @@ eng::Routine TreasureDialog::AutoMergeRoutine() {
             MergeItemGo* p = pRef.get();
             MergeItemGo* q = qRef.get();
             if (!p || !q) continue;
-            eng::Tween move = eng::Tweens::Move(p->transform(), q->transform()->position(), kAutoMoveSeconds);
-            co_await eng::WaitUntil([move] { return !move.IsActive(); });
+            // The wait holds no handle of the move: its end (finished, or dropped with its item)
+            // only raises a flag.
+            auto moved = std::make_shared<bool>(false);
+            eng::Tweens::Move(p->transform(), q->transform()->position(), kAutoMoveSeconds).OnKill([moved] {
+                *moved = true;
+            });
+            co_await eng::WaitUntil([moved] { return *moved; });
             p = pRef.get();
             q = qRef.get();
             if (p && q) p->MergeItem(q->holdPlace.get());
@@ -781,8 +786,10 @@ TreasureDialog* BuildTreasureDialog(eng::Object* layer) {
     d->autoMergeBtn = eng::Ref<eng::Button>(autoBtn);
     eng::Button* arm =
         MakeButton(f.body, "OctopusArm", {0.5f, 0}, {320, 150}, {200, 200}, kSky, "octopus_arm", "");
-    d->octopusArmText = eng::Ref<eng::Text>(Label(arm->gameObject(), "Count", "", {0.5f, 0}, {0, 30},
-                                                  {180, 60}, 44, kInk, eng::TextAnchor::MiddleCenter, true));
+    eng::Object* armCount = Place(arm->gameObject(), "CountBg", {0.5f, 0}, {0, 0}, {150, 60});
+    AddImage(armCount, kNavy, "hud_counter_bg");
+    d->octopusArmText = eng::Ref<eng::Text>(Label(armCount, "Count", "", {0.5f, 0.5f}, {0, 0}, {140, 56}, 40,
+                                                  kWhite, eng::TextAnchor::MiddleCenter, true));
     d->octopusArm = eng::Ref<eng::Button>(arm);
 
     d->placeTemplate = eng::Ref<eng::Object>(BuildPlaceTemplate());
