@@ -25,6 +25,12 @@ void PreciousManager::InitData() {
     cfgPreciousList.clear();
     GameTables::Main().gameData().GetC_PreciousItems(cfgPreciousList);
     LoadData();
+    // Points that the reward road credits go to the points rewards: 100 a whole unit (the road
+    // hands them over already counted, none for an amount without an end).
+    RewardHooks::PointsRewards = [](long long points) {
+        if (PreciousManager* m = PreciousManager::Instance())
+            m->AddPointsRewards(E::PointsRewards, recordchecks::ClampToInt(static_cast<double>(points)));
+    };
     for (E pack : {E::PreciousAdvance, E::PreciousNormal}) {
         FuncOpenOutlets::allRewardClaimed[pack] = [pack] { return IsAllActRewardClaimed(pack); };
         ActivityOutlets::events[pack] = {
@@ -206,10 +212,4 @@ double PreciousManager::GetActivityEndTime(E activityType) {
 HARBOUR_FEATURE(PreciousManager) {
     features::AddManager<PreciousManager>("PreciousManager", features::Where::State,
                                           features::startup::Precious, &PreciousManager::InitData);
-    // Points that the reward road credits go to the points rewards: 100 a whole unit (the road
-    // hands the points over already counted, 0 for an amount without an end).
-    RewardHooks::PointsRewards = [](long long points) {
-        if (PreciousManager* m = PreciousManager::Instance())
-            m->AddPointsRewards(E::PointsRewards, recordchecks::ClampToInt(static_cast<double>(points)));
-    };
 }

@@ -63,7 +63,7 @@ class MergeItemGo : public eng::Cloneable<MergeItemGo>,
     eng::Ref<MergePlaceGo> holdPlace;
     int itemIndex = 0;
     eng::Ref<TreasureDialog> ParentDialog;
-    // Part of a pending merge: neither dragged nor dropped on.
+    // One of the two items of a pending merge: neither dragged nor dropped on.
     bool lockedForMerge = false;
     bool dragging = false;
     std::string lastAnimation;

@@ -123,6 +123,19 @@ TEST_F(SeaMonsterTest, AHitLeavesItsLootOnTheGroundAndTheKillPaysOnce) {
     EXPECT_EQ(dialog->monsterHp->text(), "0/100");
 }
 
+TEST_F(SeaMonsterTest, TheNeedRefreshCountdownNeverShowsANegativeTime) {
+    auto* dialog = BuildSeaMonsterDialog(canvas);
+    dialog->gameObject()->SetActive(true);
+    dialog->ShowDialog({});
+    EXPECT_EQ(dialog->refreshNeedTime->text(), "--") << "nothing sets the time";
+    SeaMonsterManager::SetNeedRefreshTime(staterecord::Now() + 90);
+    dialog->OnUpdateTimes(0);
+    EXPECT_EQ(dialog->refreshNeedTime->text(), "01m30s");
+    SeaMonsterManager::SetNeedRefreshTime(staterecord::Now() - 5);
+    dialog->OnUpdateTimes(0);
+    EXPECT_EQ(dialog->refreshNeedTime->text(), "--");
+}
+
 TEST_F(SeaMonsterTest, AnAdsCannonballsAreLostOnceTheDialogHasClosed) {
     auto* dialog = BuildSeaMonsterDialog(canvas);
     dialog->gameObject()->SetActive(true);
