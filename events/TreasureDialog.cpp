@@ -612,13 +612,12 @@ eng::Routine TreasureDialog::AutoMergeRoutine() {
             MergeItemGo* p = pRef.get();
             MergeItemGo* q = qRef.get();
             if (!p || !q) continue;
-            // The wait holds no handle of the move: its end (finished, or dropped with its item)
-            // only raises a flag.
-            auto moved = std::make_shared<bool>(false);
-            eng::Tweens::Move(p->transform(), q->transform()->position(), kAutoMoveSeconds).OnKill([moved] {
-                *moved = true;
-            });
-            co_await eng::WaitUntil([moved] { return *moved; });
+            // The move runs on frame time like the wait; whatever is left of it is finished
+            // before the join. (The wait carries no state of its own: a predicate holding
+            // captures did not outlive its suspension safely.)
+            eng::Tweens::Move(p->transform(), q->transform()->position(), kAutoMoveSeconds);
+            co_await eng::WaitForSeconds(kAutoMoveSeconds);
+            if (MergeItemGo* moving = pRef.get()) eng::Tweens::Kill(moving->transform(), true);
             p = pRef.get();
             q = qRef.get();
             if (p && q) p->MergeItem(q->holdPlace.get());
