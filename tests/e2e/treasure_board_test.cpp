@@ -75,6 +75,20 @@ TEST(TreasureBoard, RealDragsMergeAndSellAndAnAbsenceAcrossTheRunsEndGivesAFresh
     game::drive::Wait(0.2);
     EXPECT_EQ(Level(1), -1);
     EXPECT_DOUBLE_EQ(CurrencyManager::saveUserCurrency.Coins.ToDouble() - coins, 350);
+
+    // Auto-merge without 5 rubies: the ruby shop replaces the board, which is unchanged.
+    board->UpdateMergePlaceObject(3, 4);
+    board->UpdateMergePlaceObject(4, 4);
+    CurrencyManager::saveUserCurrency.Ruby = eng::BigNumber(4);
+    ASSERT_TRUE(dialog->autoMergeBtn->Click());
+    game::drive::Wait(0.3);
+    EXPECT_FALSE(dialog->gameObject()->activeInHierarchy());
+    BaseUI* shop = UIManager::Instance()->GetActiveDialogByType<BaseUI>(E::RubyShop);
+    EXPECT_TRUE(shop && shop->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(dialog->isMerging);
+    EXPECT_EQ(Level(3), 4);
+    EXPECT_EQ(Level(4), 4);
+    EXPECT_DOUBLE_EQ(CurrencyManager::saveUserCurrency.Ruby.ToDouble(), 4);
     UIManager::Instance()->CloseAllDialog();
 
     // Away across the run's end: the calendar notices it at the return and the next run's board

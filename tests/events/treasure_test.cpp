@@ -300,8 +300,10 @@ TEST_F(TreasureTest, AutoMergeShortOfRubiesChangesNothingButStillSounds) {
     CurrencyManager::saveUserCurrency.Ruby = eng::BigNumber(4);
     Open({{0, 1}, {1, 1}});
     sound->soundLastPlayTime.clear();
+    TakeToasts();
     dialog->AutoMerge();
     EXPECT_EQ(sound->soundLastPlayTime.count(SoundController::E_Sound::Goal), 1u);
+    EXPECT_EQ(TakeToasts(), std::vector<std::string>{"Not enough ruby!"});
     EXPECT_TRUE(dialog->isMerging) << "until the next frame";
     Frame(1.0 / 60);
     Frame(1.0 / 60);
