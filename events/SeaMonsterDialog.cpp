@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
+#include "events/EventPools.h"
 #include "events/SeaMonsterManager.h"
 #include "framework/core/Features.h"
 #include "framework/core/PoolManager.h"
@@ -84,13 +85,8 @@ void SeaMonsterDialog::OnDisable() {
 }
 
 void SeaMonsterDialog::EnsurePools() {
-    if (poolsRegistered_ || !PoolManager::Instance() || !bulletTemplate) return;
-    poolsRegistered_ = true;
-    eng::Object* holder = eng::CreateUIObject("MonsterPools", gameObject());
-    holder->SetActive(false);
-    auto* reg = holder->AddComponent<PoolRegister>();
-    reg->poolData.push_back({PoolEnums::PoolId::Monter_bullet, bulletTemplate, 3, true});
-    holder->SetActive(true);
+    eventpools::Register(gameObject(), poolsRegistered_,
+                         {{PoolEnums::PoolId::Monter_bullet, bulletTemplate, 3, true}});
 }
 
 void SeaMonsterDialog::ShowDialog(const DialogArgs& args) {
