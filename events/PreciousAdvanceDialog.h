@@ -1,7 +1,10 @@
 #pragma once
-// The dialog of the deluxe reward-pack chain: the plain placeholder panel, opened and closed by its type; it
-// keeps the arguments it was last shown with.
+// The dialog of the advanced (deluxe) reward-pack chain: six slots of the shared chain dialog.
 #include "events/PreciousDialog.h"
-#include "framework/ui/PlaceholderDialog.h"
 
-class PreciousAdvanceDialog : public StandInDialog<PreciousDialog> {};
+class PreciousAdvanceDialog : public PreciousDialog {
+  public:
+    static constexpr int kSlots = 6;
+    void OnEnable() override;
+    void OnDisable() override;
+};

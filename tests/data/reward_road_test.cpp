@@ -56,6 +56,8 @@ class RewardRoadTest : public StateTest {
         questtables::AddQuests(t);
         // One season-pass tier, for the hearts to fill.
         t.Add<C_Exchange>({{"_Id", 201}, {"_Activity_type", 22}, {"_Order_id", 1}, {"_Score", 100}});
+        // One points pack, far from full, takes every point credited.
+        t.Add<C_Precious>({{"_Id", 1}, {"_Activity_type", 23}, {"_Type", 4}, {"_Score", 1000000}});
     }
     void SetUp() override {
         StateTest::SetUp();
@@ -71,11 +73,16 @@ class RewardRoadTest : public StateTest {
                                         now + 3600);
         exchange->InitData();
         packs = features->AddComponent<PreciousManager>();
+        packs->InitData();
         bus = features->AddComponent<BusListener>();
         bus->Listen(ID::OpenFuncButton);
         bus->Listen(ID::UpdateMonsterCannonball);
     }
     double Stock(int id) { return goods->GetUserGoodsById(id)->count.ToDouble(); }
+    long long Points() const {
+        auto pack = packs->GetTopUserPrecious();
+        return pack ? pack->pointsRewardsScore : -1;
+    }
     double Boxes(int id) {
         auto box = saves->GetBoxByGoodsId(id);
         return box ? box->count : 0;
@@ -177,9 +184,9 @@ TEST_F(RewardRoadTest, EachKindReachesItsRecordByTheAmountItReports) {
         EXPECT_EQ(bus->posts.size() - posts, static_cast<size_t>(c.posts));
     }
     // Points rewards hand 100 points a whole unit to the reward packs, besides their stock.
-    const long long points = packs->PointsOf(GameData::E_Activity::PointsRewards);
+    const long long points = Points();
     EXPECT_EQ(RewardRoad::CreditGoodsById(406, n).points, 300);
-    EXPECT_EQ(packs->PointsOf(GameData::E_Activity::PointsRewards) - points, 300);
+    EXPECT_EQ(Points() - points, 300);
 }
 
 TEST_F(RewardRoadTest, AmountsOfNothingAndNotFiniteCreditNothing) {
@@ -203,7 +210,7 @@ TEST_F(RewardRoadTest, AmountsOfNothingAndNotFiniteCreditNothing) {
     const eng::BigNumber endless(std::numeric_limits<double>::infinity());
     EXPECT_EQ(RewardRoad::WholeCount(endless), 0);
     EXPECT_EQ(RewardRoad::CreditGoodsById(406, endless).points, 0);
-    EXPECT_EQ(packs->PointsOf(GameData::E_Activity::PointsRewards), 0);
+    EXPECT_EQ(Points(), 0);
     EXPECT_EQ(RewardRoad::WholeCount(eng::BigNumber(1e300)), INT_MAX);
 }
 

@@ -68,7 +68,11 @@ class RewardEffects : public ::testing::Test {
              30,
              {},
              2,
-             [] { return static_cast<double>(PreciousManager::Instance()->PointsOf(E::PointsRewards)); },
+             // the points pack collecting them (its need is above 200)
+             [] {
+                 auto pack = PreciousManager::Instance()->GetTopUserPrecious();
+                 return pack ? static_cast<double>(pack->pointsRewardsScore) : -1.0;
+             },
              200},
             {"cannonballs", 10, {}, 5, [this] { return Stock(10); }, 5},
             {"spools", 12, {}, 2, [this] { return Stock(12); }, 2},
