@@ -36,7 +36,7 @@ using Kind = eng::StoreNotice::Kind;
 
 namespace {
 
-constexpr long long kClock = 1798966800;  // 2027-01-04 09:00 UTC
+constexpr long long kClock = 1799053200;  // 2027-01-04 09:00 UTC
 const char* const kDamagedText =
     "Part of your saved game could not be read, so that part starts afresh. A copy of what was stored is "
     "kept in:";

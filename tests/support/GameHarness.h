@@ -14,7 +14,7 @@
 class GameHarness {
   public:
     // 2027-01-04 09:00 UTC, a Monday.
-    static constexpr long long kStartClock = 1798966800;
+    static constexpr long long kStartClock = 1799053200;
 
     explicit GameHarness(long long clock = kStartClock) : clock_(clock) {}
     ~GameHarness() { Stop(); }
