@@ -140,6 +140,8 @@ Bubble* BuildBubble(eng::Object* root, const char* name, eng::Vec2 anchor, eng::
     eng::Object* panel = Place(o, "Bubble", {0.5f, 0.5f}, {0, 0}, {1020, 430});
     eng::Image* back = AddImage(panel, tint, "talk_bubble");
     back->SetColor(tint);
+    // A tap on the bubble reads on, as a tap anywhere else does: it falls through to the background.
+    back->SetRaycastTarget(false);
     b->bubble = eng::Ref<eng::Object>(panel);
     b->talkText = eng::Ref<eng::Text>(Label(panel, "TalkText", "", {0.5f, 0.5f}, {40, -30}, {880, 240}, 50,
                                             kInk, eng::TextAnchor::MiddleLeft));
