@@ -389,22 +389,23 @@ SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
 
 void BuildTopBanner(eng::Object* top, UIManager&) {
     using namespace uistyle;
-    eng::Object* root = Place(top, "TopBanner", {0.5f, 1}, {0, -315}, {620, 110});
+    // Narrow enough to leave the right column's countdown beside it clear.
+    eng::Object* root = Place(top, "TopBanner", {0.5f, 1}, {-40, -315}, {500, 110});
     auto* banner = root->AddComponent<TopBanner>();
     eng::Object* body = Fill(root, "Body");
     AddImage(body, {0.05f, 0.16f, 0.30f, 0.78f}, "hud_counter_bg");
     banner->topBannerBtn = body->AddComponent<eng::Button>();
-    eng::Object* icons = Place(body, "GoodsIcon", {0, 0.5f}, {80, 0}, {130, 100});
+    eng::Object* icons = Place(body, "GoodsIcon", {0, 0.5f}, {70, 0}, {130, 100});
     icons->transform()->SetLocalScale({0.7f, 0.7f, 1});
     auto* row = icons->AddComponent<eng::HorizontalLayoutGroup>();
     row->childAlignment = eng::TextAnchor::MiddleCenter;
     row->childControlWidth = row->childControlHeight = false;
     banner->goodsIcon = icons->transform();
-    eng::Slider* slider = MakeBar(body, "ScoreSlider", {0, 0.5f}, {370, 0}, {440, 56});
+    eng::Slider* slider = MakeBar(body, "ScoreSlider", {0, 0.5f}, {305, 0}, {340, 56});
     auto* anim = slider->gameObject()->AddComponent<SliderAnimation>();
     anim->slider = slider;
     banner->scoreSlider = slider;
-    banner->score = Label(slider->gameObject(), "Score", "", {0.5f, 0.5f}, {0, 0}, {420, 52}, 34, kWhite,
+    banner->score = Label(slider->gameObject(), "Score", "", {0.5f, 0.5f}, {0, 0}, {320, 52}, 34, kWhite,
                           eng::TextAnchor::MiddleCenter, true);
     banner->body = eng::Ref<eng::Object>(body);
     body->SetActive(ActivityManager::IsActivityInTime(E::SeasonPass));

@@ -1,5 +1,6 @@
 #include "app/scenes/MainScene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -273,16 +274,22 @@ void BuildMainSceneUI(eng::Scene& scene) {
     auto objectName = [](const features::ButtonEntry& e) {
         return e.objectName.empty() ? "Btn" + std::to_string(static_cast<int>(e.type)) : e.objectName;
     };
-    // The columns end above the dock, clear of the berths.
-    constexpr float kFirstY = -350, kStep = 136;
+    // The columns end above the dock, clear of the berths of a full harbour: a column with more
+    // buttons than fit at the usual spacing draws them closer and a little smaller.
+    constexpr float kFirstY = -350, kStep = 136, kLowestY = -1200;
     for (features::Column column : {features::Column::Left, features::Column::Right}) {
         const bool left = column == features::Column::Left;
+        const auto entries = features::Buttons(column);
+        const float gaps = entries.size() > 1 ? static_cast<float>(entries.size() - 1) : 1.f;
+        const float step = std::min(kStep, (kFirstY - kLowestY) / gaps);
+        const float scale = step / kStep;
         int i = 0;
-        for (const features::ButtonEntry* e : features::Buttons(column)) {
+        for (const features::ButtonEntry* e : entries) {
             const Vec2 anchor{left ? 0.f : 1.f, 1};
-            const Vec2 pos{left ? 88.f : -88.f, kFirstY - kStep * static_cast<float>(i++)};
+            const Vec2 pos{left ? 88.f : -88.f, kFirstY - step * static_cast<float>(i++)};
             eng::Button* b =
                 FeatureButton(hud, objectName(*e), anchor, pos, {120, 120}, e->icon, e->labelKey);
+            if (scale < 1) b->transform()->SetLocalScale({scale, scale, 1});
             ui->featureButtons[e->type] = b;
             if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
         }
