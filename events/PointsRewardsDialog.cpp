@@ -6,13 +6,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "events/EventPools.h"
 #include "events/PreciousItemGo.h"
 #include "events/PreciousManager.h"
+#include "events/RewardIcons.h"
 #include "framework/core/Features.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
-#include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 
 using E = GameData::E_Activity;
@@ -30,8 +29,6 @@ PreciousItemGo* FirstWidget(eng::Object* slot) {
 
 void PointsRewardsDialog::OnEnable() {
     BaseActivityDialog::OnEnable();
-    eventpools::Register(gameObject(), poolsRegistered_,
-                         {{PoolEnums::PoolId::Goods_Template, rewardCellTemplate, 8, true}});
     ActionManagerExtension::RegisterActionEvent(this, ID::GetPreciousReward,
                                                 ActionHandler::Of(this, &PointsRewardsDialog::GetReward));
     ActionManagerExtension::RegisterActionEvent(
@@ -61,8 +58,7 @@ void PointsRewardsDialog::UpdatePointsRewardsState(const ActionArgs&) {
     if (!list || list->empty()) return;
     for (const auto& slot : preciousGoList)
         while (PreciousItemGo* w = FirstWidget(slot.get())) {
-            if (eng::Object* parent = w->itemParent.get())
-                TransformExtension::ClearPoolChildren(parent->transform(), PoolEnums::PoolId::Goods_Template);
+            if (eng::Object* parent = w->itemParent.get()) rewardicons::ReturnAll(parent->transform());
             eng::Destroy(w->gameObject());
         }
     if (list->size() > preciousGoList.size())
@@ -138,7 +134,6 @@ PointsRewardsDialog* BuildPointsRewardsDialog(eng::Object* layer) {
         d->preciousGoList.emplace_back(slot);
     }
     d->itemTemplate = eng::Ref<eng::Object>(BuildPreciousItemTemplate(E::PointsRewards));
-    d->rewardCellTemplate = eng::Ref<eng::Object>(eventpools::BuildRewardCellTemplate());
     return d;
 }
 

@@ -5,11 +5,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "events/EventPools.h"
 #include "events/PreciousItemGo.h"
 #include "events/PreciousManager.h"
+#include "events/RewardIcons.h"
 #include "framework/util/Localization.h"
-#include "framework/util/TransformExtension.h"
 
 using E = GameData::E_Activity;
 using ID = ActionEnums::ActionID;
@@ -20,8 +19,7 @@ constexpr int kEnable = 0, kClaimed = 1;
 void DestroyWidget(PreciousItemGo* w) {
     if (!w) return;
     // Its reward icons go back to their pool first.
-    if (eng::Object* parent = w->itemParent.get())
-        TransformExtension::ClearPoolChildren(parent->transform(), PoolEnums::PoolId::Goods_Template);
+    if (eng::Object* parent = w->itemParent.get()) rewardicons::ReturnAll(parent->transform());
     eng::Destroy(w->gameObject());
 }
 
@@ -30,13 +28,7 @@ void ShowEmpty(const eng::Ref<eng::Object>& msg, bool on) {
 }
 }  // namespace
 
-void PreciousDialog::EnsurePools() {
-    eventpools::Register(gameObject(), poolsRegistered_,
-                         {{PoolEnums::PoolId::Goods_Template, rewardCellTemplate, 6, true}});
-}
-
 void PreciousDialog::EnablePrecious() {
-    EnsurePools();
     ActionManagerExtension::RegisterActionEvent(this, ID::GetPreciousReward,
                                                 ActionHandler::Of(this, &PreciousDialog::GetPreciousReward));
 }
@@ -213,5 +205,4 @@ void FillPreciousDialog(PreciousDialog* d, const uistyle::DialogFrame& f, E type
     empty->SetActive(false);
     d->emptyMsgText = eng::Ref<eng::Object>(empty);
     d->itemTemplate = eng::Ref<eng::Object>(BuildPreciousItemTemplate(type));
-    d->rewardCellTemplate = eng::Ref<eng::Object>(eventpools::BuildRewardCellTemplate());
 }
