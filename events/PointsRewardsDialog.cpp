@@ -113,13 +113,9 @@ PointsRewardsDialog* BuildPointsRewardsDialog(eng::Object* layer) {
     d->closeBtn = f.close;
     d->bgCloseBtn = f.background;
 
-    eng::Object* bar = Place(f.body, "ScoreSlider", {0.5f, 1}, {0, -70}, {780, 70});
-    AddImage(bar, kShadow, "progress_bg");
-    eng::Object* fill = Fill(bar, "Fill", 6);
-    AddImage(fill, kGold, "progress_fill_yellow");
-    auto* slider = bar->AddComponent<eng::Slider>();
-    slider->SetFillRect(eng::RectOf(fill));
-    slider->SetInteractable(false);
+    eng::Slider* slider =
+        MakeBar(f.body, "ScoreSlider", {0.5f, 1}, {0, -70}, {780, 70}, kGold, "progress_fill_yellow", 6);
+    eng::Object* bar = slider->gameObject();
     d->scoreSlider = eng::Ref<eng::Slider>(slider);
     d->score = eng::Ref<eng::Text>(Label(bar, "Score", "", {0.5f, 0.5f}, {0, 0}, {500, 70}, 40, kWhite,
                                          eng::TextAnchor::MiddleCenter, true));

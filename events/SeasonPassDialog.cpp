@@ -281,20 +281,6 @@ void TopBanner::UpdateExchangeState(const ActionArgs& args) {
 
 namespace {
 
-eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
-                     eng::Vec2 size) {
-    using namespace uistyle;
-    eng::Object* bar = Place(parent, name, anchor, pos, size);
-    AddImage(bar, kShadow, "progress_bg");
-    eng::Object* fill = Fill(bar, "Fill", 5);
-    AddImage(fill, kRed, "progress_fill_red");
-    auto* s = bar->AddComponent<eng::Slider>();
-    s->SetFillRect(eng::RectOf(fill));
-    s->SetInteractable(false);
-    s->SetValueWithoutNotify(0);
-    return s;
-}
-
 eng::Transform* Holder(eng::Object* parent, const std::string& name, eng::Vec2 pos) {
     eng::Object* o = uistyle::Place(parent, name, {0, 0.5f}, pos, {280, 140});
     auto* row = o->AddComponent<eng::HorizontalLayoutGroup>();
@@ -317,7 +303,8 @@ SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
     AddImage(head, kSky, "panel_inner");
     eng::Object* heart = Place(head, "Heart", {0, 0.5f}, {80, 0}, {100, 100});
     AddImage(heart, kRed, "heart")->SetRaycastTarget(false);
-    d->scoreSlider = MakeBar(head, "ScoreSlider", {0, 0.5f}, {430, 0}, {560, 60});
+    d->scoreSlider = uistyle::MakeBar(head, "ScoreSlider", {0, 0.5f}, {430, 0}, {560, 60}, uistyle::kRed,
+                                      "progress_fill_red", 5);
     d->score = Label(d->scoreSlider->gameObject(), "Score", "", {0.5f, 0.5f}, {0, 0}, {540, 56}, 36, kWhite,
                      eng::TextAnchor::MiddleCenter, true);
     d->timeText = Label(head, "TimeText", LocKey("End"), {1, 0.5f}, {-130, 30}, {200, 50}, 34, kNavy);
@@ -400,7 +387,8 @@ void BuildTopBanner(eng::Object* top, UIManager&) {
     row->childAlignment = eng::TextAnchor::MiddleCenter;
     row->childControlWidth = row->childControlHeight = false;
     banner->goodsIcon = icons->transform();
-    eng::Slider* slider = MakeBar(body, "ScoreSlider", {0, 0.5f}, {370, 0}, {440, 56});
+    eng::Slider* slider = uistyle::MakeBar(body, "ScoreSlider", {0, 0.5f}, {370, 0}, {440, 56}, uistyle::kRed,
+                                           "progress_fill_red", 5);
     auto* anim = slider->gameObject()->AddComponent<SliderAnimation>();
     anim->slider = slider;
     banner->scoreSlider = slider;
