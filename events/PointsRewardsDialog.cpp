@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "events/PreciousItemGo.h"
 #include "events/PreciousManager.h"
-#include "events/RewardIcons.h"
 #include "framework/core/Features.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
@@ -16,16 +15,6 @@
 
 using E = GameData::E_Activity;
 using ID = ActionEnums::ActionID;
-
-namespace {
-PreciousItemGo* FirstWidget(eng::Object* slot) {
-    if (!slot) return nullptr;
-    for (eng::Transform* child : slot->transform()->children())
-        if (!child->gameObject()->isDestroyed())
-            if (auto* w = child->gameObject()->GetComponent<PreciousItemGo>()) return w;
-    return nullptr;
-}
-}  // namespace
 
 void PointsRewardsDialog::OnEnable() {
     BaseActivityDialog::OnEnable();
@@ -57,23 +46,13 @@ void PointsRewardsDialog::UpdatePointsRewardsState(const ActionArgs&) {
     auto* list = m->GetUserPreciousListByType(E::PointsRewards);
     if (!list || list->empty()) return;
     for (const auto& slot : preciousGoList)
-        while (PreciousItemGo* w = FirstWidget(slot.get())) {
-            if (eng::Object* parent = w->itemParent.get()) rewardicons::ReturnAll(parent->transform());
-            eng::Destroy(w->gameObject());
-        }
+        while (PreciousItemGo* w = preciousslot::WidgetIn(slot.get())) preciousslot::Remove(w);
     if (list->size() > preciousGoList.size())
         eng::log::Warning("[Precious] the points dialog shows the first " +
                           std::to_string(preciousGoList.size()) + " of " + std::to_string(list->size()) +
                           " packs");
-    for (size_t i = 0; i < list->size() && i < preciousGoList.size(); ++i) {
-        eng::Object* slot = preciousGoList[i].get();
-        if (!slot || !itemTemplate) continue;
-        eng::Object* o = eng::Object::Instantiate(itemTemplate.get(), slot->transform());
-        o->SetActive(true);
-        o->transform()->SetLocalPosition({0, 0, 0});
-        o->transform()->SetLocalScale({1, 1, 1});
-        if (auto* w = o->GetComponent<PreciousItemGo>()) w->InitData(static_cast<int>(i));
-    }
+    for (size_t i = 0; i < list->size() && i < preciousGoList.size(); ++i)
+        preciousslot::Place(itemTemplate.get(), preciousGoList[i].get(), static_cast<int>(i), {0, 0, 0});
     auto top = m->GetTopUserPrecious(E::PointsRewards);
     auto row = top ? m->GetCfgPreciousByPreciousId(top->preciousId) : nullptr;
     if (!top || !row) return;
@@ -87,7 +66,7 @@ void PointsRewardsDialog::UpdatePointsRewardsState(const ActionArgs&) {
 
 PreciousItemGo* PointsRewardsDialog::GetItemGo(int pid) const {
     for (const auto& slot : preciousGoList) {
-        PreciousItemGo* w = FirstWidget(slot.get());
+        PreciousItemGo* w = preciousslot::WidgetIn(slot.get());
         if (!w) return nullptr;
         if (w->preciousId == pid) return w;
     }

@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "events/PreciousItemGo.h"
 #include "events/PreciousManager.h"
-#include "events/RewardIcons.h"
 #include "framework/util/Localization.h"
 
 using E = GameData::E_Activity;
@@ -15,13 +14,6 @@ using ID = ActionEnums::ActionID;
 
 namespace {
 constexpr int kEnable = 0, kClaimed = 1;
-
-void DestroyWidget(PreciousItemGo* w) {
-    if (!w) return;
-    // Its reward icons go back to their pool first.
-    if (eng::Object* parent = w->itemParent.get()) rewardicons::ReturnAll(parent->transform());
-    eng::Destroy(w->gameObject());
-}
 
 void ShowEmpty(const eng::Ref<eng::Object>& msg, bool on) {
     if (eng::Object* o = msg.get()) o->SetActive(on);
@@ -43,25 +35,12 @@ void PreciousDialog::DisablePrecious() {
 }
 
 PreciousItemGo* PreciousDialog::WidgetIn(size_t slot) const {
-    if (slot >= preciousGoList.size()) return nullptr;
-    eng::Object* node = preciousGoList[slot].get();
-    if (!node) return nullptr;
-    for (eng::Transform* child : node->transform()->children())
-        if (!child->gameObject()->isDestroyed())
-            if (auto* w = child->gameObject()->GetComponent<PreciousItemGo>()) return w;
-    return nullptr;
+    return slot < preciousGoList.size() ? preciousslot::WidgetIn(preciousGoList[slot].get()) : nullptr;
 }
 
 PreciousItemGo* PreciousDialog::CreateWidget(size_t slot, int chainIndex, eng::Vec3 local) {
     eng::Object* node = slot < preciousGoList.size() ? preciousGoList[slot].get() : nullptr;
-    if (!node || !itemTemplate) return nullptr;
-    eng::Object* o = eng::Object::Instantiate(itemTemplate.get(), node->transform());
-    o->SetActive(true);
-    o->transform()->SetLocalPosition(local);
-    o->transform()->SetLocalScale({1, 1, 1});
-    auto* w = o->GetComponent<PreciousItemGo>();
-    if (w) w->InitData(chainIndex);
-    return w;
+    return preciousslot::Place(itemTemplate.get(), node, chainIndex, local);
 }
 
 void PreciousDialog::ShowDialog(const DialogArgs& args) {
@@ -70,7 +49,7 @@ void PreciousDialog::ShowDialog(const DialogArgs& args) {
     eng::Tweens::Kill(this);
     IsItemMoving = false;
     for (size_t s = 0; s < preciousGoList.size(); ++s)
-        while (PreciousItemGo* w = WidgetIn(s)) DestroyWidget(w);
+        while (PreciousItemGo* w = WidgetIn(s)) preciousslot::Remove(w);
     if (!m) return;
     auto* list = m->GetUserPreciousListByType(dialogType);
     ShowEmpty(emptyMsgText, m->IsAllRewardsClaimed(dialogType));
@@ -116,7 +95,7 @@ void PreciousDialog::CheckPreItemGo() {
         if (!w) continue;
         auto rec = m->GetUserPreciousByPreciousId(dialogType, w->preciousId);
         if (rec && rec->preciouState == kClaimed)
-            DestroyWidget(w);
+            preciousslot::Remove(w);
         else
             w->HideArrow();
     }

@@ -141,6 +141,35 @@ void PreciousItemGo::GetAdRewards() {
     eng::log::Info("Get rewards");
 }
 
+namespace preciousslot {
+
+PreciousItemGo* WidgetIn(eng::Object* slot) {
+    if (!slot) return nullptr;
+    for (eng::Transform* child : slot->transform()->children())
+        if (!child->gameObject()->isDestroyed())
+            if (auto* w = child->gameObject()->GetComponent<PreciousItemGo>()) return w;
+    return nullptr;
+}
+
+PreciousItemGo* Place(eng::Object* itemTemplate, eng::Object* slot, int chainIndex, eng::Vec3 local) {
+    if (!itemTemplate || !slot) return nullptr;
+    eng::Object* o = eng::Object::Instantiate(itemTemplate, slot->transform());
+    o->SetActive(true);
+    o->transform()->SetLocalPosition(local);
+    o->transform()->SetLocalScale({1, 1, 1});
+    auto* w = o->GetComponent<PreciousItemGo>();
+    if (w) w->InitData(chainIndex);
+    return w;
+}
+
+void Remove(PreciousItemGo* widget) {
+    if (!widget) return;
+    if (eng::Object* parent = widget->itemParent.get()) rewardicons::ReturnAll(parent->transform());
+    eng::Destroy(widget->gameObject());
+}
+
+}  // namespace preciousslot
+
 eng::Object* BuildPreciousItemTemplate(E chain) {
     using namespace uistyle;
     const bool points = chain == E::PointsRewards;
