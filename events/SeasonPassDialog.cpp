@@ -281,6 +281,12 @@ void TopBanner::UpdateExchangeState(const ActionArgs& args) {
 
 namespace {
 
+// The season pass's bars are red.
+eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                     eng::Vec2 size) {
+    return uistyle::MakeBar(parent, name, anchor, pos, size, uistyle::kRed, "progress_fill_red", 5);
+}
+
 eng::Transform* Holder(eng::Object* parent, const std::string& name, eng::Vec2 pos) {
     eng::Object* o = uistyle::Place(parent, name, {0, 0.5f}, pos, {280, 140});
     auto* row = o->AddComponent<eng::HorizontalLayoutGroup>();
@@ -303,8 +309,7 @@ SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
     AddImage(head, kSky, "panel_inner");
     eng::Object* heart = Place(head, "Heart", {0, 0.5f}, {80, 0}, {100, 100});
     AddImage(heart, kRed, "heart")->SetRaycastTarget(false);
-    d->scoreSlider = uistyle::MakeBar(head, "ScoreSlider", {0, 0.5f}, {430, 0}, {560, 60}, uistyle::kRed,
-                                      "progress_fill_red", 5);
+    d->scoreSlider = MakeBar(head, "ScoreSlider", {0, 0.5f}, {430, 0}, {560, 60});
     d->score = Label(d->scoreSlider->gameObject(), "Score", "", {0.5f, 0.5f}, {0, 0}, {540, 56}, 36, kWhite,
                      eng::TextAnchor::MiddleCenter, true);
     d->timeText = Label(head, "TimeText", LocKey("End"), {1, 0.5f}, {-130, 30}, {200, 50}, 34, kNavy);
@@ -387,8 +392,7 @@ void BuildTopBanner(eng::Object* top, UIManager&) {
     row->childAlignment = eng::TextAnchor::MiddleCenter;
     row->childControlWidth = row->childControlHeight = false;
     banner->goodsIcon = icons->transform();
-    eng::Slider* slider = uistyle::MakeBar(body, "ScoreSlider", {0, 0.5f}, {370, 0}, {440, 56}, uistyle::kRed,
-                                           "progress_fill_red", 5);
+    eng::Slider* slider = MakeBar(body, "ScoreSlider", {0, 0.5f}, {370, 0}, {440, 56});
     auto* anim = slider->gameObject()->AddComponent<SliderAnimation>();
     anim->slider = slider;
     banner->scoreSlider = slider;
