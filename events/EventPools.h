@@ -11,7 +11,4 @@ namespace eventpools {
 // Registers the pools once per dialog object; false while there is no pool manager yet.
 bool Register(eng::Object* dialog, bool& registered, const std::vector<PoolData>& pools);
 
-// The reward icon cell (a RewardGoodsGo: icon, count, claimed mark) of the goods-icon pool.
-eng::Object* BuildRewardCellTemplate();
-
 }  // namespace eventpools

@@ -6,32 +6,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "events/EventPools.h"
 #include "events/PreciousItemGo.h"
 #include "events/PreciousManager.h"
 #include "framework/core/Features.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
-#include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 
 using E = GameData::E_Activity;
 using ID = ActionEnums::ActionID;
 
-namespace {
-PreciousItemGo* FirstWidget(eng::Object* slot) {
-    if (!slot) return nullptr;
-    for (eng::Transform* child : slot->transform()->children())
-        if (!child->gameObject()->isDestroyed())
-            if (auto* w = child->gameObject()->GetComponent<PreciousItemGo>()) return w;
-    return nullptr;
-}
-}  // namespace
-
 void PointsRewardsDialog::OnEnable() {
     BaseActivityDialog::OnEnable();
-    eventpools::Register(gameObject(), poolsRegistered_,
-                         {{PoolEnums::PoolId::Goods_Template, rewardCellTemplate, 8, true}});
     ActionManagerExtension::RegisterActionEvent(this, ID::GetPreciousReward,
                                                 ActionHandler::Of(this, &PointsRewardsDialog::GetReward));
     ActionManagerExtension::RegisterActionEvent(
@@ -60,24 +46,13 @@ void PointsRewardsDialog::UpdatePointsRewardsState(const ActionArgs&) {
     auto* list = m->GetUserPreciousListByType(E::PointsRewards);
     if (!list || list->empty()) return;
     for (const auto& slot : preciousGoList)
-        while (PreciousItemGo* w = FirstWidget(slot.get())) {
-            if (eng::Object* parent = w->itemParent.get())
-                TransformExtension::ClearPoolChildren(parent->transform(), PoolEnums::PoolId::Goods_Template);
-            eng::Destroy(w->gameObject());
-        }
+        while (PreciousItemGo* w = preciousslot::WidgetIn(slot.get())) preciousslot::Remove(w);
     if (list->size() > preciousGoList.size())
         eng::log::Warning("[Precious] the points dialog shows the first " +
                           std::to_string(preciousGoList.size()) + " of " + std::to_string(list->size()) +
                           " packs");
-    for (size_t i = 0; i < list->size() && i < preciousGoList.size(); ++i) {
-        eng::Object* slot = preciousGoList[i].get();
-        if (!slot || !itemTemplate) continue;
-        eng::Object* o = eng::Object::Instantiate(itemTemplate.get(), slot->transform());
-        o->SetActive(true);
-        o->transform()->SetLocalPosition({0, 0, 0});
-        o->transform()->SetLocalScale({1, 1, 1});
-        if (auto* w = o->GetComponent<PreciousItemGo>()) w->InitData(static_cast<int>(i));
-    }
+    for (size_t i = 0; i < list->size() && i < preciousGoList.size(); ++i)
+        preciousslot::Place(itemTemplate.get(), preciousGoList[i].get(), static_cast<int>(i), {0, 0, 0});
     auto top = m->GetTopUserPrecious(E::PointsRewards);
     auto row = top ? m->GetCfgPreciousByPreciousId(top->preciousId) : nullptr;
     if (!top || !row) return;
@@ -91,7 +66,7 @@ void PointsRewardsDialog::UpdatePointsRewardsState(const ActionArgs&) {
 
 PreciousItemGo* PointsRewardsDialog::GetItemGo(int pid) const {
     for (const auto& slot : preciousGoList) {
-        PreciousItemGo* w = FirstWidget(slot.get());
+        PreciousItemGo* w = preciousslot::WidgetIn(slot.get());
         if (!w) return nullptr;
         if (w->preciousId == pid) return w;
     }
@@ -117,13 +92,9 @@ PointsRewardsDialog* BuildPointsRewardsDialog(eng::Object* layer) {
     d->closeBtn = f.close;
     d->bgCloseBtn = f.background;
 
-    eng::Object* bar = Place(f.body, "ScoreSlider", {0.5f, 1}, {0, -70}, {780, 70});
-    AddImage(bar, kShadow, "progress_bg");
-    eng::Object* fill = Fill(bar, "Fill", 6);
-    AddImage(fill, kGold, "progress_fill_yellow");
-    auto* slider = bar->AddComponent<eng::Slider>();
-    slider->SetFillRect(eng::RectOf(fill));
-    slider->SetInteractable(false);
+    eng::Slider* slider =
+        MakeBar(f.body, "ScoreSlider", {0.5f, 1}, {0, -70}, {780, 70}, kGold, "progress_fill_yellow", 6);
+    eng::Object* bar = slider->gameObject();
     d->scoreSlider = eng::Ref<eng::Slider>(slider);
     d->score = eng::Ref<eng::Text>(Label(bar, "Score", "", {0.5f, 0.5f}, {0, 0}, {500, 70}, 40, kWhite,
                                          eng::TextAnchor::MiddleCenter, true));
@@ -138,7 +109,6 @@ PointsRewardsDialog* BuildPointsRewardsDialog(eng::Object* layer) {
         d->preciousGoList.emplace_back(slot);
     }
     d->itemTemplate = eng::Ref<eng::Object>(BuildPreciousItemTemplate(E::PointsRewards));
-    d->rewardCellTemplate = eng::Ref<eng::Object>(eventpools::BuildRewardCellTemplate());
     return d;
 }
 

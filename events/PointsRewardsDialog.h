@@ -18,7 +18,6 @@ class PointsRewardsDialog : public BaseActivityDialog {
     static constexpr int kSlots = 8;
 
     eng::Ref<eng::Object> itemTemplate;
-    eng::Ref<eng::Object> rewardCellTemplate;
     eng::Ref<eng::Object> preItemParent;
     std::vector<eng::Ref<eng::Object>> preciousGoList;
     eng::Ref<eng::Slider> scoreSlider;
@@ -34,9 +33,6 @@ class PointsRewardsDialog : public BaseActivityDialog {
     void GetReward(const ActionArgs& args);
     // The first widget of that pack, searching the slots in order up to the first empty one.
     PreciousItemGo* GetItemGo(int pid) const;
-
-  private:
-    bool poolsRegistered_ = false;
 };
 
 PointsRewardsDialog* BuildPointsRewardsDialog(eng::Object* layer);

@@ -5,11 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "events/EventPools.h"
 #include "events/PreciousItemGo.h"
 #include "events/PreciousManager.h"
 #include "framework/util/Localization.h"
-#include "framework/util/TransformExtension.h"
 
 using E = GameData::E_Activity;
 using ID = ActionEnums::ActionID;
@@ -17,26 +15,12 @@ using ID = ActionEnums::ActionID;
 namespace {
 constexpr int kEnable = 0, kClaimed = 1;
 
-void DestroyWidget(PreciousItemGo* w) {
-    if (!w) return;
-    // Its reward icons go back to their pool first.
-    if (eng::Object* parent = w->itemParent.get())
-        TransformExtension::ClearPoolChildren(parent->transform(), PoolEnums::PoolId::Goods_Template);
-    eng::Destroy(w->gameObject());
-}
-
 void ShowEmpty(const eng::Ref<eng::Object>& msg, bool on) {
     if (eng::Object* o = msg.get()) o->SetActive(on);
 }
 }  // namespace
 
-void PreciousDialog::EnsurePools() {
-    eventpools::Register(gameObject(), poolsRegistered_,
-                         {{PoolEnums::PoolId::Goods_Template, rewardCellTemplate, 6, true}});
-}
-
 void PreciousDialog::EnablePrecious() {
-    EnsurePools();
     ActionManagerExtension::RegisterActionEvent(this, ID::GetPreciousReward,
                                                 ActionHandler::Of(this, &PreciousDialog::GetPreciousReward));
 }
@@ -51,25 +35,12 @@ void PreciousDialog::DisablePrecious() {
 }
 
 PreciousItemGo* PreciousDialog::WidgetIn(size_t slot) const {
-    if (slot >= preciousGoList.size()) return nullptr;
-    eng::Object* node = preciousGoList[slot].get();
-    if (!node) return nullptr;
-    for (eng::Transform* child : node->transform()->children())
-        if (!child->gameObject()->isDestroyed())
-            if (auto* w = child->gameObject()->GetComponent<PreciousItemGo>()) return w;
-    return nullptr;
+    return slot < preciousGoList.size() ? preciousslot::WidgetIn(preciousGoList[slot].get()) : nullptr;
 }
 
 PreciousItemGo* PreciousDialog::CreateWidget(size_t slot, int chainIndex, eng::Vec3 local) {
     eng::Object* node = slot < preciousGoList.size() ? preciousGoList[slot].get() : nullptr;
-    if (!node || !itemTemplate) return nullptr;
-    eng::Object* o = eng::Object::Instantiate(itemTemplate.get(), node->transform());
-    o->SetActive(true);
-    o->transform()->SetLocalPosition(local);
-    o->transform()->SetLocalScale({1, 1, 1});
-    auto* w = o->GetComponent<PreciousItemGo>();
-    if (w) w->InitData(chainIndex);
-    return w;
+    return preciousslot::Place(itemTemplate.get(), node, chainIndex, local);
 }
 
 void PreciousDialog::ShowDialog(const DialogArgs& args) {
@@ -78,7 +49,7 @@ void PreciousDialog::ShowDialog(const DialogArgs& args) {
     eng::Tweens::Kill(this);
     IsItemMoving = false;
     for (size_t s = 0; s < preciousGoList.size(); ++s)
-        while (PreciousItemGo* w = WidgetIn(s)) DestroyWidget(w);
+        while (PreciousItemGo* w = WidgetIn(s)) preciousslot::Remove(w);
     if (!m) return;
     auto* list = m->GetUserPreciousListByType(dialogType);
     ShowEmpty(emptyMsgText, m->IsAllRewardsClaimed(dialogType));
@@ -124,7 +95,7 @@ void PreciousDialog::CheckPreItemGo() {
         if (!w) continue;
         auto rec = m->GetUserPreciousByPreciousId(dialogType, w->preciousId);
         if (rec && rec->preciouState == kClaimed)
-            DestroyWidget(w);
+            preciousslot::Remove(w);
         else
             w->HideArrow();
     }
@@ -213,5 +184,4 @@ void FillPreciousDialog(PreciousDialog* d, const uistyle::DialogFrame& f, E type
     empty->SetActive(false);
     d->emptyMsgText = eng::Ref<eng::Object>(empty);
     d->itemTemplate = eng::Ref<eng::Object>(BuildPreciousItemTemplate(type));
-    d->rewardCellTemplate = eng::Ref<eng::Object>(eventpools::BuildRewardCellTemplate());
 }

@@ -19,8 +19,6 @@ class PreciousDialog : public BaseActivityDialog {
     static constexpr float kRiseFrom = -1000;
 
     eng::Ref<eng::Object> itemTemplate;
-    // The reward icon cell of the goods-icon pool.
-    eng::Ref<eng::Object> rewardCellTemplate;
     eng::Ref<eng::Object> preItemParent;
     std::vector<eng::Ref<eng::Object>> preciousGoList;
     eng::Ref<eng::Object> emptyMsgText;
@@ -35,12 +33,8 @@ class PreciousDialog : public BaseActivityDialog {
     // The widget standing in a slot (one being destroyed does not count), or null.
     PreciousItemGo* WidgetIn(size_t slot) const;
 
-  protected:
-    void EnsurePools();
-
   private:
     PreciousItemGo* CreateWidget(size_t slot, int chainIndex, eng::Vec3 local);
-    bool poolsRegistered_ = false;
 };
 
 // The layout of a chain dialog: its frame, then (once the dialog's component is on the frame's

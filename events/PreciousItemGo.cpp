@@ -7,12 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "events/PreciousManager.h"
+#include "events/RewardIcons.h"
 #include "framework/core/ActionEventDispatcher.h"
-#include "framework/core/PoolManager.h"
 #include "framework/ui/RewardGoodsGo.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
-#include "framework/util/TransformExtension.h"
 #include "services/AdsManager.h"
 
 using E = GameData::E_Activity;
@@ -79,15 +78,10 @@ void PreciousItemGo::InitData(int idx) {
         if (free && normalSprite) bg->SetSprite(normalSprite);
     }
     if (eng::Object* parent = itemParent.get()) {
-        TransformExtension::ClearPoolChildren(parent->transform(), PoolEnums::PoolId::Goods_Template);
-        for (const auto& reward : row->rewards()) {
-            if (!reward) continue;
-            eng::Object* icon = PoolExtension::GetPool(PoolEnums::PoolId::Goods_Template, true);
-            if (!icon) break;
-            icon->transform()->SetParent(parent->transform(), false);
-            icon->transform()->SetLocalScale({1, 1, 1});
-            if (auto* cell = icon->GetComponent<RewardGoodsGo>()) cell->InitData(*reward, false, false, true);
-        }
+        rewardicons::ReturnAll(parent->transform());
+        for (const auto& reward : row->rewards())
+            if (reward && !rewardicons::Take(parent->transform(), *reward, true, rewardicons::Look::Card))
+                break;
     }
     UpdateItemState();
 }
@@ -99,9 +93,8 @@ void PreciousItemGo::UpdateItemState() {
     auto rec = m ? m->GetUserPreciousByPreciousId(activityType, preciousId) : nullptr;
     const int state = rec ? rec->preciouState : -1;
     if (eng::Object* parent = itemParent.get())
-        for (eng::Transform* child : TransformExtension::GetActiveChildren(parent->transform()))
-            if (auto* cell = child->gameObject()->GetComponent<RewardGoodsGo>())
-                if (state == kClaimed) cell->UpdateMark(true);
+        for (RewardGoodsGo* cell : rewardicons::Under(parent->transform()))
+            if (state == kClaimed) cell->UpdateMark(true);
     if (eng::Image* bg = actBg.get()) {
         const auto& sprite = state == kEnable ? activeSprite : unActiveSprite;
         if (sprite) bg->SetSprite(sprite);
@@ -147,6 +140,35 @@ void PreciousItemGo::GetAdRewards() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowGetPreciousVideo(preciousId);
     eng::log::Info("Get rewards");
 }
+
+namespace preciousslot {
+
+PreciousItemGo* WidgetIn(eng::Object* slot) {
+    if (!slot) return nullptr;
+    for (eng::Transform* child : slot->transform()->children())
+        if (!child->gameObject()->isDestroyed())
+            if (auto* w = child->gameObject()->GetComponent<PreciousItemGo>()) return w;
+    return nullptr;
+}
+
+PreciousItemGo* Place(eng::Object* itemTemplate, eng::Object* slot, int chainIndex, eng::Vec3 local) {
+    if (!itemTemplate || !slot) return nullptr;
+    eng::Object* o = eng::Object::Instantiate(itemTemplate, slot->transform());
+    o->SetActive(true);
+    o->transform()->SetLocalPosition(local);
+    o->transform()->SetLocalScale({1, 1, 1});
+    auto* w = o->GetComponent<PreciousItemGo>();
+    if (w) w->InitData(chainIndex);
+    return w;
+}
+
+void Remove(PreciousItemGo* widget) {
+    if (!widget) return;
+    if (eng::Object* parent = widget->itemParent.get()) rewardicons::ReturnAll(parent->transform());
+    eng::Destroy(widget->gameObject());
+}
+
+}  // namespace preciousslot
 
 eng::Object* BuildPreciousItemTemplate(E chain) {
     using namespace uistyle;

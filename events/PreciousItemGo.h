@@ -56,3 +56,13 @@ class PreciousItemGo : public eng::Cloneable<PreciousItemGo> {
 
 // The widget template of a chain's dialog (24, 25 or 23).
 eng::Object* BuildPreciousItemTemplate(GameData::E_Activity chain);
+
+// The slots of the chain dialogs hold one widget each.
+namespace preciousslot {
+// The widget standing in `slot` (one being destroyed does not count), or null.
+PreciousItemGo* WidgetIn(eng::Object* slot);
+// A widget copied from `itemTemplate` into `slot` at `local`, filled from the pack at `chainIndex`.
+PreciousItemGo* Place(eng::Object* itemTemplate, eng::Object* slot, int chainIndex, eng::Vec3 local);
+// Its reward icons back to their pool, then the widget destroyed.
+void Remove(PreciousItemGo* widget);
+}  // namespace preciousslot

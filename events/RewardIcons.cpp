@@ -1,8 +1,11 @@
 #include "events/RewardIcons.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/PoolManager.h"
 #include "framework/core/PoolRegister.h"
@@ -14,6 +17,37 @@ namespace {
 
 constexpr auto kPool = PoolEnums::PoolId::Goods_Template;
 
+// What a look sets on a cell: its size, the count's place, box, type size and colour, the mark's
+// size.
+struct Style {
+    float cell;
+    eng::Vec2 countPos, countSize;
+    int countFont;
+    eng::Color countColor;
+    float mark;
+};
+
+const Style& StyleOf(Look look) {
+    static const Style panel{130, {0, 14}, {150, 42}, 34, uistyle::kNavy, 48};
+    static const Style card{120, {0, 16}, {120, 36}, 28, uistyle::kWhite, 44};
+    return look == Look::Card ? card : panel;
+}
+
+void Dress(RewardGoodsGo* cell, Look look) {
+    const Style& s = StyleOf(look);
+    cell->UpdateSize(static_cast<int>(s.cell));
+    if (eng::Text* count = cell->ItemCount.get()) {
+        eng::RectTransform* rt = eng::RectOf(count->gameObject());
+        rt->SetSizeDelta(s.countSize);
+        rt->SetAnchoredPosition(s.countPos);
+        // As the label was made: fitted to its box, down to half its size.
+        count->SetFontSize(s.countFont);
+        count->SetBestFitRange(std::max(12, s.countFont / 2), s.countFont);
+    }
+    cell->UpdateTextColor(s.countColor);
+    if (eng::Object* mark = cell->Mark.get()) eng::RectOf(mark)->SetSizeDelta({s.mark, s.mark});
+}
+
 // The pool's keeper: made once per scene, with a register that copies the icon template.
 eng::Object* Keeper() {
     static eng::Ref<eng::Object> keeper;
@@ -22,6 +56,7 @@ eng::Object* Keeper() {
     eng::Object* holder = eng::CreateUIObject("RewardIconPool", nullptr);
     holder->SetActive(false);
     eng::Object* tpl = eng::Object::CreateTemplate("RewardIcon", std::make_unique<eng::RectTransform>());
+    // The sizes here are the panel look's; Take dresses every cell it hands out.
     eng::RectOf(tpl)->SetSizeDelta({130, 130});
     auto* cell = tpl->AddComponent<RewardGoodsGo>();
     cell->ImageBg = AddImage(Fill(tpl, "Bg"), kSky, "card_bg_blue");
@@ -45,7 +80,7 @@ eng::Object* Keeper() {
 
 }  // namespace
 
-RewardGoodsGo* Take(eng::Transform* holder, const C_Rewards& reward, bool showCount) {
+RewardGoodsGo* Take(eng::Transform* holder, const C_Rewards& reward, bool showCount, Look look) {
     if (!holder) return nullptr;
     Keeper();
     eng::Object* o = PoolExtension::GetPool(kPool, true);
@@ -56,7 +91,7 @@ RewardGoodsGo* Take(eng::Transform* holder, const C_Rewards& reward, bool showCo
     auto* cell = o->GetComponent<RewardGoodsGo>();
     if (cell) {
         cell->InitData(reward, false, false, showCount);
-        cell->UpdateTextColor(uistyle::kNavy);  // the event panels are light
+        Dress(cell, look);
     }
     return cell;
 }

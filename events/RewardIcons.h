@@ -10,8 +10,15 @@ class Transform;
 
 namespace rewardicons {
 
-// A pooled icon under `holder` at scale 1 and local position 0, filled with the reward.
-RewardGoodsGo* Take(eng::Transform* holder, const C_Rewards& reward, bool showCount);
+// How a cell reads where it stands.
+enum class Look {
+    Panel,  // on the light event panels: a 130 cell, its count large and dark
+    Card,   // on the coloured pack cards: a 120 cell (three fit a card), its count smaller and white
+};
+
+// A pooled icon under `holder` at scale 1 and local position 0, filled with the reward and dressed
+// in `look` (a cell comes back from the pool in whatever look it had last).
+RewardGoodsGo* Take(eng::Transform* holder, const C_Rewards& reward, bool showCount, Look look = Look::Panel);
 // Every icon under `holder` back to the pool (moved under the pool's keeper, scale reset).
 void ReturnAll(eng::Transform* holder);
 // The icons under `holder`, in order.

@@ -290,13 +290,9 @@ SeaMonsterDialog* BuildSeaMonsterDialog(eng::Object* layer) {
     d->talkBubbleText->SetWrap(true);
 
     // The hit-point bar.
-    eng::Object* bar = Place(f.body, "MonsterHpSlider", {0.5f, 1}, {0, -920}, {780, 70});
-    AddImage(bar, kShadow, "progress_bg");
-    eng::Object* fill = Fill(bar, "Fill", 6);
-    AddImage(fill, kRed, "progress_fill_red");
-    auto* slider = bar->AddComponent<eng::Slider>();
-    slider->SetFillRect(eng::RectOf(fill));
-    slider->SetInteractable(false);
+    eng::Slider* slider =
+        MakeBar(f.body, "MonsterHpSlider", {0.5f, 1}, {0, -920}, {780, 70}, kRed, "progress_fill_red", 6);
+    eng::Object* bar = slider->gameObject();
     slider->SetValue(1);
     auto* anim = bar->AddComponent<SliderAnimation>();
     anim->slider = eng::Ref<eng::Slider>(slider);

@@ -281,18 +281,10 @@ void TopBanner::UpdateExchangeState(const ActionArgs& args) {
 
 namespace {
 
+// The season pass's bars are red.
 eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                      eng::Vec2 size) {
-    using namespace uistyle;
-    eng::Object* bar = Place(parent, name, anchor, pos, size);
-    AddImage(bar, kShadow, "progress_bg");
-    eng::Object* fill = Fill(bar, "Fill", 5);
-    AddImage(fill, kRed, "progress_fill_red");
-    auto* s = bar->AddComponent<eng::Slider>();
-    s->SetFillRect(eng::RectOf(fill));
-    s->SetInteractable(false);
-    s->SetValueWithoutNotify(0);
-    return s;
+    return uistyle::MakeBar(parent, name, anchor, pos, size, uistyle::kRed, "progress_fill_red", 5);
 }
 
 eng::Transform* Holder(eng::Object* parent, const std::string& name, eng::Vec2 pos) {

@@ -327,13 +327,9 @@ SimpleExchangeDialog* BuildSimpleExchangeDialog(eng::Object* layer) {
 
     eng::Object* head = Place(f.body, "Head", {0.5f, 1}, {0, -70}, {940, 110});
     AddImage(head, kSky, "panel_inner");
-    eng::Object* bar = Place(head, "ScoreSlider", {0.5f, 0.5f}, {0, 0}, {760, 60});
-    AddImage(bar, kShadow, "progress_bg");
-    eng::Object* fill = Fill(bar, "Fill", 5);
-    AddImage(fill, kGreen, "progress_fill_green");
-    auto* slider = bar->AddComponent<eng::Slider>();
-    slider->SetFillRect(eng::RectOf(fill));
-    slider->SetInteractable(false);
+    eng::Slider* slider =
+        MakeBar(head, "ScoreSlider", {0.5f, 0.5f}, {0, 0}, {760, 60}, kGreen, "progress_fill_green", 5);
+    eng::Object* bar = slider->gameObject();
     d->scoreSlider = slider;
     d->score = Label(bar, "Score", "", {0.5f, 0.5f}, {0, 0}, {740, 56}, 36, kWhite,
                      eng::TextAnchor::MiddleCenter, true);

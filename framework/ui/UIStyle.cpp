@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "framework/ui/BaseButton.h"
 #include "framework/util/LocalizedText.h"
 
@@ -71,6 +72,18 @@ eng::Text* Label(eng::Object* parent, const std::string& name, const std::string
     }
     eng::Object* o = Place(parent, name, anchor, pos, size);
     return AddLabel(o, key, fontSize, color, align);
+}
+
+eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                     eng::Vec2 size, eng::Color fillColor, const std::string& fillSprite, float inset) {
+    eng::Object* bar = Place(parent, name, anchor, pos, size);
+    AddImage(bar, kShadow, "progress_bg");
+    eng::Object* fill = Fill(bar, "Fill", inset);
+    AddImage(fill, fillColor, fillSprite);
+    auto* slider = bar->AddComponent<eng::Slider>();
+    slider->SetFillRect(eng::RectOf(fill));
+    slider->SetInteractable(false);
+    return slider;
 }
 
 eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,

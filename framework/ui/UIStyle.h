@@ -12,6 +12,7 @@
 namespace eng {
 class Button;
 class Image;
+class Slider;
 class Sprite;
 }  // namespace eng
 
@@ -66,6 +67,11 @@ eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 
                         const std::string& labelKey, int fontSize = 52, eng::Color labelColor = kWhite);
 // A round close button (a cross) for a panel's top-right corner.
 eng::Button* MakeCloseButton(eng::Object* panel, float size = 130);
+
+// A progress bar placed like Place(): the dark groove, and a fill of the named sprite inset by
+// `inset` that follows the slider's value. It shows progress only: a touch does not move it.
+eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                     eng::Vec2 size, eng::Color fillColor, const std::string& fillSprite, float inset);
 
 // The frame every dialog shares: a dimmed full-screen background that closes the dialog, a
 // centred panel with a title bar and a close button. `root` is the dialog's object.

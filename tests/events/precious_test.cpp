@@ -4,9 +4,11 @@
 // and the points dialog.
 #include <gtest/gtest.h>
 
+#include "data/config/GameTables.h"
 #include "data/state/GameConfig.h"
 #include "data/state/RewardRoad.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "events/PointsRewardsDialog.h"
@@ -14,6 +16,8 @@
 #include "events/PreciousItemGo.h"
 #include "events/PreciousManager.h"
 #include "events/PreciousNormalDialog.h"
+#include "events/RewardIcons.h"
+#include "framework/ui/UIStyle.h"
 #include "tests/events/EventFixture.h"
 
 namespace {
@@ -346,6 +350,34 @@ TEST_F(PreciousTest, ThePointsDialogShowsEveryPackAndClaimsTheClaimableOne) {
     // New points redraw the dialog.
     packs->AddPointsRewards(E::PointsRewards, 50);
     EXPECT_EQ(d->score->text(), "100/200");
+}
+
+// The pack cards and the light event panels share one reward-icon pool. A card's icons are the
+// card's 120 cells with a white count whatever the pool held last (three must fit a card), and a
+// panel taking them back afterwards gets its own look again.
+TEST_F(PreciousTest, PackIconsKeepTheCardLookWhateverThePoolHeldLast) {
+    auto looks = [](eng::Object* holder) {
+        std::vector<std::pair<float, int>> out;  // cell width, count colour is white
+        for (RewardGoodsGo* cell : rewardicons::Under(holder->transform()))
+            out.push_back({eng::RectOf(cell)->sizeDelta().x, cell->ItemCount->color() == uistyle::kWhite});
+        return out;
+    };
+    const auto reward = GameTables::Main().gameData().GetC_Rewards(kRewardBase + 1);
+    ASSERT_TRUE(reward);
+    eng::Object* panel = eng::CreateUIObject("Panel", canvas);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(rewardicons::Take(panel->transform(), *reward, true));
+    rewardicons::ReturnAll(panel->transform());  // the pool's oldest free cells are panel cells now
+
+    auto* d = Open<PreciousNormalDialog>(E::PreciousNormal, 6);
+    for (size_t s = 0; s < d->preciousGoList.size(); ++s) {
+        SCOPED_TRACE(s);
+        PreciousItemGo* w = d->WidgetIn(s);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(looks(w->itemParent.get()), (std::vector<std::pair<float, int>>{{120.0f, 1}}));
+    }
+    d->ShowDialog({});  // the cards give their icons back and take them again
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(rewardicons::Take(panel->transform(), *reward, true));
+    EXPECT_EQ(looks(panel), (std::vector<std::pair<float, int>>(3, {130.0f, 0})));
 }
 
 }  // namespace
