@@ -35,6 +35,7 @@
 #include "services/AdsManager.h"
 #include "support/AdsTestKit.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ class HarbourBottomBar : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         // A rewarded video is always loaded and never plays to the end: each ask is one show.
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
-        };
+        h.configureAds = harnessads::RewardedFailing();
         // A new player, in the tutorial: its first talk is closed below.
         h.tutorial = true;
         ASSERT_TRUE(h.StartToHarbour());
