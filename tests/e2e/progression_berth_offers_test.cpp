@@ -67,9 +67,7 @@ class BerthOffers : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         h.configureAds = harnessads::RewardedWatched();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         PlayerManager::Instance()->SetPlayerLevel(4);
         // No timed box comes during a test.
         for (const char* n : {"normal", "x4", "x10"}) PlaneBoxManager::SetADGiftBoxTime(n, Now() + 1e6);

@@ -47,9 +47,7 @@ class FloatingBonus : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         h.configureAds = harnessads::RewardedWatched();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         // Interstitial requests are counted where every feature makes them.
         interstitials.emplace();
         ASSERT_NE(Bonus(), nullptr);

@@ -67,9 +67,7 @@ class Customers : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         h.configureAds = harnessads::RewardedFailing();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         eng::Random::Seed(2027);
     }
     void TearDown() override { CurrencyManager::ResetStaticsForPlayMode(); }

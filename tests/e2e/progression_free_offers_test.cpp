@@ -38,9 +38,7 @@ class FreeOffersInPlay : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         h.configureAds = harnessads::RewardedWatched();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         game::drive::Wait(0.2);
     }
     void TearDown() override {

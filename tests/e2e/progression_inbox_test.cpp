@@ -57,9 +57,7 @@ class ProgressionInbox : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         h.configureAds = harnessads::RewardedWatched();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         Saves()->saveLostRewardData.lostRewardStuffList.clear();
         Saves()->SaveLostReward();
         UIManager::Instance()->CheckPopLostRewardBtn();

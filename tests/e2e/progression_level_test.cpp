@@ -63,9 +63,7 @@ class ProgressionLevel : public ::testing::Test {
                 EXPECT_EQ(params[1].name, "level");
             }
         };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         // Every interstitial the game asks for, before the ads kit's own gates.
         interstitials.emplace(/*forward=*/true);
         ActionManagerExtension::RegisterActionEvent(

@@ -56,9 +56,7 @@ class ProgressionOffline : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         h.configureAds = harnessads::RewardedWatched();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         AccessData::SetActionTime(Type::Booster, 0);
         game::drive::Frames(2);
     }

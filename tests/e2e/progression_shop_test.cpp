@@ -53,9 +53,7 @@ class ProgressionShop : public ::testing::Test {
         CurrencyManager::ResetStaticsForPlayMode();
         // A rewarded video is always loaded and never plays to the end: each ask is one show.
         h.configureAds = harnessads::RewardedFailing();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         for (int i = 0; i < 4; ++i) ParkingManager::Instance()->ClearParkingPlaceGoById(i);
         Save()->userParkingSaveObj.listParkingBoxes.clear();
     }

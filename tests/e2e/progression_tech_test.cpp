@@ -40,9 +40,7 @@ class ProgressionTech : public ::testing::Test {
         CurrencyManager::ResetStaticsForPlayMode();
         // A rewarded video is always loaded and never plays to the end: each ask is one show.
         h.configureAds = harnessads::RewardedFailing();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         ActionManagerExtension::RegisterActionEvent(
             this, Action::UpdateTechSpeed,
             ActionHandler::Named(this, "speed", [this](const ActionArgs&) { ++speeds; }));

@@ -71,9 +71,7 @@ class QuestsPlay : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         h.configureAds = harnessads::RewardedWatched();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         quests = QuestManager::Instance();
         ASSERT_NE(quests, nullptr);
         interstitials = 0;

@@ -5,7 +5,6 @@
 // running at the same time never touch each other's pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "support/GameHarness.h"
+#include "support/Screenshots.h"
 #include "support/TempDir.h"
 
 namespace shots {
@@ -23,7 +23,7 @@ constexpr int kW = 540, kH = 960;
 
 // Where the frame `name` goes: the kept folder, or this program's temporary one (removed at exit).
 inline std::string Path(const std::string& name) {
-    if (const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR")) return std::string(dir) + "/" + name;
+    if (screenshots::KeptDir()) return screenshots::Path("", name);
     static TempDir own;
     return own.File(name);
 }
@@ -33,7 +33,7 @@ inline void Shot(const std::string& name) {
     const std::string path = Path(name);
     ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!std::getenv("HARBOUR_SCREENSHOT_DIR")) std::filesystem::remove(path);
+    if (!screenshots::KeptDir()) std::filesystem::remove(path);
 }
 
 // The offscreen video driver and the currency of a fresh play, then the game booted to the harbour
