@@ -75,9 +75,7 @@ class AdsInPlay : public ::testing::Test {
             sim.script(Format::Interstitial).show = SimShow::CloseEarly;
             sim.banner.load = SimLoad::Ad;
         };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         game::drive::Wait(0.2);
         ASSERT_TRUE(AdsKit::Exists());
         ASSERT_TRUE(AdsKit::Instance()->IsRewardedReady());

@@ -11,6 +11,7 @@
 #include "data/state/CurrencyManager.h"
 #include "data/state/PlayerManager.h"
 #include "support/GameHarness.h"
+#include "support/Screenshots.h"
 
 TEST(AdsScreenshot, ADialogWithTheBannerAndThePlaceholderInterstitial) {
     CurrencyManager::ResetStaticsForPlayMode();
@@ -22,10 +23,8 @@ TEST(AdsScreenshot, ADialogWithTheBannerAndThePlaceholderInterstitial) {
     h.Stop();
     CurrencyManager::ResetStaticsForPlayMode();
 
-    const char* env = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string dir = env && *env ? std::string(env) : h.dataDir();
-    const std::string banner = dir + "/ads_banner_dialog.png";
-    const std::string placeholder = dir + "/ads_placeholder.png";
+    const std::string banner = screenshots::Path(h.dataDir(), "ads_banner_dialog.png");
+    const std::string placeholder = screenshots::Path(h.dataDir(), "ads_placeholder.png");
     const std::string script = h.dataDir() + "/ads.txt";
     std::ofstream(script) << "wait 3\n"
                              "tap @SettingBtn\n"

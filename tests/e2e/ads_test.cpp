@@ -49,9 +49,7 @@ class AdsInGame : public ::testing::Test {
             sim.script(Format::Interstitial).show = SimShow::Placeholder;
             sim.UseDesktopLook();
         };
-        ASSERT_TRUE(h.StartToHarbour());
-        drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         drive::Wait(3.1);  // the periodic check has hidden the start-up banner
     }
     void TearDown() override {

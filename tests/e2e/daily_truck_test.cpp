@@ -19,6 +19,7 @@
 #include "framework/ui/UIOutlets.h"
 #include "framework/util/Utility.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "tasks/DailyTruckDialog.h"
 #include "tasks/DailyTruckManager.h"
 
@@ -33,9 +34,7 @@ class DailyTruck : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         // Rewarded videos are ready and watched to the end.
-        h.configureAds = [](eng::ads::SimAdService& ads, eng::ads::SimConsentService&) {
-            ads.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-        };
+        h.configureAds = harnessads::RewardedWatched();
         ASSERT_TRUE(h.StartToHarbour());
         truck = Truck::Instance();
         ASSERT_NE(truck, nullptr);

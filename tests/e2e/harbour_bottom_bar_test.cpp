@@ -35,6 +35,8 @@
 #include "services/AdsManager.h"
 #include "support/AdsTestKit.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -85,15 +87,10 @@ class HarbourBottomBar : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         // A rewarded video is always loaded and never plays to the end: each ask is one show.
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
-        };
+        h.configureAds = harnessads::RewardedFailing();
         // A new player, in the tutorial: its first talk is closed below.
         h.tutorial = true;
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         bar = GroundUIManager::Instance();
         ASSERT_NE(bar, nullptr);
         // The bar's parts are the main screen's widgets.
@@ -399,8 +396,7 @@ TEST(HarbourBottomBarScreenshot, TheHarbourWithItsBarAGiftBoxAndShips) {
     h.Stop();
     CurrencyManager::ResetStaticsForPlayMode();
 
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string out = (dir && *dir ? std::string(dir) : h.dataDir()) + "/harbour_bottom_bar.png";
+    const std::string out = screenshots::Path(h.dataDir(), "harbour_bottom_bar.png");
     const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --frames 400 --data-dir " +
                             h.dataDir() + " --clock " + std::to_string(GameHarness::kStartClock + 60) +
                             " --screenshot " + out + " > " + h.dataDir() + "/out.txt 2>&1";

@@ -19,6 +19,7 @@
 #include "framework/util/Utility.h"
 #include "services/AdsManager.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "tasks/QuestManager.h"
 #include "tasks/RouletteManager.h"
 #include "tasks/RoulettePanel.h"
@@ -30,9 +31,7 @@ class LuckySpin : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         // Rewarded videos are ready and watched to the end.
-        h.configureAds = [](eng::ads::SimAdService& ads, eng::ads::SimConsentService&) {
-            ads.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-        };
+        h.configureAds = harnessads::RewardedWatched();
         ASSERT_TRUE(h.StartToHarbour());
         wheel = RouletteManager::Instance();
         ASSERT_NE(wheel, nullptr);

@@ -13,6 +13,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/util/Json.h"
 #include "services/NotificationTestKit.h"
+#include "support/Screenshots.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -34,9 +35,7 @@ TEST(NotificationPanelScreenshot, TheExpandedPanelWithASmallCatalogue) {
     // Tap the panel's toggle (at 122 interface units, 1.5 screen pixels each) once the harbour is in.
     const std::string script = dir.File("panel.txt");
     std::ofstream(script) << "wait 6\ntap 540 215\nwait 1\n";
-    const char* keep = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string out =
-        keep && *keep ? std::string(keep) + "/notification_panel.png" : dir.File("notification_panel.png");
+    const std::string out = screenshots::Path(dir.path(), "notification_panel.png");
     const std::string data = dir.File("data");
     const std::string cmd = "HARBOUR_ASSETS=" + assets.string() + " " + std::string(HARBOUR_BINARY) +
                             " --headless --notification-test-menu --data-dir " + data + " --clock " +

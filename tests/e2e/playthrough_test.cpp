@@ -33,6 +33,7 @@
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
 #include "support/GameHarness.h"
+#include "support/Screenshots.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -127,8 +128,8 @@ class Playthrough : public ::testing::Test {
                                 "/out.txt 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         ASSERT_GT(fs::file_size(out), 5000u) << name;
-        if (const char* docs = std::getenv("HARBOUR_SCREENSHOT_DIR"); docs && *docs && docShots.count(name))
-            fs::copy_file(out, std::string(docs) + "/" + name + ".png", fs::copy_options::overwrite_existing);
+        if (screenshots::KeptDir() && docShots.count(name))
+            fs::copy_file(out, screenshots::Path("", name + ".png"), fs::copy_options::overwrite_existing);
     }
 
     // Merges a pair when there is one, else buys from the bar, until `done` (at most 80 moves).

@@ -5,6 +5,8 @@
 // refuses once the construction is done.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
@@ -18,7 +20,6 @@
 #include "engine/ui/Text.h"
 #include "framework/UiTestKit.h"
 #include "framework/ui/UIManager.h"
-#include "framework/ui/UIOutlets.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
@@ -30,6 +31,7 @@
 #include "progression/PopupSpeedUpDialog.h"
 #include "services/ads/AdsKit.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 
 namespace {
 
@@ -64,23 +66,17 @@ class BerthOffers : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(Format::Rewarded).show = SimShow::EarnThenClose;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedWatched();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         PlayerManager::Instance()->SetPlayerLevel(4);
         // No timed box comes during a test.
         for (const char* n : {"normal", "x4", "x10"}) PlaneBoxManager::SetADGiftBoxTime(n, Now() + 1e6);
         for (int i = 0; i < GameConfig::MaxParkingPlaceCount; ++i) Grid()->ClearParkingPlaceGoById(i);
         game::drive::Wait(0.2);
-        interstitial = UIOutlets::ShowInterstitial;
-        UIOutlets::ShowInterstitial = [this] { ++interstitials; };
+        interstitials.emplace();
     }
     void TearDown() override {
-        UIOutlets::ShowInterstitial = interstitial;
+        interstitials.reset();
         h.Stop();
         CurrencyManager::ResetStaticsForPlayMode();
     }
@@ -108,8 +104,7 @@ class BerthOffers : public ::testing::Test {
     static bool PanelShown(const eng::Ref<eng::Object>& p) { return p->activeSelf(); }
     int Videos() const { return h.ads->shows(Format::Rewarded); }
     GameHarness h;
-    std::function<void()> interstitial;
-    int interstitials = 0;
+    std::optional<harnessads::InterstitialRequests> interstitials;
 };
 
 TEST_F(BerthOffers, TheToggleAtTheTapPicksTheBonusThenTheFourBoxes) {
@@ -207,7 +202,7 @@ TEST_F(BerthOffers, RemovalsAskForAnInterstitialAboutOneInFiveFromLevelFive) {
     };
     for (Case c : {Case{4, 0, 0}, Case{5, 8, 35}}) {
         PlayerManager::Instance()->SetPlayerLevel(c.level);
-        interstitials = 0;
+        interstitials->Clear();
         for (int i = 0; i < 100; ++i) {
             const int berth = PlaceBox(GameConfig::X10GiftBoxId);
             TapBox(berth);
@@ -217,8 +212,8 @@ TEST_F(BerthOffers, RemovalsAskForAnInterstitialAboutOneInFiveFromLevelFive) {
             ASSERT_FALSE(Shown(Offer()));
             ASSERT_EQ(RareBoxes(), stock) << "removing grants nothing";
         }
-        EXPECT_GE(interstitials, c.min) << c.level;
-        EXPECT_LE(interstitials, c.max) << c.level;
+        EXPECT_GE(interstitials->count(), c.min) << c.level;
+        EXPECT_LE(interstitials->count(), c.max) << c.level;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
@@ -14,12 +15,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/UIManager.h"
-#include "framework/ui/UIOutlets.h"
 #include "framework/util/Utility.h"
 #include "progression/BonusDialog.h"
 #include "progression/BonusManager.h"
 #include "progression/BonusMovingItem.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 
 namespace {
 
@@ -45,21 +46,15 @@ class FloatingBonus : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::EarnThenClose;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedWatched();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         // Interstitial requests are counted where every feature makes them.
-        savedInterstitial = UIOutlets::ShowInterstitial;
-        UIOutlets::ShowInterstitial = [this] { ++interstitials; };
+        interstitials.emplace();
         ASSERT_NE(Bonus(), nullptr);
         ASSERT_TRUE(Bonus()->IsReady);
     }
     void TearDown() override {
-        UIOutlets::ShowInterstitial = savedInterstitial;
+        interstitials.reset();
         h.Stop();
         CurrencyManager::ResetStaticsForPlayMode();
     }
@@ -107,8 +102,7 @@ class FloatingBonus : public ::testing::Test {
     int Videos() const { return h.ads->shows(eng::ads::Format::Rewarded); }
 
     GameHarness h;
-    int interstitials = 0;
-    std::function<void()> savedInterstitial;
+    std::optional<harnessads::InterstitialRequests> interstitials;
 };
 
 TEST_F(FloatingBonus, ItComesOut50Point2SecondsAfterANewStartOrAClaim) {
@@ -259,7 +253,7 @@ TEST_F(FloatingBonus, PlainClaimsFromLevelFiveAskForAnInterstitialAboutHalfTheTi
         SCOPED_TRACE(std::to_string(c.level) + (c.video ? " video" : " plain"));
         PlayerManager::Instance()->SetPlayerLevel(c.level);
         Only(Kind::FreeRuby, 1, 2);
-        interstitials = 0;
+        interstitials->Clear();
         for (int i = 0; i < 200; ++i) {
             UI()->ShowBonusDialog();
             auto* pop = Shown();
@@ -271,8 +265,8 @@ TEST_F(FloatingBonus, PlainClaimsFromLevelFiveAskForAnInterstitialAboutHalfTheTi
                 pop->ClaimClick();
             ASSERT_FALSE(pop->gameObject()->activeSelf());
         }
-        EXPECT_GE(interstitials, c.min);
-        EXPECT_LE(interstitials, c.max);
+        EXPECT_GE(interstitials->count(), c.min);
+        EXPECT_LE(interstitials->count(), c.max);
     }
 }
 

@@ -31,6 +31,7 @@
 #include "progression/ConsumerManager.h"
 #include "progression/PlayerLevel.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "tasks/QuestManager.h"
 
 namespace {
@@ -65,13 +66,8 @@ class Customers : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedFailing();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         eng::Random::Seed(2027);
     }
     void TearDown() override { CurrencyManager::ResetStaticsForPlayMode(); }

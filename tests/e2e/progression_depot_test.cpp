@@ -45,9 +45,7 @@ class Depot : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         Localization::SetLanguage("en");
         for (const auto& e : Entries()) {
             e->state = 0;

@@ -15,6 +15,7 @@
 #include "framework/util/Utility.h"
 #include "progression/RubyShopDialog.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 
 namespace {
 
@@ -36,13 +37,8 @@ class FreeOffersInPlay : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(Format::Rewarded).show = eng::ads::SimShow::EarnThenClose;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedWatched();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         game::drive::Wait(0.2);
     }
     void TearDown() override {

@@ -23,6 +23,7 @@
 #include "progression/PopRewardDialog.h"
 #include "services/ads/AdsKit.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 
 namespace {
 
@@ -55,13 +56,8 @@ class ProgressionInbox : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::EarnThenClose;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedWatched();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         Saves()->saveLostRewardData.lostRewardStuffList.clear();
         Saves()->SaveLostReward();
         UIManager::Instance()->CheckPopLostRewardBtn();

@@ -3,6 +3,7 @@
 // way the dialog closes, and a level-up made at start-up.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
-#include "framework/ui/UIOutlets.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "progression/LevelUpBonus.h"
@@ -30,6 +30,7 @@
 #include "services/PopupRateDialog.h"
 #include "services/notifications/NotifyManager.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "support/Screen.h"
 
 namespace {
@@ -62,21 +63,15 @@ class ProgressionLevel : public ::testing::Test {
                 EXPECT_EQ(params[1].name, "level");
             }
         };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         // Every interstitial the game asks for, before the ads kit's own gates.
-        showInterstitial = UIOutlets::ShowInterstitial;
-        UIOutlets::ShowInterstitial = [this] {
-            ++interstitials;
-            if (showInterstitial) showInterstitial();
-        };
+        interstitials.emplace(/*forward=*/true);
         ActionManagerExtension::RegisterActionEvent(
             this, ActionEnums::ActionID::ShowConsumerArrow,
             ActionHandler::Named(this, "arrow", [this](const ActionArgs&) { ++arrows; }));
     }
     void TearDown() override {
-        UIOutlets::ShowInterstitial = showInterstitial;
+        interstitials.reset();
         PlayerLevel::LogEvent = nullptr;
         CurrencyManager::ResetStaticsForPlayMode();
     }
@@ -92,8 +87,7 @@ class ProgressionLevel : public ::testing::Test {
         for (int i = 0; i < 200 && !Shown(Type::LevelUpBonus); ++i) game::drive::Frames(1);
         ASSERT_TRUE(Shown(Type::LevelUpBonus));
     }
-    std::function<void()> showInterstitial;
-    int interstitials = 0;
+    std::optional<harnessads::InterstitialRequests> interstitials;
     GameHarness h;
     std::vector<std::string> events;
     int arrows = 0;
@@ -189,7 +183,7 @@ TEST_F(ProgressionLevel, TheClaimPaysOnceAndRunsTheLevelsFollowUpsHoweverTheDial
             LevelUpFrom(c.level - 1);
             auto row = Player()->GetC_PlayerByLevel(c.level);
             const double coins = Coins(), rubies = Rubies();
-            const int ads = interstitials;
+            const int ads = interstitials->count();
             const int arrowsBefore = arrows;
             LevelUpBonus* bonus = Bonus();
             switch (how) {
@@ -212,7 +206,7 @@ TEST_F(ProgressionLevel, TheClaimPaysOnceAndRunsTheLevelsFollowUpsHoweverTheDial
             EXPECT_DOUBLE_EQ(Rubies(), rubies + row->ruby());
             game::drive::Wait(1.0);
             EXPECT_DOUBLE_EQ(Coins(), coins + eng::BigNumber::Parse(row->coin_gift()).ToDouble());
-            EXPECT_EQ(interstitials - ads, c.interstitial ? 1 : 0);
+            EXPECT_EQ(interstitials->count() - ads, c.interstitial ? 1 : 0);
             EXPECT_EQ(Shown(Type::PopupRate), c.rate);
             EXPECT_EQ(arrows - arrowsBefore, c.consumerTalk ? 1 : 0);
             EXPECT_EQ(Shown(Type::PopTalk), c.consumerTalk || c.octopusTalk);
@@ -232,13 +226,13 @@ TEST_F(ProgressionLevel, AQuitConfirmedOverTheBonusPaysItBeforeTheGameIsSaved) {
     LevelUpFrom(7);
     auto row = Player()->GetC_PlayerByLevel(8);
     const double coins = Coins(), rubies = Rubies();
-    const int ads = interstitials;
+    const int ads = interstitials->count();
     game::drive::Back();
     ASSERT_TRUE(UI()->popupDialog->gameObject()->activeInHierarchy());
     EXPECT_TRUE(Shown(Type::LevelUpBonus)) << "the quit question opens over the bonus";
     TapObject(UI()->popupDialog->okButton->gameObject());
     game::drive::Frames(2);
-    EXPECT_EQ(interstitials, ads) << "no follow-ups on a quit";
+    EXPECT_EQ(interstitials->count(), ads) << "no follow-ups on a quit";
     ASSERT_TRUE(h.Restart(1));
     EXPECT_DOUBLE_EQ(Coins(), coins + eng::BigNumber::Parse(row->coin_gift()).ToDouble());
     EXPECT_DOUBLE_EQ(Rubies(), rubies + row->ruby());

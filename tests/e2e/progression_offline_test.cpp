@@ -27,6 +27,7 @@
 #include "progression/TimePotionsDialog.h"
 #include "services/ads/AdsKit.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 
 namespace {
 
@@ -54,13 +55,8 @@ class ProgressionOffline : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(Format::Rewarded).show = SimShow::EarnThenClose;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedWatched();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         AccessData::SetActionTime(Type::Booster, 0);
         game::drive::Frames(2);
     }

@@ -66,9 +66,7 @@ std::map<int, ParkingPlaceGo*> OneBerthByLevel(std::map<int, int>& count) {
 TEST(ProgressionPlay, ShopToNewShipToLevelUpAndBack) {
     CurrencyManager::ResetStaticsForPlayMode();
     GameHarness h;
-    ASSERT_TRUE(h.StartToHarbour());
-    game::drive::Wait(1.5);
-    UI()->CloseAllDialog();
+    ASSERT_TRUE(h.StartToSettledHarbour());
     for (int i = 0; i < 4; ++i) ParkingManager::Instance()->ClearParkingPlaceGoById(i);
     ASSERT_EQ(Player()->GetUnlockedPlaneId(), 1);
 

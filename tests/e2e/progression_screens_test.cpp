@@ -39,9 +39,7 @@ class ProgressionScreens : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        ASSERT_TRUE(h.StartToSettledHarbour());
     }
     void TearDown() override { CurrencyManager::ResetStaticsForPlayMode(); }
     // The level number and the experience bar in the top bar.

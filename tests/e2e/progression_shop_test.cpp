@@ -27,6 +27,7 @@
 #include "progression/MergePlane.h"
 #include "progression/ShopPlaneDialog.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "tasks/QuestManager.h"
 
 namespace {
@@ -51,13 +52,8 @@ class ProgressionShop : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         // A rewarded video is always loaded and never plays to the end: each ask is one show.
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedFailing();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         for (int i = 0; i < 4; ++i) ParkingManager::Instance()->ClearParkingPlaceGoById(i);
         Save()->userParkingSaveObj.listParkingBoxes.clear();
     }

@@ -22,6 +22,7 @@
 #include "framework/util/Localization.h"
 #include "progression/TechDialog.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "support/Screen.h"
 #include "support/TempDir.h"
 
@@ -38,13 +39,8 @@ class ProgressionTech : public ::testing::Test {
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
         // A rewarded video is always loaded and never plays to the end: each ask is one show.
-        h.configureAds = [](eng::ads::SimAdService& sim, eng::ads::SimConsentService&) {
-            sim.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-            sim.script(eng::ads::Format::Rewarded).show = eng::ads::SimShow::FailToShow;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UIManager::Instance()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedFailing();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         ActionManagerExtension::RegisterActionEvent(
             this, Action::UpdateTechSpeed,
             ActionHandler::Named(this, "speed", [this](const ActionArgs&) { ++speeds; }));

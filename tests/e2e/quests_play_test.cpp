@@ -34,6 +34,7 @@
 #include "harbour/ships/PlaneGo.h"
 #include "progression/BoosterDialog.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "tasks/MysticStoreDialog.h"
 #include "tasks/MysticStoreManager.h"
 #include "tasks/QuestManager.h"
@@ -69,12 +70,8 @@ class QuestsPlay : public ::testing::Test {
     explicit QuestsPlay(long long clock = GameHarness::kStartClock) : h(clock) {}
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& ads, eng::ads::SimConsentService&) {
-            ads.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-        };
-        ASSERT_TRUE(h.StartToHarbour());
-        game::drive::Wait(1.5);
-        UI()->CloseAllDialog();
+        h.configureAds = harnessads::RewardedWatched();
+        ASSERT_TRUE(h.StartToSettledHarbour());
         quests = QuestManager::Instance();
         ASSERT_NE(quests, nullptr);
         interstitials = 0;

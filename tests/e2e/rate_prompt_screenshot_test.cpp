@@ -12,6 +12,7 @@
 #include "data/state/CurrencyManager.h"
 #include "framework/util/Localization.h"
 #include "support/GameHarness.h"
+#include "support/Screenshots.h"
 
 TEST(RatePromptScreenshot, FourStarsLitInEnglishAndInChinese) {
     for (const char* lang : {"en", "zh"}) {
@@ -27,9 +28,7 @@ TEST(RatePromptScreenshot, FourStarsLitInEnglishAndInChinese) {
 
         const std::string script = h.dataDir() + "/rate.txt";
         std::ofstream(script) << "wait 8\nopen PopupRate\nwait 0.5\ntap @Star_3\nwait 0.8\n";
-        const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-        const std::string name = std::string("rate_prompt_") + lang + ".png";
-        const std::string out = dir && *dir ? std::string(dir) + "/" + name : h.dataDir() + "/" + name;
+        const std::string out = screenshots::Path(h.dataDir(), std::string("rate_prompt_") + lang + ".png");
         const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --data-dir " + h.dataDir() +
                                 " --clock " + std::to_string(GameHarness::kStartClock + 60) + " --script " +
                                 script + " --screenshot " + out + " > " + h.dataDir() + "/out.txt 2>&1";

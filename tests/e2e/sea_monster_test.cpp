@@ -22,12 +22,12 @@
 #include "events/SeaMonsterManager.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
-#include "framework/ui/UIOutlets.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "progression/PlayerLevel.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "tasks/QuestManager.h"
 
 namespace {
@@ -211,16 +211,12 @@ TEST(SeaMonster, AFightPlayedThroughTheDialog) {
     jumped = 0;
     CurrencyManager::ResetStaticsForPlayMode();
     GameHarness h;
-    h.configureAds = [](eng::ads::SimAdService& ads, eng::ads::SimConsentService&) {
-        ads.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-    };
+    h.configureAds = harnessads::RewardedWatched();
     ASSERT_TRUE(h.StartToHarbour());
     OpenTheEvent();
     SeaMonsterManager* monster = SeaMonsterManager::Instance();
     ASSERT_TRUE(MarkerShown());
-    int interstitials = 0;
-    auto askInterstitial = UIOutlets::ShowInterstitial;
-    UIOutlets::ShowInterstitial = [&interstitials] { ++interstitials; };
+    harnessads::InterstitialRequests interstitials;
 
     // A tap on the octopus opens its dialog with the first talk on top; the talk comes once.
     ASSERT_TRUE(TapNamed("octopusGo"));
@@ -326,7 +322,7 @@ TEST(SeaMonster, AFightPlayedThroughTheDialog) {
     EXPECT_EQ(inbox.back()->rewardStuffList->size(), 4u) << "the four rewards of the monster row";
     EXPECT_TRUE(Shown(UIManager::Instance()->GetActiveDialogByType<BaseUI>(E::PopRewards)));
     EXPECT_EQ(QuestManager::Instance()->QuestProgress(GameData::E_QuestType::KillOctopus), kills + 1);
-    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(interstitials.count(), 1);
     EXPECT_FALSE(MarkerShown()) << "the dead octopus leaves the ground";
     EXPECT_FALSE(DialogShown(dialog));
 
@@ -351,6 +347,5 @@ TEST(SeaMonster, AFightPlayedThroughTheDialog) {
     PlayerManager::Instance()->SetPlayerLevel(4);
     monster->SetMonsterHp(-100);
     EXPECT_EQ(h.analytics->Count("kill_monster"), 2);
-    EXPECT_EQ(interstitials, 1);
-    UIOutlets::ShowInterstitial = askInterstitial;
+    EXPECT_EQ(interstitials.count(), 1);
 }

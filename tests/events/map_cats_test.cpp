@@ -2,12 +2,14 @@
 // gifts by player level and their returns, and a device clock set backwards.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/state/GameConfig.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "events/HelpCat.h"
 #include "events/SimpleExchangeDialog.h"
-#include "framework/ui/UIOutlets.h"
+#include "support/HarnessAds.h"
 #include "tests/events/ExchangeFixture.h"
 
 namespace {
@@ -44,8 +46,7 @@ class MapCats : public ExchangeTest {
     void SetUp() override {
         ExchangeTest::SetUp();
         HelpCat::draw = [this] { return nextDraw; };
-        realInterstitial = UIOutlets::ShowInterstitial;
-        UIOutlets::ShowInterstitial = [this] { ++interstitials; };
+        interstitials.emplace();
         eng::Object* o = eng::Object::Create("map");
         map = o->AddComponent<SimpleExchangeDialog>();
         white = MakeCat(o, 0, -1);
@@ -54,7 +55,7 @@ class MapCats : public ExchangeTest {
     }
     void TearDown() override {
         HelpCat::draw = nullptr;
-        UIOutlets::ShowInterstitial = realInterstitial;
+        interstitials.reset();
         ExchangeTest::TearDown();
     }
     HelpCat* MakeCat(eng::Object* parent, int index, int target) {
@@ -71,8 +72,7 @@ class MapCats : public ExchangeTest {
     SimpleExchangeDialog* map = nullptr;
     HelpCat *white = nullptr, *cat = nullptr, *lockedCat = nullptr;
     int nextDraw = 50;
-    int interstitials = 0;
-    std::function<void()> realInterstitial;
+    std::optional<harnessads::InterstitialRequests> interstitials;
 };
 
 TEST_F(MapCats, BubblesAndInterstitialsFollowTheDraw) {
@@ -89,9 +89,9 @@ TEST_F(MapCats, BubblesAndInterstitialsFollowTheDraw) {
         cat->gameObject()->SetActive(false);
         cat->gameObject()->SetActive(true);
         EXPECT_EQ(cat->PopHelp->activeSelf(), c.bubble);
-        interstitials = 0;
+        interstitials->Clear();
         cat->OnClickCat();
-        EXPECT_EQ(interstitials, c.interstitial ? 1 : 0);
+        EXPECT_EQ(interstitials->count(), c.interstitial ? 1 : 0);
         EXPECT_FALSE(cat->gameObject()->activeSelf());
     }
 }

@@ -4,31 +4,19 @@
 // otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/render/sdl/Window.h"
 #include "engine/util/Random.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
-
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 ConsumerPtr Customer(int cid, int fish, double want, double pay, int cans = 0) {
     auto c = std::make_shared<User_Consumer>();
@@ -47,15 +35,11 @@ ConsumerPtr Customer(int cid, int fish, double want, double pay, int cans = 0) {
 }
 
 TEST(CustomerShots, CustomersAndTheDepot) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CurrencyManager::ResetStaticsForPlayMode();
     GameHarness game;
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    Localization::SetLanguage("en");
     PlayerManager::Instance()->SetPlayerLevel(3);
-    game::drive::Wait(2.5);
-    ui->CloseAllDialog();
+    shots::Settle();
     eng::Random::Seed(11);
     GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     auto& waiting = save->saveConsumerObject.FarmConsumerList;

@@ -4,45 +4,29 @@
 // folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "app/scenes/MainScene.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "engine/core/Scene.h"
-#include "engine/render/sdl/Window.h"
 #include "engine/ui/InputField.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 #include "tasks/DailyTruckManager.h"
 #include "tasks/WorkShopDialog.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
-
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 TEST(DailyTasksShots, TruckLoadingAndTripViewsAndTheLuckySpin) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GameHarness game;
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    Localization::SetLanguage("en");
-    game::drive::Wait(2.5);
-    ui->CloseAllDialog();
+    shots::Settle();
 
     // A depot with six kinds of fish, two slots open and two loaded.
     // (set in the depot directly: a credit would announce each first catch over the dialog)
@@ -80,14 +64,10 @@ TEST(DailyTasksShots, TruckLoadingAndTripViewsAndTheLuckySpin) {
 }
 
 TEST(DailyTasksShots, CraftListWorkshopQueueAndOrderPopUp) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GameHarness game;
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    Localization::SetLanguage("en");
-    game::drive::Wait(2.5);
-    ui->CloseAllDialog();
+    shots::Settle();
 
     GoodsManager* goods = GoodsManager::Instance();
     ASSERT_NE(goods, nullptr);

@@ -4,48 +4,32 @@
 // committed ones); otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "data/state/ActivityManager.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/render/sdl/Window.h"
 #include "engine/ui/Button.h"
 #include "events/ExchangeManager.h"
 #include "events/SimpleExchangeDialog.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 using E = GameData::E_Activity;
 
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 TEST(EventsShots, SeasonPassAndExchangeMap) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CurrencyManager::ResetStaticsForPlayMode();
     GameHarness game;
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    Localization::SetLanguage("en");
     PlayerManager::Instance()->SetPlayerLevel(10);
-    game::drive::Wait(2.5);
-    ui->CloseAllDialog();
+    shots::Settle();
     ASSERT_TRUE(ActivityManager::IsActivityInTime(E::SeasonPass));
 
     // Three tiers reached: the first claimed on every line, the free lines of the next two claimed;

@@ -4,10 +4,7 @@
 // (docs/screenshots holds the committed ones); otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "data/config/GameTables.h"
 #include "data/state/CurrencyManager.h"
@@ -15,7 +12,6 @@
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/render/sdl/Window.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "harbour/ground/FarmManager.h"
@@ -24,27 +20,17 @@
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneFlyGo.h"
 #include "harbour/ships/PlaneGo.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
-
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 class HarbourShots : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        CurrencyManager::ResetStaticsForPlayMode();
-        ASSERT_TRUE(h.StartToHarbour());
-        Localization::SetLanguage("en");
+        ASSERT_TRUE(shots::Boot(h));
         Settle();
     }
     void TearDown() override { Localization::SetLanguage("en"); }

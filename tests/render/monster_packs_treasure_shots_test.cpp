@@ -4,16 +4,11 @@
 // (docs/screenshots holds the committed ones); otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/render/sdl/Window.h"
 #include "events/PreciousManager.h"
 #include "events/SeaMonsterDialog.h"
 #include "events/SeaMonsterManager.h"
@@ -22,30 +17,21 @@
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "progression/PlayerLevel.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 using Type = GameData::E_Activity;
 
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 }  // namespace
 
 TEST(EventShots, SeaMonsterPackChainsPointsAndTheTreasureBoardMidDrag) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CurrencyManager::ResetStaticsForPlayMode();
     GameHarness game;
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    Localization::SetLanguage("en");
     while (PlayerManager::Instance()->GetPlayerLevel() < 15) {
         PlayerLevel::Instance()->LevelUp();
         game::drive::Wait(1.0);

@@ -3,47 +3,29 @@
 // (docs/screenshots holds the committed ones); otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/render/sdl/Window.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "progression/BonusManager.h"
 #include "progression/BonusMovingItem.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
-
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 TEST(ProgressionOfferShots, FreePanelAndBonusPopUpOverTheDriftingBonus) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CurrencyManager::ResetStaticsForPlayMode();
     GameHarness game;
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    Localization::SetLanguage("en");
     PlayerManager::Instance()->SetPlayerLevel(6);
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(125000.0));
-    game::drive::Wait(2.5);
-    ui->CloseAllDialog();
-    game::drive::Wait(0.5);
+    shots::Settle(0.5);
 
     ui->ShowRubyShop();
     game::drive::Wait(0.6);

@@ -4,17 +4,12 @@
 // otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/render/sdl/Window.h"
 #include "engine/store/Prefs.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
@@ -23,21 +18,15 @@
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneBoxManager.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 using Type = GameData::E_Activity;
 using eng::BigNumber;
 
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 ParkingBoxPtr Box(int goodsId, int berth) {
     auto box = std::make_shared<User_ParkingBox>();
@@ -48,19 +37,13 @@ ParkingBoxPtr Box(int goodsId, int berth) {
 }
 
 TEST(ProgressionOfferShots, OfflinePotionsBoxOffersSpeedUpRewardPopUpAndInbox) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CurrencyManager::ResetStaticsForPlayMode();
     GameHarness game;
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    Localization::SetLanguage("en");
     PlayerManager::Instance()->SetPlayerLevel(6);
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, BigNumber(120));
     for (int i = 0; i < 3; ++i) GroundManager::Instance()->ButtonBuyNewAdPlane(1 + i);
-    game::drive::Wait(2.5);
-    ui->CloseAllDialog();
-    game::drive::Wait(0.5);
+    shots::Settle(0.5);
 
     AccessData::SetActionTime(Type::OfflineEarning, Utility::TimeRelate::GetCurrentTimeInSeconds() - 5400);
     ui->ShowDialogByType(Type::OfflineEarning, DialogArgs{5400.0});

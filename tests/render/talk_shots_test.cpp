@@ -5,14 +5,9 @@
 // ones); otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
-#include "engine/render/sdl/Window.h"
 #include "engine/ui/Button.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
@@ -20,28 +15,19 @@
 #include "harbour/ships/ParkingManager.h"
 #include "progression/GuideManager.h"
 #include "progression/TalkDialog.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 using G = TalkGameData::E_TalkGroup;
 
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 TEST(TalkShots, TheTutorialsGuideBubbleItsHandAndAFeatureTalk) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CurrencyManager::ResetStaticsForPlayMode();
     GameHarness game;
     game.tutorial = true;
-    ASSERT_TRUE(game.StartToHarbour());
-    Localization::SetLanguage("en");
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
     auto* talk = ui->GetActiveDialogByType<TalkDialog>(GameData::E_Activity::PopTalk);
     ASSERT_NE(talk, nullptr);

@@ -3,16 +3,12 @@
 // (docs/screenshots holds the committed ones); otherwise they go to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/Driver.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/render/sdl/Window.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
+#include "render/Shots.h"
 #include "support/GameHarness.h"
 #include "tasks/MysticStoreManager.h"
 #include "tasks/QuestManager.h"
@@ -20,31 +16,19 @@
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 using Type = GameData::E_Activity;
 
-void Shot(const std::string& name) {
-    const char* dir = std::getenv("HARBOUR_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) : ::testing::TempDir()) + "/" + name;
-    ASSERT_TRUE(eng::sdl::RenderOffscreen(kW, kH, path)) << path;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
-    if (!dir) std::filesystem::remove(path);
-}
+using shots::Shot;
 
 TEST(TaskShots, QuestPanelSignInAndMysticStore) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    CurrencyManager::ResetStaticsForPlayMode();
     // A Thursday morning.
     GameHarness game(1799280000 + 9 * 3600);
-    ASSERT_TRUE(game.StartToHarbour());
+    ASSERT_TRUE(shots::Boot(game));
     UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    Localization::SetLanguage("en");
     PlayerManager::Instance()->SetPlayerLevel(6);
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, eng::BigNumber(40));
     CurrencyManager::EarnCurrency(CfgGameData::E_Currency::OctopusCoin, eng::BigNumber(180));
-    game::drive::Wait(2.5);
-    ui->CloseAllDialog();
+    shots::Settle();
 
     // Some play: merges, fish, a spin done, the octopus defeated and claimed.
     QuestManager* quests = QuestManager::Instance();

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "framework/core/SceneLoading.h"
+#include "framework/ui/UIManager.h"
 
 void GameHarness::Start() {
     game::BootOptions o;
@@ -27,6 +28,14 @@ void GameHarness::Start() {
 bool GameHarness::StartToHarbour() {
     Start();
     return WaitForHarbour();
+}
+
+bool GameHarness::StartToSettledHarbour() {
+    if (!StartToHarbour()) return false;
+    game::drive::Wait(1.5);
+    if (!UIManager::Instance()) return false;
+    UIManager::Instance()->CloseAllDialog();
+    return true;
 }
 
 bool GameHarness::WaitForHarbour() {

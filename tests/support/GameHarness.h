@@ -22,6 +22,9 @@ class GameHarness {
     void Start();
     // Runs until the harbour scene is loaded and the loading screen has gone (fails after 20 s).
     bool StartToHarbour();
+    // StartToHarbour, then 1.5 s more for the loading screen's last fade and the start-up prompts,
+    // which are closed: the harbour as a returning player has it to themselves.
+    bool StartToSettledHarbour();
     // After Start: runs frames until the harbour is playable as above (for tests that look at the
     // loading screen first).
     bool WaitForHarbour();

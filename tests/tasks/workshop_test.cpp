@@ -22,6 +22,7 @@
 #include "framework/util/Utility.h"
 #include "progression/ItemGo.h"
 #include "support/GameHarness.h"
+#include "support/HarnessAds.h"
 #include "tasks/RowEdit.h"
 #include "tasks/WorkShopDialog.h"
 
@@ -39,9 +40,7 @@ class WorkShopScreen : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        h.configureAds = [](eng::ads::SimAdService& ads, eng::ads::SimConsentService&) {
-            ads.script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Ad;
-        };
+        h.configureAds = harnessads::RewardedWatched();
         ASSERT_TRUE(h.StartToHarbour());
         goods = GoodsManager::Instance();
         ASSERT_NE(goods, nullptr);
