@@ -20,6 +20,7 @@
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneFlyGo.h"
 #include "harbour/ships/PlaneGo.h"
+#include "progression/PlayerLevel.h"
 #include "render/Shots.h"
 #include "support/GameHarness.h"
 
@@ -69,6 +70,7 @@ TEST_F(HarbourShots, AShipAtSeaWithItsLevelAndBait) {
 
 TEST_F(HarbourShots, TheFullHarbourOfALevelThirtyPlayer) {
     PlayerManager::Instance()->SetPlayerLevel(30);
+    PlayerLevel::Instance()->InitData();  // the badge shows the level it is given
     ParkingManager* grid = ParkingManager::Instance();
     SaveParkingObject& rec = GameSaveAndLoadManager::Instance()->userParkingSaveObj;
     while (rec.ParkingPlaceList.size() < 18) {
