@@ -21,6 +21,7 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "progression/ConsumerManager.h"
+#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
@@ -28,11 +29,9 @@ using Action = ActionEnums::ActionID;
 using Pool = PoolEnums::PoolId;
 using eng::BigNumber;
 
-namespace {
+using dialogparts::SetText;
 
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* text = t.get()) text->SetText(s);
-}
+namespace {
 
 void Show(const eng::Ref<eng::Object>& o, bool shown) {
     if (eng::Object* obj = o.get()) obj->SetActive(shown);

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/RecyclingListFeeder.h"
 #include "framework/ui/UIStyle.h"
 
@@ -36,6 +37,10 @@ eng::Image* FilledBar(eng::Object* parent, const std::string& name, eng::Vec2 an
     fill->SetFillAmount(0);
     fill->SetRaycastTarget(false);
     return fill;
+}
+
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (eng::Text* t = text.get()) t->SetText(value);
 }
 
 }  // namespace dialogparts

@@ -25,19 +25,18 @@
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "progression/DialogParts.h"
 #include "progression/Fireworks.h"
 
 using eng::BigNumber;
 using Type = GameData::E_Activity;
 
+using dialogparts::SetText;
+
 namespace {
 
 void SetShown(const eng::Ref<eng::Button>& item, bool shown) {
     if (eng::Button* b = item.get()) b->gameObject()->SetActive(shown);
-}
-
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.get()) t->SetText(value);
 }
 
 int OpenLevelOf(Type type) {

@@ -14,21 +14,20 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
+#include "progression/DialogParts.h"
 #include "progression/ShopManager.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 
+using dialogparts::SetText;
+
 namespace {
 
 std::shared_ptr<C_RubyShop> Row(const std::string& shopId) {
     ShopManager* shop = ShopManager::Instance();
     return shop ? shop->GetCRubyShopByShopId(shopId) : nullptr;
-}
-
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.get()) t->SetText(value);
 }
 
 // Pays every reward of the row from the button: credited at once, the icons land 0.75 s later.

@@ -26,15 +26,13 @@ using eng::BigNumber;
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 
+using dialogparts::SetText;
+
 namespace {
 
 // Prices grow by a factor with each buy, so they are rarely whole: shown as the bottom bar shows
 // them, grouped and without decimals ("579", "1,250K"), never with fifteen digits.
 std::string PriceText(const eng::BigNumber& price) { return ToStringWithComma(price, false); }
-
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* text = t.get()) text->SetText(s);
-}
 
 void Show(eng::Object* o, bool shown) {
     if (o) o->SetActive(shown);
