@@ -362,13 +362,9 @@ void ConsumerDialog::UpdateConsumerFishCount() {
 
 void ConsumerDialog::OnEnable() {
     BaseUI::OnEnable();
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (ConsumerDialog::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(allSellBtn, &ConsumerDialog::AllSell);
-    wire(refreshBtn, &ConsumerDialog::RefreshConsumer);
-    wire(adRefreshBtn, &ConsumerDialog::AdRefreshConsumer);
+    bound_.Add(allSellBtn, this, &ConsumerDialog::AllSell);
+    bound_.Add(refreshBtn, this, &ConsumerDialog::RefreshConsumer);
+    bound_.Add(adRefreshBtn, this, &ConsumerDialog::AdRefreshConsumer);
     ActionManagerExtension::RegisterActionEvent(this, Action::MeetConsumer,
                                                 ActionHandler::Of(this, &ConsumerDialog::MeetConsumer));
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsRefreshConsumer,
@@ -377,9 +373,7 @@ void ConsumerDialog::OnEnable() {
 
 void ConsumerDialog::OnDisable() {
     BaseUI::OnDisable();
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (ActionEventDispatcher::Instance()) {
         ActionManagerExtension::RemoveActionEvent(this, Action::MeetConsumer,
                                                   ActionHandler::Of(this, &ConsumerDialog::MeetConsumer));

@@ -1,5 +1,6 @@
 #include "progression/DialogParts.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingList.h"
@@ -41,6 +42,16 @@ eng::Image* FilledBar(eng::Object* parent, const std::string& name, eng::Vec2 an
 
 void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (eng::Text* t = text.get()) t->SetText(value);
+}
+
+void ClickBindings::Add(const eng::Ref<eng::Button>& button, std::function<void()> fn) {
+    if (eng::Button* b = button.get()) bound_.push_back({button, b->onClick.AddListener(std::move(fn))});
+}
+
+void ClickBindings::Clear() {
+    for (Bound& b : bound_)
+        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
+    bound_.clear();
 }
 
 }  // namespace dialogparts

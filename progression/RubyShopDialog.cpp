@@ -88,12 +88,8 @@ void FreeGold::AdsFreeCoinComplete(const ActionArgs&) {
 }
 
 void FreeGold::OnEnable() {
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (FreeGold::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(buyRubyBtn, &FreeGold::GetFreeRuby);
-    wire(buyCoinBtn, &FreeGold::GetFreeCoin);
+    bound_.Add(buyRubyBtn, this, &FreeGold::GetFreeRuby);
+    bound_.Add(buyCoinBtn, this, &FreeGold::GetFreeCoin);
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsFreeRubyComplete,
                                                 ActionHandler::Of(this, &FreeGold::AdsFreeRubyComplete));
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsFreeCoinComplete,
@@ -101,9 +97,7 @@ void FreeGold::OnEnable() {
 }
 
 void FreeGold::OnDisable() {
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (!ActionEventDispatcher::Instance()) return;
     ActionManagerExtension::RemoveActionEvent(this, Action::AdsFreeRubyComplete,
                                               ActionHandler::Of(this, &FreeGold::AdsFreeRubyComplete));
