@@ -12,6 +12,7 @@
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
+#include "progression/ItemGo.h"
 #include "progression/TalkCharacter.h"
 #include "progression/TalkManager.h"
 
@@ -20,37 +21,14 @@ namespace {
 constexpr int kCharacterCount = 6;
 // A talk's fishing-time reward is the catch of this many seconds.
 constexpr double kTalkFishingSeconds = 30.0;
+// The reward cells' background: the card darkened to a faint shade.
+constexpr eng::Color kCellBg{0, 0, 0, 0.25f};
 
 // The portrait a character is drawn with when another shows: characters 5 and 6 keep the fourth
 // character's portrait.
 int ReusedPortraitOf(int characterId) { return characterId <= 4 ? characterId : 4; }
 
 }  // namespace
-
-TalkRewardCell::TalkRewardCell(const TalkRewardCell& o)
-    : Cloneable(o), bg(o.bg), icon(o.icon), count(o.count) {}
-
-void TalkRewardCell::Show(const User_RewardStuff& reward) {
-    std::string iconPath;
-    if (reward.fishId != 0) {
-        if (auto fish = GameTables::Main().GetCfgFishByFishId(reward.fishId)) iconPath = fish->icon();
-    } else if (reward.goodsId != 0) {
-        if (auto goods = GameTables::Main().gameData().GetC_Goods(reward.goodsId)) iconPath = goods->icon();
-    } else {
-        return;
-    }
-    if (eng::Image* image = icon.get()) {
-        auto sprite = Utility::AssetRelate::LoadSprite(iconPath);
-        image->SetSprite(sprite);
-        image->SetEnabled(sprite != nullptr);
-    }
-    if (eng::Text* text = count.get()) text->SetText(ToStringWithComma(reward.count, false));
-    transform()->SetLocalScale({1, 1, 1});
-    if (eng::Image* back = bg.get()) {
-        back->SetEnabled(true);
-        back->SetColor({0, 0, 0, 0.25f});
-    }
-}
 
 void BaseBubble::ShowTalk(const std::shared_ptr<C_TalkGroup>& group) {
     if (!group) return;
@@ -131,11 +109,12 @@ void BaseBubble::GetRewards(const std::string& tempStr) {
 
 void BaseBubble::ShowRewardCells() {
     for (size_t c = 0; c < itemGoList.size(); ++c) {
-        TalkRewardCell* cell = itemGoList[c].get();
+        ItemGo* cell = itemGoList[c].get();
         if (!cell) continue;
         const bool shown = c < talkRewards->size();
         cell->gameObject()->SetActive(shown);
-        if (shown && (*talkRewards)[c]) cell->Show(*(*talkRewards)[c]);
+        if (shown && (*talkRewards)[c] && cell->ShowReward(*(*talkRewards)[c]))
+            cell->UpdateBg(true, kCellBg, RewardGoodsGo::E_GoodsBg::blue);
     }
 }
 

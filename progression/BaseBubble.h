@@ -18,22 +18,8 @@ class Image;
 class Text;
 }  // namespace eng
 
+class ItemGo;
 class TalkCharacter;
-
-// One icon-and-count cell of a bubble's reward strip.
-class TalkRewardCell : public eng::Cloneable<TalkRewardCell> {
-  public:
-    TalkRewardCell() = default;
-    TalkRewardCell(const TalkRewardCell& o);
-
-    eng::Ref<eng::Image> bg;
-    eng::Ref<eng::Image> icon;
-    eng::Ref<eng::Text> count;
-
-    // Shows a reward: the fish's icon for a fish, else the goods' icon (a record of neither keeps
-    // the cell as it was), the amount in grouped digits, on a dark background.
-    void Show(const User_RewardStuff& reward);
-};
 
 class BaseBubble : public eng::Component {
   public:
@@ -49,7 +35,8 @@ class BaseBubble : public eng::Component {
     // The six portrait templates, character 1 first.
     std::vector<eng::Ref<eng::Object>> characterGoList;
     eng::Ref<eng::Object> rewardGo;
-    std::vector<eng::Ref<TalkRewardCell>> itemGoList;
+    // The strip's cells, shown on a faint dark background.
+    std::vector<eng::Ref<ItemGo>> itemGoList;
     int groupId = 0;
     // What this showing gathered so far.
     RewardStuffListPtr talkRewards = std::make_shared<RewardStuffList>();

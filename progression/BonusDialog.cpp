@@ -74,12 +74,8 @@ eng::Routine BonusDialog::RefreshEachSecond() {
 
 void BonusDialog::OnEnable() {
     BaseUI::OnEnable();
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (BonusDialog::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(claimBtn, &BonusDialog::ClaimClick);
-    wire(adClaimBtn, &BonusDialog::AdClaimClick);
+    bound_.Add(claimBtn, this, &BonusDialog::ClaimClick);
+    bound_.Add(adClaimBtn, this, &BonusDialog::AdClaimClick);
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsGetX5Bonus,
                                                 ActionHandler::Of(this, &BonusDialog::AdsGetBonus));
     StartCoroutine(RefreshEachSecond());
@@ -87,9 +83,7 @@ void BonusDialog::OnEnable() {
 
 void BonusDialog::OnDisable() {
     BaseUI::OnDisable();
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (ActionEventDispatcher::Instance())
         ActionManagerExtension::RemoveActionEvent(this, Action::AdsGetX5Bonus,
                                                   ActionHandler::Of(this, &BonusDialog::AdsGetBonus));

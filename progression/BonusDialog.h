@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
 #include "progression/BonusData.h"
+#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -42,11 +43,7 @@ class BonusDialog : public BaseUI {
   private:
     eng::Vec3 IconPosition() const;
     eng::Routine RefreshEachSecond();
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    dialogparts::ClickBindings bound_;
 };
 
 BonusDialog* BuildBonusDialog(eng::Object* layer);

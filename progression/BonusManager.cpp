@@ -23,11 +23,6 @@ using Kind = BonusEnums::E_BonusType;
 
 namespace {
 double Now() { return Utility::TimeRelate::GetCurrentTimeInSeconds(); }
-
-BigNumber OfflineRate() {
-    EarningManager* earning = EarningManager::Instance();
-    return earning ? earning->OfflineEarning() : EarningManager::ComputeOfflineEarning();
-}
 }  // namespace
 
 void BonusManager::Awake() {
@@ -121,7 +116,8 @@ BigNumber BonusManager::AmountOf(Kind kind, bool isFromAd) const {
         case Kind::FreeRuby:
             return BigNumber(q);
         case Kind::Coins:
-            return OfflineRate() * (EarningManager::BoostPerMille() / 1000.0) * static_cast<double>(q);
+            return EarningManager::CurrentOfflineEarning() * (EarningManager::BoostPerMille() / 1000.0) *
+                   static_cast<double>(q);
         default:
             return BigNumber(0);
     }

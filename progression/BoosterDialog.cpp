@@ -110,13 +110,9 @@ void BoosterDialog::TimeUpdate(double) {
 
 void BoosterDialog::OnEnable() {
     BaseUI::OnEnable();
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (BoosterDialog::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(buySpeedBtn, &BoosterDialog::BuySpeedX2);
-    wire(goodsBuySpeedBtn, &BoosterDialog::GoodsBuySpeedX2);
-    wire(adBuySpeedBtn, &BoosterDialog::ADBuySpeedX2);
+    bound_.Add(buySpeedBtn, this, &BoosterDialog::BuySpeedX2);
+    bound_.Add(goodsBuySpeedBtn, this, &BoosterDialog::GoodsBuySpeedX2);
+    bound_.Add(adBuySpeedBtn, this, &BoosterDialog::ADBuySpeedX2);
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsShipSpeedUpx2,
                                                 ActionHandler::Of(this, &BoosterDialog::AdsSpeedUpx2));
     if (TimeManager* clock = TimeManager::Instance())
@@ -125,9 +121,7 @@ void BoosterDialog::OnEnable() {
 
 void BoosterDialog::OnDisable() {
     BaseUI::OnDisable();
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (ActionEventDispatcher::Instance())
         ActionManagerExtension::RemoveActionEvent(this, Action::AdsShipSpeedUpx2,
                                                   ActionHandler::Of(this, &BoosterDialog::AdsSpeedUpx2));

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "framework/core/Singleton.h"
 #include "framework/ui/BaseUI.h"
+#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -46,11 +47,7 @@ class BoosterDialog : public BaseUI {
     void OnDisable() override;
 
   private:
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    dialogparts::ClickBindings bound_;
 };
 
 BoosterDialog* BuildBoosterDialog(eng::Object* layer);

@@ -21,6 +21,7 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "progression/ConsumerManager.h"
+#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
@@ -28,11 +29,9 @@ using Action = ActionEnums::ActionID;
 using Pool = PoolEnums::PoolId;
 using eng::BigNumber;
 
-namespace {
+using dialogparts::SetText;
 
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* text = t.get()) text->SetText(s);
-}
+namespace {
 
 void Show(const eng::Ref<eng::Object>& o, bool shown) {
     if (eng::Object* obj = o.get()) obj->SetActive(shown);
@@ -363,13 +362,9 @@ void ConsumerDialog::UpdateConsumerFishCount() {
 
 void ConsumerDialog::OnEnable() {
     BaseUI::OnEnable();
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (ConsumerDialog::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(allSellBtn, &ConsumerDialog::AllSell);
-    wire(refreshBtn, &ConsumerDialog::RefreshConsumer);
-    wire(adRefreshBtn, &ConsumerDialog::AdRefreshConsumer);
+    bound_.Add(allSellBtn, this, &ConsumerDialog::AllSell);
+    bound_.Add(refreshBtn, this, &ConsumerDialog::RefreshConsumer);
+    bound_.Add(adRefreshBtn, this, &ConsumerDialog::AdRefreshConsumer);
     ActionManagerExtension::RegisterActionEvent(this, Action::MeetConsumer,
                                                 ActionHandler::Of(this, &ConsumerDialog::MeetConsumer));
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsRefreshConsumer,
@@ -378,9 +373,7 @@ void ConsumerDialog::OnEnable() {
 
 void ConsumerDialog::OnDisable() {
     BaseUI::OnDisable();
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (ActionEventDispatcher::Instance()) {
         ActionManagerExtension::RemoveActionEvent(this, Action::MeetConsumer,
                                                   ActionHandler::Of(this, &ConsumerDialog::MeetConsumer));

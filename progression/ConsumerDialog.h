@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/ui/BaseUI.h"
+#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -122,11 +123,7 @@ class ConsumerDialog : public BaseUI {
     void SpawnConsumer(const ConsumerPtr& consumer, int place);
     void RecycleCell(eng::Object* cell);
     void ReleaseAll();
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    dialogparts::ClickBindings bound_;
 };
 
 ConsumerDialog* BuildConsumerDialog(eng::Object* layer);

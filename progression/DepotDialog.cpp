@@ -27,11 +27,9 @@ using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 using eng::BigNumber;
 
-namespace {
+using dialogparts::SetText;
 
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* text = t.get()) text->SetText(s);
-}
+namespace {
 
 template <class C>
 void ShowRef(const eng::Ref<C>& r, bool shown) {

@@ -1,9 +1,11 @@
 #include "progression/DialogParts.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/RecyclingListFeeder.h"
 #include "framework/ui/UIStyle.h"
 
@@ -36,6 +38,20 @@ eng::Image* FilledBar(eng::Object* parent, const std::string& name, eng::Vec2 an
     fill->SetFillAmount(0);
     fill->SetRaycastTarget(false);
     return fill;
+}
+
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (eng::Text* t = text.get()) t->SetText(value);
+}
+
+void ClickBindings::Add(const eng::Ref<eng::Button>& button, std::function<void()> fn) {
+    if (eng::Button* b = button.get()) bound_.push_back({button, b->onClick.AddListener(std::move(fn))});
+}
+
+void ClickBindings::Clear() {
+    for (Bound& b : bound_)
+        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
+    bound_.clear();
 }
 
 }  // namespace dialogparts

@@ -25,19 +25,18 @@
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "progression/DialogParts.h"
 #include "progression/Fireworks.h"
 
 using eng::BigNumber;
 using Type = GameData::E_Activity;
 
+using dialogparts::SetText;
+
 namespace {
 
 void SetShown(const eng::Ref<eng::Button>& item, bool shown) {
     if (eng::Button* b = item.get()) b->gameObject()->SetActive(shown);
-}
-
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.get()) t->SetText(value);
 }
 
 int OpenLevelOf(Type type) {
@@ -186,23 +185,17 @@ void LevelUpBonus::InstanceFxFireWork(eng::Vec3 position) {
 
 void LevelUpBonus::OnEnable() {
     BaseUI::OnEnable();
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (LevelUpBonus::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(parkItem, &LevelUpBonus::ShowParkToast);
-    wire(airlineItem, &LevelUpBonus::ShowSlotToast);
-    wire(coinItem, &LevelUpBonus::ShowCoinToast);
-    wire(rubyItem, &LevelUpBonus::ShowRubyToast);
-    wire(farmItem, &LevelUpBonus::ShowFarmToast);
-    wire(crossBtn, &LevelUpBonus::CloseDialog);
+    bound_.Add(parkItem, this, &LevelUpBonus::ShowParkToast);
+    bound_.Add(airlineItem, this, &LevelUpBonus::ShowSlotToast);
+    bound_.Add(coinItem, this, &LevelUpBonus::ShowCoinToast);
+    bound_.Add(rubyItem, this, &LevelUpBonus::ShowRubyToast);
+    bound_.Add(farmItem, this, &LevelUpBonus::ShowFarmToast);
+    bound_.Add(crossBtn, this, &LevelUpBonus::CloseDialog);
 }
 
 void LevelUpBonus::OnDisable() {
     BaseUI::OnDisable();
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     // However it closed: pay once, then the level's follow-ups, now that the dialog is gone.
     if (!claimPending_) return;
     ClaimRewards();

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -56,11 +57,7 @@ class LevelUpBonus : public BaseUI {
     bool claimPending_ = false;
     void Bubble(eng::Button* item, const char* key);
     void LayoutItems();
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    dialogparts::ClickBindings bound_;
 };
 
 // Builds the dialog hidden under `layer`, with its firework pool.

@@ -27,13 +27,8 @@ double OfflineEarning::AwaySeconds(double leftAt, double now) {
 }
 
 BigNumber OfflineEarning::AmountFor(double away) {
-    double inc = 0;
-    if (auto tech = AccessData::GetUnlockedTechLevel(CfgGameData::E_TechType::OfflineEarning))
-        inc = tech->increase();
-    const double boost = AccessData::IsSpeedX2() ? 1000 : 0;
-    EarningManager* earning = EarningManager::Instance();
-    BigNumber amount = earning ? earning->OfflineEarning() : EarningManager::ComputeOfflineEarning();
-    amount *= BigNumber(1000 + inc + boost);
+    BigNumber amount = EarningManager::CurrentOfflineEarning();
+    amount *= BigNumber(EarningManager::BoostPerMille());
     amount /= BigNumber(1000);
     amount *= BigNumber(away);
     return amount;

@@ -38,8 +38,8 @@ class OfflineEarning : public BaseUI {
 
     // The whole seconds from `leftAt` to `now`, within [0, kMaxAwaySeconds].
     static double AwaySeconds(double leftAt, double now);
-    // The offer for `away` seconds: the level's rate x (1000 + the offline tech + 1000 while the
-    // booster runs now) / 1000 x away.
+    // The offer for `away` seconds: the level's rate x EarningManager::BoostPerMille() (the tech
+    // and a booster running now) / 1000 x away.
     static eng::BigNumber AmountFor(double away);
 
     void OnEnable() override;

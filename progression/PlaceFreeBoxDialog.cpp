@@ -156,16 +156,12 @@ void PlaceFreeBoxDialog::InstanceFxTapBox(eng::Vec3 position) {
 
 void PlaceFreeBoxDialog::OnEnable() {
     BaseUI::OnEnable();
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (PlaceFreeBoxDialog::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(removeBtn, &PlaceFreeBoxDialog::RemoveBox);
-    wire(x10AdBtn, &PlaceFreeBoxDialog::Playx10Ad);
-    wire(x4AdBtn, &PlaceFreeBoxDialog::Playx4Ad);
-    wire(rubyBtn, &PlaceFreeBoxDialog::RubyBtnClick);
-    wire(bonusAdBtn, &PlaceFreeBoxDialog::PlayBonusAd);
-    wire(bonusRubyBtn, &PlaceFreeBoxDialog::RubyBonusClick);
+    bound_.Add(removeBtn, this, &PlaceFreeBoxDialog::RemoveBox);
+    bound_.Add(x10AdBtn, this, &PlaceFreeBoxDialog::Playx10Ad);
+    bound_.Add(x4AdBtn, this, &PlaceFreeBoxDialog::Playx4Ad);
+    bound_.Add(rubyBtn, this, &PlaceFreeBoxDialog::RubyBtnClick);
+    bound_.Add(bonusAdBtn, this, &PlaceFreeBoxDialog::PlayBonusAd);
+    bound_.Add(bonusRubyBtn, this, &PlaceFreeBoxDialog::RubyBonusClick);
     ActionManagerExtension::RegisterActionEvent(this, ID::AdsX10GiftBox,
                                                 ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsX10GiftBox));
     ActionManagerExtension::RegisterActionEvent(this, ID::AdsX4GiftBox,
@@ -176,9 +172,7 @@ void PlaceFreeBoxDialog::OnEnable() {
 
 void PlaceFreeBoxDialog::OnDisable() {
     BaseUI::OnDisable();
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (ActionEventDispatcher::Instance()) {
         ActionManagerExtension::RemoveActionEvent(
             this, ID::AdsX10GiftBox, ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsX10GiftBox));

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -63,11 +64,7 @@ class PlaceFreeBoxDialog : public BaseUI {
     // Clears the tapped box's berth and closes.
     void ClearAndClose();
     std::shared_ptr<RewardStuffList> pendingBonus_;
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    dialogparts::ClickBindings bound_;
 };
 
 PlaceFreeBoxDialog* BuildPlaceFreeBoxDialog(eng::Object* layer);

@@ -14,21 +14,20 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
+#include "progression/DialogParts.h"
 #include "progression/ShopManager.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 
+using dialogparts::SetText;
+
 namespace {
 
 std::shared_ptr<C_RubyShop> Row(const std::string& shopId) {
     ShopManager* shop = ShopManager::Instance();
     return shop ? shop->GetCRubyShopByShopId(shopId) : nullptr;
-}
-
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.get()) t->SetText(value);
 }
 
 // Pays every reward of the row from the button: credited at once, the icons land 0.75 s later.
@@ -89,12 +88,8 @@ void FreeGold::AdsFreeCoinComplete(const ActionArgs&) {
 }
 
 void FreeGold::OnEnable() {
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (FreeGold::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(buyRubyBtn, &FreeGold::GetFreeRuby);
-    wire(buyCoinBtn, &FreeGold::GetFreeCoin);
+    bound_.Add(buyRubyBtn, this, &FreeGold::GetFreeRuby);
+    bound_.Add(buyCoinBtn, this, &FreeGold::GetFreeCoin);
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsFreeRubyComplete,
                                                 ActionHandler::Of(this, &FreeGold::AdsFreeRubyComplete));
     ActionManagerExtension::RegisterActionEvent(this, Action::AdsFreeCoinComplete,
@@ -102,9 +97,7 @@ void FreeGold::OnEnable() {
 }
 
 void FreeGold::OnDisable() {
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (!ActionEventDispatcher::Instance()) return;
     ActionManagerExtension::RemoveActionEvent(this, Action::AdsFreeRubyComplete,
                                               ActionHandler::Of(this, &FreeGold::AdsFreeRubyComplete));

@@ -10,6 +10,7 @@
 #include "data/config/GameData.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -38,11 +39,7 @@ class FreeGold : public eng::Component {
     void OnDisable() override;
 
   private:
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    dialogparts::ClickBindings bound_;
 };
 
 class RubyShopDialog : public BaseUI {

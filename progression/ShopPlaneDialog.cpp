@@ -26,15 +26,13 @@ using eng::BigNumber;
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 
+using dialogparts::SetText;
+
 namespace {
 
 // Prices grow by a factor with each buy, so they are rarely whole: shown as the bottom bar shows
 // them, grouped and without decimals ("579", "1,250K"), never with fifteen digits.
 std::string PriceText(const eng::BigNumber& price) { return ToStringWithComma(price, false); }
-
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* text = t.get()) text->SetText(s);
-}
 
 void Show(eng::Object* o, bool shown) {
     if (o) o->SetActive(shown);
@@ -93,14 +91,10 @@ void ShopPlaneItem::Awake() {
 }
 
 void ShopPlaneItem::OnEnable() {
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (ShopPlaneItem::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(coinBuyBtn, &ShopPlaneItem::CoinBuyPlaneClick);
-    wire(upgradeBtn, &ShopPlaneItem::UpgradePlaneClick);
-    wire(adBuyBtn, &ShopPlaneItem::AdBuyPlaneClick);
-    wire(rubyBuyBtn, &ShopPlaneItem::RubyBuyPlaneClick);
+    bound_.Add(coinBuyBtn, this, &ShopPlaneItem::CoinBuyPlaneClick);
+    bound_.Add(upgradeBtn, this, &ShopPlaneItem::UpgradePlaneClick);
+    bound_.Add(adBuyBtn, this, &ShopPlaneItem::AdBuyPlaneClick);
+    bound_.Add(rubyBuyBtn, this, &ShopPlaneItem::RubyBuyPlaneClick);
     const auto info = ActionHandler::Of(this, &ShopPlaneItem::UpdateBtnInfo);
     const auto ads = ActionHandler::Of(this, &ShopPlaneItem::AdsBuyNewPlane);
     ActionManagerExtension::RemoveActionEvent(this, Action::UpdateBottomButtonInfo, info);
@@ -110,9 +104,7 @@ void ShopPlaneItem::OnEnable() {
 }
 
 void ShopPlaneItem::OnDisable() {
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
+    bound_.Clear();
     if (!ActionEventDispatcher::Instance()) return;
     ActionManagerExtension::RemoveActionEvent(this, Action::UpdateBottomButtonInfo,
                                               ActionHandler::Of(this, &ShopPlaneItem::UpdateBtnInfo));

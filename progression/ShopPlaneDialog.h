@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -55,11 +56,7 @@ class ShopPlaneItem : public eng::Cloneable<ShopPlaneItem> {
     void UpgradePlaneClick();
 
   private:
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
+    dialogparts::ClickBindings bound_;
 };
 
 class FIshBait : public eng::Cloneable<FIshBait> {

@@ -12,6 +12,7 @@
 #include "framework/util/Localization.h"
 #include "progression/BaseBubble.h"
 #include "progression/GuideManager.h"
+#include "progression/ItemGo.h"
 #include "progression/TalkCharacter.h"
 #include "progression/TalkManager.h"
 
@@ -107,24 +108,10 @@ std::vector<eng::Ref<eng::Object>> BuildPortraits() {
     return list;
 }
 
-TalkRewardCell* RewardCell(eng::Object* strip, int i) {
-    using namespace uistyle;
+ItemGo* RewardCell(eng::Object* strip, int i) {
     constexpr float kStep = 150;
-    eng::Object* o = Place(strip, "ItemGo" + std::to_string(i), {0.5f, 0.5f},
-                           {(static_cast<float>(i) - (kRewardCells - 1) / 2.f) * kStep, 0}, {136, 136});
-    auto* cell = o->AddComponent<TalkRewardCell>();
-    eng::Image* bg = AddImage(o, {0, 0, 0, 0.25f}, "card_bg_blue");
-    bg->SetColor({0, 0, 0, 0.25f});
-    bg->SetRaycastTarget(false);
-    cell->bg = eng::Ref<eng::Image>(bg);
-    eng::Object* icon = Place(o, "Icon", {0.5f, 0.5f}, {0, 12}, {96, 96});
-    eng::Image* image = AddImage(icon, kWhite);
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    cell->icon = eng::Ref<eng::Image>(image);
-    cell->count = eng::Ref<eng::Text>(Label(o, "Count", "", {0.5f, 0}, {0, 24}, {136, 48}, 34, kWhite,
-                                            eng::TextAnchor::MiddleCenter, true));
-    return cell;
+    return ItemGo::Build(strip, "ItemGo" + std::to_string(i), {0.5f, 0.5f},
+                         {(static_cast<float>(i) - (kRewardCells - 1) / 2.f) * kStep, 0}, 136);
 }
 
 // One bubble: the portrait place above its left end, the panel with the text, the reward strip

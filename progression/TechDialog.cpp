@@ -26,14 +26,12 @@ using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 using Tech = CfgGameData::E_TechType;
 
+using dialogparts::SetText;
+
 namespace {
 
 void Play(SoundController::E_Sound s) {
     if (SoundController* sound = SoundController::Instance()) sound->Play(s, 1);
-}
-
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (eng::Text* text = t.get()) text->SetText(s);
 }
 
 template <class C>

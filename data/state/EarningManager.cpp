@@ -2,7 +2,6 @@
 
 #include "data/state/AccessData.h"
 #include "data/state/PlayerManager.h"
-#include "data/state/RecordStore.h"
 #include "engine/ui/Text.h"
 #include "framework/util/Utility.h"
 
@@ -19,6 +18,11 @@ BigNumber LevelEarning() {
 
 BigNumber EarningManager::ComputeOfflineEarning() { return BigNumber::FromDouble(LevelEarning().ToDouble()); }
 
+BigNumber EarningManager::CurrentOfflineEarning() {
+    EarningManager* earning = Instance();
+    return earning ? earning->OfflineEarning() : ComputeOfflineEarning();
+}
+
 BigNumber EarningManager::OfflineEarning() {
     UpdateEarning();
     return offlineEarning;
@@ -30,13 +34,10 @@ void EarningManager::UpdateEarning() {
 }
 
 double EarningManager::BoostPerMille() {
-    float inc = 0.f;
+    int inc = 0;
     if (auto tech = AccessData::GetUnlockedTechLevel(CfgGameData::E_TechType::OfflineEarning))
-        inc = static_cast<float>(tech->increase());
-    // The end is read before now, so a booster that was never bought is not running.
-    const double boosterEnd = AccessData::GetActionTime(GameData::E_Activity::Booster);
-    const bool boosted = staterecord::Now() < boosterEnd;
-    return static_cast<double>(inc + 1000.f + (boosted ? 1000.f : 0.f));
+        inc = tech->increase();
+    return 1000.0 + inc + (AccessData::IsSpeedX2() ? 1000.0 : 0.0);
 }
 
 std::string EarningManager::GetOfflineEarningPerSec() const {
