@@ -86,11 +86,7 @@ void PointsRewardsDialog::GetReward(const ActionArgs& args) {
 PointsRewardsDialog* BuildPointsRewardsDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "PointsRewardsDialog", {980, 1560}, LocKey("Points Rewards"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<PointsRewardsDialog>();
-    d->dialogType = E::PointsRewards;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<PointsRewardsDialog>(f, E::PointsRewards);
 
     eng::Slider* slider =
         MakeBar(f.body, "ScoreSlider", {0.5f, 1}, {0, -70}, {780, 70}, kGold, "progress_fill_yellow", 6);

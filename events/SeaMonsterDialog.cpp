@@ -258,11 +258,7 @@ void SeaMonsterDialog::InstanceFxExplodeTrap(eng::Vec3 position) {
 SeaMonsterDialog* BuildSeaMonsterDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "SeaMonsterDialog", {980, 1560}, LocKey("Giant Octopus"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<SeaMonsterDialog>();
-    d->dialogType = GameData::E_Activity::Monster;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<SeaMonsterDialog>(f, GameData::E_Activity::Monster);
 
     d->endTimeText =
         eng::Ref<eng::Text>(Label(f.body, "EndTime", "", {0.5f, 1}, {0, -50}, {880, 60}, 40, kInk));

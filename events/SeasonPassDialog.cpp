@@ -299,11 +299,7 @@ eng::Transform* Holder(eng::Object* parent, const std::string& name, eng::Vec2 p
 SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "SeasonPassDialog", {1000, 1620}, LocKey("Season Pass"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<SeasonPassDialog>();
-    d->dialogType = E::SeasonPass;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<SeasonPassDialog>(f, E::SeasonPass);
 
     eng::Object* head = Place(f.body, "Head", {0.5f, 1}, {0, -90}, {940, 160});
     AddImage(head, kSky, "panel_inner");

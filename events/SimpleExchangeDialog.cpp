@@ -319,11 +319,7 @@ const CatPlace kCats[] = {
 SimpleExchangeDialog* BuildSimpleExchangeDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "SimpleExchangeDialog", {1000, 1720}, LocKey("Map"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<SimpleExchangeDialog>();
-    d->dialogType = E::SimpleExchange;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<SimpleExchangeDialog>(f, E::SimpleExchange);
 
     eng::Object* head = Place(f.body, "Head", {0.5f, 1}, {0, -70}, {940, 110});
     AddImage(head, kSky, "panel_inner");

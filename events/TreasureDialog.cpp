@@ -725,11 +725,7 @@ eng::Object* BuildItemTemplate() {
 TreasureDialog* BuildTreasureDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "TreasureDialog", {1000, 1700}, LocKey("Treasure"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<TreasureDialog>();
-    d->dialogType = E::Treasure;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<TreasureDialog>(f, E::Treasure);
     d->endTimeText =
         eng::Ref<eng::Text>(Label(f.body, "EndTime", "", {0.5f, 1}, {0, -40}, {880, 56}, 38, kInk));
 

@@ -94,11 +94,7 @@ void BonusDialog::OnDisable() {
 BonusDialog* BuildBonusDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "BonusDialog", {760, 860}, LocKey("Bonus"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<BonusDialog>();
-    dialog->dialogType = GameData::E_Activity::PopBonus;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<BonusDialog>(f, GameData::E_Activity::PopBonus);
 
     eng::Object* shine = Place(f.body, "Shine", {0.5f, 1}, {0, -200}, {380, 380});
     AddImage(shine, {1, 0.9f, 0.5f, 0.5f}, "fx_glow", "Sprites/AtlasBgFx")->SetRaycastTarget(false);

@@ -132,11 +132,7 @@ void BoosterDialog::OnDisable() {
 BoosterDialog* BuildBoosterDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "BoosterDialog", {960, 1150}, LocKey("Booster"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<BoosterDialog>();
-    dialog->dialogType = Type::Booster;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<BoosterDialog>(f, Type::Booster);
 
     eng::Object* icon = Place(f.body, "BoosterIcon", {0.5f, 1}, {0, -150}, {240, 240});
     AddImage(icon, kOrange, "booster_big")->SetPreserveAspect(true);

@@ -121,11 +121,7 @@ void CareerDialog::OnDisable() {
 CareerDialog* BuildCareerDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "CareerDialog", {980, 1500}, LocKey("Career"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<CareerDialog>();
-    dialog->dialogType = Type::Career;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<CareerDialog>(f, Type::Career);
 
     eng::Object* stats = Place(f.body, "StatesInfo", {0.5f, 1}, {0, -190}, {900, 370});
     AddImage(stats, kSky, "panel_inner");

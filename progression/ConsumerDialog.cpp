@@ -473,11 +473,7 @@ void RegisterPools(eng::Object* layer) {
 ConsumerDialog* BuildConsumerDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "ConsumerDialog", {1040, 1400}, LocKey("Customers"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<ConsumerDialog>();
-    dialog->dialogType = Type::Consumer;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<ConsumerDialog>(f, Type::Consumer);
     // The places in cell units, drawn large: x from -250 to 260.
     eng::Object* places = Place(f.body, "Places", {0.5f, 0.5f}, {-7, 90}, {560, 440});
     places->transform()->SetLocalScale({1.45f, 1.45f, 1});

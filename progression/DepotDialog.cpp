@@ -251,11 +251,7 @@ DepotFishItem* BuildFishRow(eng::Object* t) {
 DepotDialog* BuildDepotDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "DepotDialog", {980, 1500}, LocKey("Fish Depot"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<DepotDialog>();
-    dialog->dialogType = Type::FishDepot;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<DepotDialog>(f, Type::FishDepot);
 
     eng::Object* counter = Place(f.body, "FishCans", {0.5f, 1}, {0, -60}, {420, 90});
     AddImage(counter, kSand, "hud_counter_bg");

@@ -157,11 +157,7 @@ eng::Image* Bar(eng::Object* body, const char* name, const char* key, float y) {
 MergePlane* BuildMergePlane(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "MergePlane", {960, 1300}, LocKey("New Ship!"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<MergePlane>();
-    dialog->dialogType = Type::MergePlane;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<MergePlane>(f, Type::MergePlane);
 
     eng::Object* stage = Place(f.body, "Stage", {0.5f, 1}, {0, -250}, {880, 480});
     AddImage(stage, kSky, "panel_inner");

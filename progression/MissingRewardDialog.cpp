@@ -139,11 +139,7 @@ void MissingRewardDialog::OnDisable() {
 MissingRewardDialog* BuildMissingRewardDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "MissingRewardDialog", {980, 1400}, LocKey("Reward Inbox"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<MissingRewardDialog>();
-    dialog->dialogType = Type::LostReward;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<MissingRewardDialog>(f, Type::LostReward);
 
     eng::Object* view = Fill(f.body, "LostRewardList");
     eng::Object* row =

@@ -98,11 +98,7 @@ void OfflineEarning::OnDisable() {
 OfflineEarning* BuildOfflineEarning(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "OfflineEarning", {900, 1000}, LocKey("Offline Earnings"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<OfflineEarning>();
-    dialog->dialogType = Type::OfflineEarning;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<OfflineEarning>(f, Type::OfflineEarning);
 
     Label(f.body, "While away", LocKey("While you were away, your ships earned:"), {0.5f, 1}, {0, -60},
           {800, 110}, 44, kInk);

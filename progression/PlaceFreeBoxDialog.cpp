@@ -230,11 +230,7 @@ eng::Object* OfferPanel(eng::Object* body, const std::string& name, const std::s
 PlaceFreeBoxDialog* BuildPlaceFreeBoxDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "PlaceFreeBoxDialog", {900, 1000}, LocKey("Gift Box"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<PlaceFreeBoxDialog>();
-    d->dialogType = Type::FreeBox;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<PlaceFreeBoxDialog>(f, Type::FreeBox);
 
     eng::Object* x10 = OfferPanel(f.body, "X10BoxPanel", "rare_gift_box_big", kUIAtlas, "x10",
                                   LocKey("Watch a video for ten rare gift boxes."), &d->x10BoxIcon);

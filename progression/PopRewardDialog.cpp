@@ -129,11 +129,7 @@ void PopRewardDialog::OnDisable() {
 PopRewardDialog* BuildPopRewardDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "PopRewardDialog", {860, 900}, LocKey("Rewards"));
-    f.root->SetActive(false);
-    auto* pop = f.root->AddComponent<PopRewardDialog>();
-    pop->dialogType = Type::PopRewards;
-    pop->closeBtn = f.close;
-    pop->bgCloseBtn = f.background;
+    auto* pop = AttachDialog<PopRewardDialog>(f, Type::PopRewards);
 
     eng::Object* panel = Place(f.body, "RewardPanel", {0.5f, 1}, {0, -230},
                                {PopRewardDialog::kPanelWidth, PopRewardDialog::kPanelHeight});

@@ -117,11 +117,7 @@ void PopupSpeedUpDialog::OnDisable() {
 PopupSpeedUpDialog* BuildPopupSpeedUpDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "PopupSpeedUpDialog", {900, 900}, LocKey("Speed Up"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<PopupSpeedUpDialog>();
-    d->dialogType = Type::PopupSpeedUp;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<PopupSpeedUpDialog>(f, Type::PopupSpeedUp);
 
     eng::Object* berth = Place(f.body, "Berth", {0.5f, 1}, {0, -120}, {200, 200});
     AddImage(berth, kSea, "berth_progress")->SetPreserveAspect(true);

@@ -147,11 +147,7 @@ OfferCard MakeOfferCard(eng::Object* parent, const char* name, const char* butto
 RubyShopDialog* BuildRubyShopDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "RubyShopDialog", {960, 1100}, LocKey("Shop"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<RubyShopDialog>();
-    dialog->dialogType = Type::RubyShop;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<RubyShopDialog>(f, Type::RubyShop);
 
     eng::Object* panel = Place(f.body, "FreeGold", {0.5f, 1}, {0, -440}, {900, 860});
     // Wired before it first enables (and subscribes).

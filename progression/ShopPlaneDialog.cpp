@@ -549,11 +549,7 @@ BaitPopUp* BuildBaitPopUp(eng::Object* root, const std::vector<std::shared_ptr<e
 
 ShopPlaneDialog* BuildShopPlaneDialog(eng::Object* layer) {
     DialogFrame f = MakeDialogFrame(layer, "ShopPlaneDialog", {1000, 1720}, LocKey("Ship Shop"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<ShopPlaneDialog>();
-    dialog->dialogType = Type::PlaneShop;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<ShopPlaneDialog>(f, Type::PlaneShop);
     for (int i = 1; i <= 5; ++i) dialog->baitBgList.push_back(UISprite("bait_bg_" + std::to_string(i)));
 
     // The chosen bait.

@@ -211,11 +211,7 @@ eng::Object* BuildTechRow() {
 TechDialog* BuildTechDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "TechDialog", {980, 1300}, LocKey("Upgrades"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<TechDialog>();
-    dialog->dialogType = Type::Technology;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<TechDialog>(f, Type::Technology);
     eng::Object* view = Fill(f.body, "TechList");
     dialogparts::MakeRecyclingList(view, BuildTechRow(), 16);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);

@@ -127,11 +127,7 @@ TimePotionsGo* PotionCell(eng::Object* parent, int i, const PotionLook& look) {
 TimePotionsDialog* BuildTimePotionsDialog(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "TimePotionsDialog", {960, 1400}, LocKey("Time Potions"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<TimePotionsDialog>();
-    dialog->dialogType = Type::TimePotions;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<TimePotionsDialog>(f, Type::TimePotions);
     int i = 0;
     for (const PotionLook& look : kPotions)
         dialog->timePotionsGoList.emplace_back(PotionCell(f.body, i++, look));

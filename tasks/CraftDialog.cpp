@@ -476,11 +476,7 @@ eng::Object* BuildBarTemplate() {
 
 CraftDialog* BuildCraftDialog(eng::Object* layer) {
     DialogFrame f = MakeDialogFrame(layer, "CraftDialog", {1000, 1700}, LocKey("Crafting"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<CraftDialog>();
-    d->dialogType = GameData::E_Activity::Craft;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<CraftDialog>(f, GameData::E_Activity::Craft);
     eng::Object* view = eng::CreateUIObject("CraftList", f.body);
     eng::RectTransform* rt = eng::RectOf(view);
     rt->SetAnchors({0, 0}, {1, 1});

@@ -487,11 +487,7 @@ eng::Button* IconButton(eng::Object* parent, const std::string& name, eng::Vec2 
 
 DailyTruckDialog* BuildDailyTruckDialog(eng::Object* layer) {
     DialogFrame f = MakeDialogFrame(layer, "DailyTruckDialog", {1000, 1700}, LocKey("Delivery Truck"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<DailyTruckDialog>();
-    d->dialogType = GameData::E_Activity::DailyTruck;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<DailyTruckDialog>(f, GameData::E_Activity::DailyTruck);
     eng::Object* body = f.body;
 
     // The strip with the trip's length, and the truck's slots under it.

@@ -346,11 +346,7 @@ MysticStoreItem* BuildCell(eng::Object* parent, int index, eng::Vec2 pos) {
 
 MysticStoreDialog* BuildMysticStoreDialog(eng::Object* layer) {
     DialogFrame f = MakeDialogFrame(layer, "MysticStoreDialog", {1000, 1720}, LocKey("Mystic Store"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<MysticStoreDialog>();
-    dialog->dialogType = GameData::E_Activity::MysticStore;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<MysticStoreDialog>(f, GameData::E_Activity::MysticStore);
 
     auto* banner =
         BuildMilestoneBanner<MysticStoreRewardBanner, MysticStoreRewardBox>(f.body, {0, -160}, StoreTrack);

@@ -327,11 +327,7 @@ eng::Object* BuildQuestCell() {
 
 QuestPanel* BuildQuestPanel(eng::Object* layer) {
     DialogFrame f = MakeDialogFrame(layer, "QuestPanel", {1000, 1720}, LocKey("Daily Quests"));
-    f.root->SetActive(false);
-    auto* panel = f.root->AddComponent<QuestPanel>();
-    panel->dialogType = GameData::E_Activity::Quest;
-    panel->closeBtn = f.close;
-    panel->bgCloseBtn = f.background;
+    auto* panel = AttachDialog<QuestPanel>(f, GameData::E_Activity::Quest);
 
     QuestRewardBanner* banner =
         BuildMilestoneBanner<QuestRewardBanner, QuestRewardBox>(f.body, {0, -160}, QuestTrack);

@@ -345,11 +345,7 @@ void RoulettePanel::RouletteTimeTick(double) {
 RoulettePanel* BuildRoulettePanel(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "RoulettePanel", {980, 1560}, LocKey("Lucky Spin"));
-    f.root->SetActive(false);
-    auto* panel = f.root->AddComponent<RoulettePanel>();
-    panel->dialogType = GameData::E_Activity::Roulette;
-    panel->closeBtn = f.close;
-    panel->bgCloseBtn = f.background;
+    auto* panel = AttachDialog<RoulettePanel>(f, GameData::E_Activity::Roulette);
 
     panel->refreshText =
         eng::Ref<eng::Text>(Label(f.body, "RefreshText", "", {0.5f, 1}, {0, -60}, {880, 70}, 40, kInk));

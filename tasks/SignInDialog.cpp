@@ -252,11 +252,7 @@ eng::Object* BuildRewardCell() {
 
 SignInDialog* BuildSignInDialog(eng::Object* layer) {
     DialogFrame f = MakeDialogFrame(layer, "SignInDialog", {1000, 1720}, LocKey("Sign-In"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<SignInDialog>();
-    dialog->dialogType = GameData::E_Activity::SignIn;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<SignInDialog>(f, GameData::E_Activity::SignIn);
 
     auto* banner = BuildMilestoneBanner<SignInRewardBanner, SignInRewardBox>(f.body, {0, -160}, SignInTrack);
     dialog->signInRewardBanner = eng::Ref<SignInRewardBanner>(banner);

@@ -746,11 +746,7 @@ WorkShopDialog* BuildWorkShopDialog(eng::Object* layer) {
     pools->SetActive(true);
 
     DialogFrame f = MakeDialogFrame(layer, "WorkShopDialog", {1000, 1700}, LocKey("Workshop"));
-    f.root->SetActive(false);
-    auto* d = f.root->AddComponent<WorkShopDialog>();
-    d->dialogType = GameData::E_Activity::WorkShop;
-    d->closeBtn = f.close;
-    d->bgCloseBtn = f.background;
+    auto* d = AttachDialog<WorkShopDialog>(f, GameData::E_Activity::WorkShop);
     eng::Object* body = f.body;
     auto* panel = body->AddComponent<WorkShopPanel>();
     d->panel = eng::Ref<WorkShopPanel>(panel);

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/BaseUI.h"
 
 namespace eng {
 class Button;
@@ -85,5 +86,17 @@ struct DialogFrame {
 };
 DialogFrame MakeDialogFrame(eng::Object* parent, const std::string& name, eng::Vec2 panelSize,
                             const std::string& titleKey);
+
+// The dialog of type `type` on its frame: the frame hidden until the dialog is shown, its close
+// button and background wired to close it.
+template <class T>
+T* AttachDialog(const DialogFrame& f, GameData::E_Activity type) {
+    f.root->SetActive(false);
+    T* dialog = f.root->template AddComponent<T>();
+    dialog->dialogType = type;
+    dialog->closeBtn = f.close;
+    dialog->bgCloseBtn = f.background;
+    return dialog;
+}
 
 }  // namespace uistyle

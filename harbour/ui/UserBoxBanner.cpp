@@ -98,11 +98,7 @@ void UserBoxBanner::OnClickItem(int goodsId) {
 UserBoxBanner* BuildUserBoxBanner(eng::Object* layer) {
     using namespace uistyle;
     DialogFrame f = MakeDialogFrame(layer, "UserBoxBanner", {880, 980}, LocKey("Gift Boxes"));
-    f.root->SetActive(false);
-    auto* dialog = f.root->AddComponent<UserBoxBanner>();
-    dialog->dialogType = GameData::E_Activity::UserBoxBanner;
-    dialog->closeBtn = f.close;
-    dialog->bgCloseBtn = f.background;
+    auto* dialog = AttachDialog<UserBoxBanner>(f, GameData::E_Activity::UserBoxBanner);
 
     eng::Object* items = Place(f.body, "Items", {0.5f, 1}, {0, -290}, {800, 460});
     dialog->itemParent = eng::Ref<eng::Object>(items);
