@@ -20,13 +20,10 @@ bool HarbourLinks::IsDialogShowed() {
 }
 
 void HarbourLinks::ShowMergeNewPlane(int fromIndex) {
-    ++mergeNewPlaneCalls;
-    lastMergeNewPlaneFrom = fromIndex;
     if (UIManager* ui = UIManager::Instance()) ui->ShowMergeNewPlane(fromIndex);
 }
 
 void HarbourLinks::ShowPopupSpeedUpDialog(int placeId) {
-    ++speedUpDialogCalls;
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopupSpeedUpDialog(placeId);
 }
 
@@ -44,7 +41,6 @@ void HarbourLinks::CheckUserBoxBtn() {
 }
 
 void HarbourLinks::CheckSimpleExchangeRequests() {
-    ++exchangeChecks;
     if (ExchangeManager* exchange = ExchangeManager::Instance())
         exchange->CheckExchangeRequests(GameData::E_Activity::SimpleExchange);
 }

@@ -25,16 +25,4 @@ struct HarbourLinks {
     // A fly target of the main screen or the bottom bar, by its field name ("MainGoldIcon",
     // "MainExpIcon", "depotBtn", ...): the active object of that name, or null.
     static eng::Transform* FindTarget(const std::string& name);
-
-    // What the stand-ins were asked (tests read them).
-    static inline int mergeNewPlaneCalls = 0;
-    static inline int lastMergeNewPlaneFrom = -1;
-    static inline int speedUpDialogCalls = 0;
-    static inline int exchangeChecks = 0;
-    static void ResetCounters() {
-        mergeNewPlaneCalls = 0;
-        lastMergeNewPlaneFrom = -1;
-        speedUpDialogCalls = 0;
-        exchangeChecks = 0;
-    }
 };

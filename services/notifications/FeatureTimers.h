@@ -1,8 +1,8 @@
 #pragma once
 // The daily-task timers that the feature timer notifications read when the app leaves: the
 // delivery truck's trip end, the lucky spin's next refresh and the mystic store's next restock.
-// Those features plug their managers in here; until they do, the least stand-in reports no truck
-// record and 0 (never set) for both refresh times, so nothing is scheduled for them.
+// The daily tasks plug their managers in here (tasks/DailyTaskTimers.cpp); without them the base
+// reports no truck record and 0 (never set) for both refresh times, so nothing is scheduled.
 #include <memory>
 #include <optional>
 
@@ -16,7 +16,7 @@ class FeatureTimers {
     // MysticStoreManager.GetMysticStoreRefreshTime: clock seconds, 0 when never set.
     virtual double MysticStoreRefreshTime() const { return 0; }
 
-    // The timers in use: the stand-in until a feature sets its own.
+    // The timers in use: the base until a feature sets its own.
     static const FeatureTimers& Current();
     static void Set(std::shared_ptr<const FeatureTimers> timers);
     static void Reset() { Set(nullptr); }

@@ -12,10 +12,10 @@
 #include "engine/util/WallClock.h"
 #include "framework/ui/UIManager.h"
 #include "harbour/ground/GroundManager.h"
-#include "harbour/ground/HarbourLinks.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
+#include "progression/MergePlane.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -51,7 +51,6 @@ TEST(HarbourBerths, BuyMergeSwapMoveDismantleBuildAndRestart) {
     ASSERT_TRUE(h.StartToHarbour());
     // The loading screen's last fade still takes the pointer for a moment.
     game::drive::Wait(1.5);
-    HarbourLinks::ResetCounters();
     ASSERT_NE(ParkingManager::Instance(), nullptr);
     GameSaveAndLoadManager* save = GameSaveAndLoadManager::Instance();
     ASSERT_NE(save, nullptr);
@@ -86,8 +85,11 @@ TEST(HarbourBerths, BuyMergeSwapMoveDismantleBuildAndRestart) {
     EXPECT_EQ(LevelOn(1), -1);
     EXPECT_EQ(StoredShips(), 2u);
     EXPECT_FLOAT_EQ(PlayerManager::Instance()->GetTotalExp() - exp0, 40.f);
-    EXPECT_EQ(HarbourLinks::mergeNewPlaneCalls, 1);
-    EXPECT_EQ(HarbourLinks::lastMergeNewPlaneFrom, 1);
+    MergePlane* newShip =
+        UIManager::Instance()->GetActiveDialogByType<MergePlane>(GameData::E_Activity::MergePlane);
+    ASSERT_NE(newShip, nullptr);
+    EXPECT_TRUE(newShip->gameObject()->activeInHierarchy());
+    EXPECT_EQ(newShip->shownFrom, 1);
     EXPECT_EQ(PlayerManager::Instance()->GetUnlockedPlaneId(), 2);
     // The first level-2 ship opened the new-ship dialog; the player closes it.
     ASSERT_NE(UIManager::Instance(), nullptr);

@@ -15,10 +15,10 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
-#include "harbour/ground/HarbourLinks.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
+#include "progression/PopupSpeedUpDialog.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -32,7 +32,6 @@ class HarbourGrid : public ::testing::Test {
         CurrencyManager::ResetStaticsForPlayMode();
         ASSERT_TRUE(h.StartToHarbour());
         game::drive::Wait(1.5);
-        HarbourLinks::ResetCounters();
         grid = ParkingManager::Instance();
     }
     ParkingPlaceGo* Berth(int id) { return grid->GetParkingPlaceGoById(id); }
@@ -109,7 +108,11 @@ TEST_F(HarbourGrid, ATapFinishesForFreeOnlyInTheLastThirtySeconds) {
     SetRemaining(30.5);
     b->OnTap();
     EXPECT_EQ(b->GetState(), E_PlaceState::Progress);
-    EXPECT_EQ(HarbourLinks::speedUpDialogCalls, 1);
+    auto* speedUp =
+        UIManager::Instance()->GetActiveDialogByType<PopupSpeedUpDialog>(GameData::E_Activity::PopupSpeedUp);
+    ASSERT_NE(speedUp, nullptr);
+    EXPECT_TRUE(speedUp->gameObject()->activeInHierarchy());
+    EXPECT_EQ(speedUp->PlaceId, b->GetPlaceIndex());
     // The tap opened the speed-up pop-up; the player closes it and taps again.
     if (UIManager* ui = UIManager::Instance()) ui->CloseAllDialog();
     SetRemaining(29.9);
