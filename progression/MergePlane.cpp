@@ -98,10 +98,9 @@ void MergePlane::OnFlightLanded(eng::Transform* shop) {
     ++flightsLanded;
     if (shop) TransformExtension::MicroPunchScale(shop, false);
     PlayerManager* player = PlayerManager::Instance();
-    if (player && player->GetPlayerLevel() > 4 && eng::Random::Range(0, 100) >= 50) {
-        ++interstitialsAsked;
-        if (UIOutlets::ShowInterstitial) UIOutlets::ShowInterstitial();
-    }
+    if (player && player->GetPlayerLevel() > 4 && eng::Random::Range(0, 100) >= 50 &&
+        UIOutlets::ShowInterstitial)
+        UIOutlets::ShowInterstitial();
 }
 
 void MergePlane::CloseDialog() {
@@ -185,8 +184,5 @@ MergePlane* BuildMergePlane(eng::Object* layer) {
 HARBOUR_FEATURE(MergePlane) {
     features::RegisterDialog({Type::MergePlane, features::Layer::Full, 130,
                               [](eng::Object* canvas) -> BaseUI* { return BuildMergePlane(canvas); }});
-    features::AddBootReset("MergePlane", [] {
-        MergePlane::flightsLanded = 0;
-        MergePlane::interstitialsAsked = 0;
-    });
+    features::AddBootReset("MergePlane", [] { MergePlane::flightsLanded = 0; });
 }

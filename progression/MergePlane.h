@@ -36,9 +36,8 @@ class MergePlane : public BaseUI {
     // The animation state last played, and the fireworks set off (for tests and diagnostics).
     std::string playedState;
     int fireworksPlayed = 0;
-    // Flights that reached the shop button, and interstitials asked for after them.
+    // Flights that reached the shop button.
     static inline int flightsLanded = 0;
-    static inline int interstitialsAsked = 0;
 
     void ShowDialog(const DialogArgs& args) override;
     void CloseDialog() override;

@@ -267,7 +267,7 @@ TEST_F(ProgressionShop, BoosterExtendsOnlyUpToHalfAnHourAndShowsItsEnd) {
 TEST_F(ProgressionShop, TheNewShipDialogFiresItsFireworkThenFliesToTheShopAndPunches) {
     Player()->SetPlayerLevel(4);
     MergePlane::flightsLanded = 0;
-    MergePlane::interstitialsAsked = 0;
+    harnessads::InterstitialRequests interstitials;
     UI()->ShowMergeNewPlane(1);
     auto* merge = UI()->GetActiveDialogByType<MergePlane>(Type::MergePlane);
     ASSERT_NE(merge, nullptr);
@@ -284,7 +284,7 @@ TEST_F(ProgressionShop, TheNewShipDialogFiresItsFireworkThenFliesToTheShopAndPun
     EXPECT_EQ(MergePlane::flightsLanded, 0);
     game::drive::Wait(0.35);
     EXPECT_EQ(MergePlane::flightsLanded, 1);
-    EXPECT_EQ(MergePlane::interstitialsAsked, 0) << "level 4";
+    EXPECT_EQ(interstitials.count(), 0) << "level 4";
 
     // From level 5 about one close in two asks for an interstitial.
     Player()->SetPlayerLevel(5);
@@ -294,8 +294,8 @@ TEST_F(ProgressionShop, TheNewShipDialogFiresItsFireworkThenFliesToTheShopAndPun
         game::drive::Wait(0.3);
     }
     EXPECT_EQ(MergePlane::flightsLanded, 41);
-    EXPECT_GT(MergePlane::interstitialsAsked, 8);
-    EXPECT_LT(MergePlane::interstitialsAsked, 32);
+    EXPECT_GT(interstitials.count(), 8);
+    EXPECT_LT(interstitials.count(), 32);
 }
 
 }  // namespace
