@@ -1,5 +1,7 @@
 #include "tasks/RouletteManager.h"
 
+#include <algorithm>
+
 #include "data/config/GameTables.h"
 #include "data/state/FuncOpenManager.h"
 #include "data/state/GameConfig.h"
@@ -76,7 +78,8 @@ void RouletteManager::RefreshRouletteData() {
         for (const auto& row : cfgDropStuffList) list.push_back(std::make_shared<User_RouletteData>(row));
     } else if (!cfgDropStuffList.empty()) {
         for (int i = 0; i < RouletteItemCount; ++i)
-            list.push_back(std::make_shared<User_RouletteData>(User_RouletteData{GetRandomGoods(), 0, 1}));
+            if (auto row = GetRandomGoods())
+                list.push_back(std::make_shared<User_RouletteData>(User_RouletteData{row, 0, 1}));
     }
     saveRouletteData.currentIndex = 0;
     saveData();
@@ -98,14 +101,22 @@ std::shared_ptr<C_Roulette> RouletteManager::GetRandomGoods() const {
             if (c && c->dropData && c->dropData->goods_id() == rows[i]->goods_id()) onWheel[i] = 1;
         if (!onWheel[i] && rows[i]->show_rate() > 0) total += rows[i]->show_rate();
     }
+    const auto rate = [](const std::shared_ptr<C_Roulette>& r) { return r->show_rate(); };
     if (total > 0) {
         const int a = Draw(total);
-        const int i = ListExtensions::PickIndexByRate(
-            rows, [](const std::shared_ptr<C_Roulette>& r) { return r->show_rate(); },
-            static_cast<float>(a + 1), &onWheel);
+        const int i = ListExtensions::PickIndexByRate(rows, rate, static_cast<float>(a + 1), &onWheel);
         if (i >= 0) return rows[static_cast<size_t>(i)];
     }
-    return rows[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(rows.size())))];
+    // Every goods with a weight is on the wheel already: one of them again, by the same weights. A
+    // row of weight 0 is never drawn, here either; a table without any weight fills nothing.
+    int all = 0;
+    for (const auto& row : rows) all += std::max(0, row->show_rate());
+    if (all <= 0) {
+        eng::log::Warning("[Roulette] no prize row has a Show_rate above 0: the wheel stays empty");
+        return nullptr;
+    }
+    const int i = ListExtensions::PickIndexByRate(rows, rate, static_cast<float>(Draw(all) + 1));
+    return i >= 0 ? rows[static_cast<size_t>(i)] : nullptr;
 }
 
 int RouletteManager::WinnableWeight() const {

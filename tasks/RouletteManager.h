@@ -74,7 +74,9 @@ class RouletteManager : public Singleton<RouletteManager> {
     // A new wheel of eight full cells; currentIndex 0.
     void RefreshRouletteData();
     // The table row drawn for the next cell: the first row (goods not yet on the wheel) whose
-    // running sum of Show_rate passes a uniform draw; a random row when every goods is on it.
+    // running sum of Show_rate passes a uniform draw; when every goods with a weight is on the
+    // wheel, one of them again by its weight. A row of Show_rate 0 is never drawn; nothing (null)
+    // when no row has a weight.
     std::shared_ptr<C_Roulette> GetRandomGoods() const;
     // The position the next spin wins, or -1 when no full cell can be won.
     int GetRandomIndex() const;
