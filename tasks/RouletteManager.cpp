@@ -36,7 +36,43 @@ void RouletteManager::loadData() {
     // A cell whose row could not be stored is of no use on the wheel.
     std::erase_if(saveRouletteData.RouletteList, [](const CellPtr& c) { return !c || !c->dropData; });
     loaded = true;
+    PayHeldPrize();
     CheckRefresh();
+}
+
+void RouletteManager::HoldPrize(int index) {
+    const auto& list = saveRouletteData.RouletteList;
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    saveRouletteData.heldIndex = index;
+    saveRouletteData.heldPrize = list[static_cast<size_t>(index)]->dropData;
+    saveData();
+}
+
+void RouletteManager::PayHeldPrize() {
+    auto& d = saveRouletteData;
+    const std::shared_ptr<C_Roulette> prize = d.heldPrize;
+    const int index = d.heldIndex;
+    if (!prize) {
+        d.heldIndex = -1;
+        return;
+    }
+    eng::log::Info("[Roulette] paying the prize of a spin cut off by the last exit: goods " +
+                   std::to_string(prize->goods_id()) + " x" + std::to_string(prize->count()));
+    const auto& list = d.RouletteList;
+    if (index >= 0 && index < static_cast<int>(list.size())) {
+        const CellPtr& cell = list[static_cast<size_t>(index)];
+        if (cell->left > 0 && cell->dropData->goods_id() == prize->goods_id() &&
+            cell->dropData->count() == prize->count()) {
+            GetRewards(index, nullptr);
+            return;
+        }
+    }
+    // The wheel it came from is gone: the prize is paid all the same.
+    RewardRoad::CreditGoodsById(prize->goods_id(), eng::BigNumber(static_cast<double>(prize->count())));
+    d.heldIndex = -1;
+    d.heldPrize = nullptr;
+    SetTodayLuckySpin(false);
+    if (QuestManager* q = QuestManager::Instance()) q->AddPlayRouletteCount();
 }
 
 void RouletteManager::saveData() {
@@ -158,6 +194,8 @@ void RouletteManager::GetRewards(int index, eng::Transform* target) {
     }
     cell->left -= 1;
     saveRouletteData.currentIndex = index;
+    saveRouletteData.heldIndex = -1;
+    saveRouletteData.heldPrize = nullptr;
     SetTodayLuckySpin(false);
     if (QuestManager* q = QuestManager::Instance()) q->AddPlayRouletteCount();
     ActionManagerExtension::PostActionEvent(this, ID::UpdateButtonMsgImageState,

@@ -216,6 +216,9 @@ void RoulettePanel::PlayRoulette(bool paid) {
             toast->CreateToastInfoPanel("No more items.", true, ToastPanel::E_rewardType::none);
         return;
     }
+    // A paid spin holds its prize in the same save as the charge: a kill from here to the stop
+    // leaves both for the next start to settle.
+    if (paid) m->HoldPrize(index);
     isRunning = true;
     paidSpin_ = paid;
     payPending_ = paid;
