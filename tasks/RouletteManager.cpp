@@ -13,6 +13,7 @@
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/ListExtensions.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
@@ -84,7 +85,10 @@ void RouletteManager::saveData() {
 }
 
 double RouletteManager::GetRouletteRefreshTime() {
-    return eng::Stores::Secure().GetDouble(RefreshTimeKey, 0);
+    double t = eng::Stores::Secure().GetDouble(RefreshTimeKey, 0);
+    if (deadline::Cap(t, GameConfig::RouletteRefreshTime, Utility::TimeRelate::GetCurrentTimeInSeconds()))
+        SetRouletteRefreshTime(t);
+    return t;
 }
 
 void RouletteManager::SetRouletteRefreshTime(double time) {

@@ -125,12 +125,12 @@ TEST_F(RouletteTest, TheTimedRefreshComesAtItsTimeCountsFromTheTickAndWaitsForAB
     Tick();
     EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
 
-    // A clock set back a day waits for the stored time.
+    // A clock set back a day waits its own 12 hours at most, from where it went back.
     const double next = Roulette::GetRouletteRefreshTime();
     clock->Set(next - 86400);
     Tick();
     EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
-    EXPECT_DOUBLE_EQ(Roulette::GetRouletteRefreshTime(), next);
+    EXPECT_DOUBLE_EQ(Roulette::GetRouletteRefreshTime(), next - 86400 + 43200);
 }
 
 TEST_F(RouletteTest, EveryDrawWinsInProportionToItsWeightAndAZeroWeightNever) {
