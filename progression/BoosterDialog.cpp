@@ -31,6 +31,9 @@ constexpr eng::Color kOff{1, 1, 1, 1};
 double Now() { return Utility::TimeRelate::GetCurrentTimeInSeconds(); }
 }  // namespace
 
+static_assert(BoosterDialog::kMaxRemaining + BoosterDialog::MAX_BUY_TIME ==
+              AccessData::BoosterLongestSeconds);
+
 double BoosterDialog::Remaining() { return std::max(AccessData::GetActionTime(Type::Booster) - Now(), 0.0); }
 
 bool BoosterDialog::Extend(const std::function<bool()>& pay) {

@@ -11,6 +11,7 @@
 #include "engine/util/Random.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/ListExtensions.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
@@ -52,7 +53,9 @@ void ConsumerManager::SetDailyOtherRewardCount(double count) {
     eng::Stores::Secure().SetDouble(kRewardCountKey, count);
 }
 double ConsumerManager::GetConsumerOtherRewardTime() {
-    return eng::Stores::Secure().GetDouble(kRewardTimeKey, 0);
+    double t = eng::Stores::Secure().GetDouble(kRewardTimeKey, 0);
+    if (deadline::Cap(t, kWindowSeconds, Now())) SetConsumerOtherRewardTime(t);
+    return t;
 }
 void ConsumerManager::SetConsumerOtherRewardTime(double time) {
     eng::Stores::Secure().SetDouble(kRewardTimeKey, time);

@@ -194,6 +194,7 @@ void DailyTruckDialog::OnDisable() {
 
 void DailyTruckDialog::ShowDialog(const DialogArgs& args) {
     BaseUI::ShowDialog(args);
+    if (Truck* truck = Truck::Instance()) truck->CapDeadlines();
     if (UIManager* ui = UIManager::Instance())
         ui->ShowTalkDialog(TalkGameData::E_TalkGroup::DeliveryTruckInit);
     UpdateTruckProgressDialog({});
@@ -313,6 +314,7 @@ void DailyTruckDialog::UpdateRefreshBar() {
 }
 
 void DailyTruckDialog::DailyTruckRefreshTimeTick(double) {
+    if (Truck* truck = Truck::Instance()) truck->CapDeadlines();
     Truck* truck = Truck::Instance();
     if (!truck) return;
     const auto& s = truck->saveDailyTruckList;

@@ -14,6 +14,7 @@
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
 
@@ -52,6 +53,7 @@ void DailyTruckManager::LoadData() {
     loaded = true;
     if (s.UserDailyTruckResList.empty()) ResetUserSourceItem();
     if (s.UserDailyTruckTargetList.empty()) InitTargetList();
+    CapDeadlines();
 }
 
 void DailyTruckManager::SaveData() {
@@ -292,7 +294,17 @@ void DailyTruckManager::GetRewards(eng::Vec3 position) {
     Post(this, ID::UpdateButtonMsgImageState, ActionArgs{GameData::E_Activity::DailyTruck});
 }
 
+void DailyTruckManager::CapDeadlines() {
+    auto& s = saveDailyTruckList;
+    const double now = Now();
+    const bool trip =
+        s.progressState == State::Progress && deadline::Cap(s.progressTime, GameConfig::TruckRunTime, now);
+    const bool choices = deadline::Cap(s.resourceRefreshTime, GameConfig::TruckRefreshTime, now);
+    if (trip || choices) SaveData();
+}
+
 void DailyTruckManager::OnTick(double) {
+    CapDeadlines();
     const auto& s = saveDailyTruckList;
     if (s.progressTime - Now() <= 0) CheckTruckProgress();
     if (s.progressState == State::NotStart && s.resourceRefreshTime - Now() <= 0) ResetResourceRefreshTime();

@@ -69,6 +69,8 @@ class DailyTruckManager : public Singleton<DailyTruckManager> {
     void ResetUserTruckData(bool triggerEvent);
     // The automatic re-draw, when its time has come: the next one 7200 s from now.
     void ResetResourceRefreshTime();
+    // The trip's end and the choices' reset are never more than their own periods ahead of now.
+    void CapDeadlines();
 
     TargetPtr GetTruckTargetItem(int idx) const;
     TargetPtr GetEmptyTargetItem() const;

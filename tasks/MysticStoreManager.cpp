@@ -10,6 +10,7 @@
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/ListExtensions.h"
 #include "framework/util/PluginExtension.h"
 #include "framework/util/Utility.h"
@@ -60,7 +61,10 @@ void MysticStoreManager::SaveData() {
 }
 
 double MysticStoreManager::GetMysticStoreRefreshTime() {
-    return eng::Stores::Secure().GetDouble(RefreshTimeKey, 0);
+    double t = eng::Stores::Secure().GetDouble(RefreshTimeKey, 0);
+    if (deadline::Cap(t, MysticStoreRefreshTime, Utility::TimeRelate::GetCurrentTimeInSeconds()))
+        SetMysticStoreRefreshTime(t);
+    return t;
 }
 
 void MysticStoreManager::SetMysticStoreRefreshTime(double time) {

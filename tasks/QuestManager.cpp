@@ -14,6 +14,7 @@
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/Utility.h"
 #include "tasks/ScoreMilestoneTrack.h"
 
@@ -107,8 +108,11 @@ void QuestManager::SetQuestItemRefreshTime() {
 
 double QuestManager::GetQuestItemRefreshTime() {
     auto& store = eng::Stores::Secure();
-    if (!store.HasKey(RefreshTimeKey)) return Utility::TimeRelate::GetCurrentTimeInSeconds();
-    return store.GetDouble(RefreshTimeKey, Utility::TimeRelate::GetCurrentTimeInSeconds());
+    const double now = Utility::TimeRelate::GetCurrentTimeInSeconds();
+    if (!store.HasKey(RefreshTimeKey)) return now;
+    double t = store.GetDouble(RefreshTimeKey, now);
+    if (deadline::CapStart(t, now)) store.SetDouble(RefreshTimeKey, t);
+    return t;
 }
 
 // ---- hooks --------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "tasks/RouletteManager.h"
 
+#include <algorithm>
+
 #include "data/config/GameTables.h"
 #include "data/state/FuncOpenManager.h"
 #include "data/state/GameConfig.h"
@@ -11,6 +13,7 @@
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/ListExtensions.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
@@ -34,7 +37,43 @@ void RouletteManager::loadData() {
     // A cell whose row could not be stored is of no use on the wheel.
     std::erase_if(saveRouletteData.RouletteList, [](const CellPtr& c) { return !c || !c->dropData; });
     loaded = true;
+    PayHeldPrize();
     CheckRefresh();
+}
+
+void RouletteManager::HoldPrize(int index) {
+    const auto& list = saveRouletteData.RouletteList;
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    saveRouletteData.heldIndex = index;
+    saveRouletteData.heldPrize = list[static_cast<size_t>(index)]->dropData;
+    saveData();
+}
+
+void RouletteManager::PayHeldPrize() {
+    auto& d = saveRouletteData;
+    const std::shared_ptr<C_Roulette> prize = d.heldPrize;
+    const int index = d.heldIndex;
+    if (!prize) {
+        d.heldIndex = -1;
+        return;
+    }
+    eng::log::Info("[Roulette] paying the prize of a spin cut off by the last exit: goods " +
+                   std::to_string(prize->goods_id()) + " x" + std::to_string(prize->count()));
+    const auto& list = d.RouletteList;
+    if (index >= 0 && index < static_cast<int>(list.size())) {
+        const CellPtr& cell = list[static_cast<size_t>(index)];
+        if (cell->left > 0 && cell->dropData->goods_id() == prize->goods_id() &&
+            cell->dropData->count() == prize->count()) {
+            GetRewards(index, nullptr);
+            return;
+        }
+    }
+    // The wheel it came from is gone: the prize is paid all the same.
+    RewardRoad::CreditGoodsById(prize->goods_id(), eng::BigNumber(static_cast<double>(prize->count())));
+    d.heldIndex = -1;
+    d.heldPrize = nullptr;
+    SetTodayLuckySpin(false);
+    if (QuestManager* q = QuestManager::Instance()) q->AddPlayRouletteCount();
 }
 
 void RouletteManager::saveData() {
@@ -46,7 +85,10 @@ void RouletteManager::saveData() {
 }
 
 double RouletteManager::GetRouletteRefreshTime() {
-    return eng::Stores::Secure().GetDouble(RefreshTimeKey, 0);
+    double t = eng::Stores::Secure().GetDouble(RefreshTimeKey, 0);
+    if (deadline::Cap(t, GameConfig::RouletteRefreshTime, Utility::TimeRelate::GetCurrentTimeInSeconds()))
+        SetRouletteRefreshTime(t);
+    return t;
 }
 
 void RouletteManager::SetRouletteRefreshTime(double time) {
@@ -76,7 +118,8 @@ void RouletteManager::RefreshRouletteData() {
         for (const auto& row : cfgDropStuffList) list.push_back(std::make_shared<User_RouletteData>(row));
     } else if (!cfgDropStuffList.empty()) {
         for (int i = 0; i < RouletteItemCount; ++i)
-            list.push_back(std::make_shared<User_RouletteData>(User_RouletteData{GetRandomGoods(), 0, 1}));
+            if (auto row = GetRandomGoods())
+                list.push_back(std::make_shared<User_RouletteData>(User_RouletteData{row, 0, 1}));
     }
     saveRouletteData.currentIndex = 0;
     saveData();
@@ -98,14 +141,22 @@ std::shared_ptr<C_Roulette> RouletteManager::GetRandomGoods() const {
             if (c && c->dropData && c->dropData->goods_id() == rows[i]->goods_id()) onWheel[i] = 1;
         if (!onWheel[i] && rows[i]->show_rate() > 0) total += rows[i]->show_rate();
     }
+    const auto rate = [](const std::shared_ptr<C_Roulette>& r) { return r->show_rate(); };
     if (total > 0) {
         const int a = Draw(total);
-        const int i = ListExtensions::PickIndexByRate(
-            rows, [](const std::shared_ptr<C_Roulette>& r) { return r->show_rate(); },
-            static_cast<float>(a + 1), &onWheel);
+        const int i = ListExtensions::PickIndexByRate(rows, rate, static_cast<float>(a + 1), &onWheel);
         if (i >= 0) return rows[static_cast<size_t>(i)];
     }
-    return rows[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(rows.size())))];
+    // Every goods with a weight is on the wheel already: one of them again, by the same weights. A
+    // row of weight 0 is never drawn, here either; a table without any weight fills nothing.
+    int all = 0;
+    for (const auto& row : rows) all += std::max(0, row->show_rate());
+    if (all <= 0) {
+        eng::log::Warning("[Roulette] no prize row has a Show_rate above 0: the wheel stays empty");
+        return nullptr;
+    }
+    const int i = ListExtensions::PickIndexByRate(rows, rate, static_cast<float>(Draw(all) + 1));
+    return i >= 0 ? rows[static_cast<size_t>(i)] : nullptr;
 }
 
 int RouletteManager::WinnableWeight() const {
@@ -147,6 +198,8 @@ void RouletteManager::GetRewards(int index, eng::Transform* target) {
     }
     cell->left -= 1;
     saveRouletteData.currentIndex = index;
+    saveRouletteData.heldIndex = -1;
+    saveRouletteData.heldPrize = nullptr;
     SetTodayLuckySpin(false);
     if (QuestManager* q = QuestManager::Instance()) q->AddPlayRouletteCount();
     ActionManagerExtension::PostActionEvent(this, ID::UpdateButtonMsgImageState,

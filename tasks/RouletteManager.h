@@ -49,7 +49,14 @@ class RouletteManager : public Singleton<RouletteManager> {
         std::vector<CellPtr> RouletteList;  // position i is the panel's cell i
         int currentIndex = 0;               // the cell won last; 0 after a refill
         bool TodayFreeLuckySpin = true;
-        HARBOUR_RECORD(Save_RouletteData, RouletteList, currentIndex, TodayFreeLuckySpin)
+        // The prize of a paid spin, held from the charge until the wheel stops and pays it. It is
+        // written in the same save as the charge, so a game killed while the wheel turns finds it
+        // at the next start and pays it then: the price and the prize are kept together or not at
+        // all. -1 and nothing while no prize is held.
+        int heldIndex = -1;
+        std::shared_ptr<C_Roulette> heldPrize;
+        HARBOUR_RECORD(Save_RouletteData, RouletteList, currentIndex, TodayFreeLuckySpin, heldIndex,
+                       heldPrize)
     };
 
     Save_RouletteData saveRouletteData;
@@ -74,7 +81,9 @@ class RouletteManager : public Singleton<RouletteManager> {
     // A new wheel of eight full cells; currentIndex 0.
     void RefreshRouletteData();
     // The table row drawn for the next cell: the first row (goods not yet on the wheel) whose
-    // running sum of Show_rate passes a uniform draw; a random row when every goods is on it.
+    // running sum of Show_rate passes a uniform draw; when every goods with a weight is on the
+    // wheel, one of them again by its weight. A row of Show_rate 0 is never drawn; nothing (null)
+    // when no row has a weight.
     std::shared_ptr<C_Roulette> GetRandomGoods() const;
     // The position the next spin wins, or -1 when no full cell can be won.
     int GetRandomIndex() const;
@@ -83,8 +92,15 @@ class RouletteManager : public Singleton<RouletteManager> {
     // The sum of Drop_rate over the full cells.
     int WinnableWeight() const;
     // Pays the cell at `index`: its goods fly from `target` and are credited at once; the cell is
-    // used up, the free spin too, and the quest counts the spin.
+    // used up, the free spin too, and the quest counts the spin. A held prize is let go in the same
+    // save.
     void GetRewards(int index, eng::Transform* target);
+    // Holds the prize of the cell at `index` for a spin that has just been paid for (same frame as
+    // the charge).
+    void HoldPrize(int index);
+    // At start-up: pays a prize a killed game left held (the cell it came from is used up when it
+    // still holds it), as the wheel's stop would have.
+    void PayHeldPrize();
     int GetRouletteLeftCount() const;
     bool IsNotEmptyRoulette() const;
     // Refills a wheel with fewer than eight cells or none left.

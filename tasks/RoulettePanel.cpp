@@ -79,8 +79,10 @@ void DropCell::PlayHide() { SetSpriteState(false); }
 
 void DropCell::SetSpriteState(bool isOwn) {
     grey_ = !isOwn;
+    // A won cell takes the grey look (its icon without colour), on a grey background.
+    if (dropImage) dropImage->SetGrey(!isOwn);
     if (!isOwn) {
-        if (dropImage) dropImage->SetColor({0.5f, 0.5f, 0.5f, 0.8f});
+        if (dropImage) dropImage->SetColor({1, 1, 1, 0.8f});
         if (countText) countText->SetColor({0, 0, 0, 1});
         if (imageBg) imageBg->SetColor({0.5f, 0.5f, 0.5f, 1});
         return;
@@ -179,9 +181,16 @@ void RoulettePanel::CreateRouletteGo(int currentIndex) {
         else
             cell->PlayShow();
     }
-    if (eng::Object* wheel = rouletteGo.get())
-        wheel->transform()->SetLocalEulerAngles(
-            {0, 0, 360.0f - 45.0f * static_cast<float>(currentIndex) - 1080.0f});
+    SetWheelAngle(360.0f - 45.0f * static_cast<float>(currentIndex) - 1080.0f);
+}
+
+void RoulettePanel::SetWheelAngle(float z) {
+    eng::Object* wheel = rouletteGo.get();
+    if (!wheel) return;
+    wheel->transform()->SetLocalEulerAngles({0, 0, z});
+    // The cells ride round with the wheel and stay upright, so their texts can be read.
+    for (const auto& ref : rouletteCellList)
+        if (DropCell* cell = ref.get()) cell->transform()->SetLocalEulerAngles({0, 0, -z});
 }
 
 void RoulettePanel::UpdateAdBtnState() {
@@ -216,6 +225,9 @@ void RoulettePanel::PlayRoulette(bool paid) {
             toast->CreateToastInfoPanel("No more items.", true, ToastPanel::E_rewardType::none);
         return;
     }
+    // A paid spin holds its prize in the same save as the charge: a kill from here to the stop
+    // leaves both for the next start to settle.
+    if (paid) m->HoldPrize(index);
     isRunning = true;
     paidSpin_ = paid;
     payPending_ = paid;
@@ -271,7 +283,7 @@ eng::Routine RoulettePanel::Spinning(int index) {
         co_await eng::NextFrame();
         const float dt = eng::Time::unscaledDeltaTime();
         speed = MoveTowards(speed, MaxVelocity, MaxVelocity * dt);
-        if (wheel) wheel->SetLocalEulerAngles({0, 0, WheelAngle() - speed * dt});
+        if (wheel) SetWheelAngle(WheelAngle() - speed * dt);
     }
     const float target = 360.0f - 45.0f * static_cast<float>(index) - 1440.0f;
     float current = WheelAngle();
@@ -283,7 +295,7 @@ eng::Routine RoulettePanel::Spinning(int index) {
         const float cap = std::min(MaxVelocity, std::fabs(current - target) + 1);
         speed = MoveTowards(speed, cap, speed * dt);
         current = MoveTowards(current, target, dt * speed * 1.35f);
-        if (wheel) wheel->SetLocalEulerAngles({0, 0, current});
+        if (wheel) SetWheelAngle(current);
         turned += WheelAngle() - before;
         if (std::fabs(turned) >= 45) {
             if (ArrowAnim* arrow = RouletteArrow.get()) arrow->playRotate();
@@ -351,9 +363,12 @@ RoulettePanel* BuildRoulettePanel(eng::Object* layer) {
         eng::Ref<eng::Text>(Label(f.body, "RefreshText", "", {0.5f, 1}, {0, -60}, {880, 70}, 40, kInk));
 
     // The wheel: cell i sits where a wheel angle of -45 x i brings it under the pointer at the top.
+    // Only the wheel turns: its square backing stands still under it, inside the dialog and below
+    // the countdown.
     constexpr float kRadius = 270;
+    eng::Object* back = Place(f.body, "WheelBack", {0.5f, 1}, {0, -560}, {780, 780});
+    AddImage(back, kSky, "panel_inner")->SetRaycastTarget(false);
     eng::Object* wheel = Place(f.body, "Wheel", {0.5f, 1}, {0, -560}, {780, 780});
-    AddImage(wheel, kSky, "panel_inner");
     panel->rouletteGo = eng::Ref<eng::Object>(wheel);
     for (int i = 0; i < RouletteManager::RouletteItemCount; ++i) {
         const float deg = 90.0f + 45.0f * static_cast<float>(i);

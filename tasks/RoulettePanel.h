@@ -81,6 +81,8 @@ class RoulettePanel : public BaseUI {
 
     // The wheel's z angle in [0, 360).
     float WheelAngle() const;
+    // Turns the wheel to `z` degrees; the cells on it stay upright.
+    void SetWheelAngle(float z);
 
   private:
     eng::Routine Spinning(int index);

@@ -1,5 +1,8 @@
 #include "tasks/SignInManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/config/GameTables.h"
 #include "data/state/FuncOpenManager.h"
 #include "data/state/RecordStore.h"
@@ -32,6 +35,13 @@ void SignInManager::LoadData() {
     std::string error;
     staterecord::Overlay(SignInJsonKey, "SaveSignInDataObject", saveSignInDataObject, error);
     loaded = true;
+    // A record from before the paid days were kept: its claimed days are those of its own week.
+    if (const double weekEnd = GetSignRefreshTime();
+        saveSignInDataObject.claimedDays.empty() && weekEnd > 0) {
+        for (const SignInData& d : saveSignInDataObject.signInDataList)
+            if (d.state == E_RewardState::Claimed)
+                saveSignInDataObject.claimedDays.push_back(DayNumberOf(d.day, weekEnd));
+    }
     if (!saveSignInDataObject.signInDataList.empty() && !saveSignInDataObject.signInTotalRecord.empty())
         return;
     RefreshTotalReward();
@@ -57,6 +67,19 @@ int SignInManager::GetCurrentDayOfWeek() {
 
 double SignInManager::WeekEndFromNow() { return Utility::TimeRelate::GetNextSundayTimeInSeconds() + 1; }
 
+int64_t SignInManager::DayNumberOf(int day, double weekEnd) {
+    // The week's last second is Sunday's; day 7 is that day, day 1 six days before.
+    const auto sunday = static_cast<int64_t>(std::floor((weekEnd - 1) / 86400.0));
+    return sunday - (7 - day);
+}
+
+int64_t SignInManager::DayNumberOf(int day) { return DayNumberOf(day, WeekEndFromNow()); }
+
+bool SignInManager::IsDayPaid(int day) const {
+    const auto& paid = saveSignInDataObject.claimedDays;
+    return std::find(paid.begin(), paid.end(), DayNumberOf(day)) != paid.end();
+}
+
 std::shared_ptr<C_SignIn> SignInManager::GetCfgSignInByDay(int inDay) const {
     for (const auto& row : cfgSignInList)
         if (row && row->day() == inDay) return row;
@@ -69,7 +92,8 @@ SignInManager::SignInData* SignInManager::GetSaveSignInByDay(int inDay) {
     return nullptr;
 }
 
-SignInManager::E_RewardState SignInManager::StateFor(int day, int today) {
+SignInManager::E_RewardState SignInManager::StateFor(int day, int today) const {
+    if (IsDayPaid(day)) return E_RewardState::Claimed;
     if (day < today) return E_RewardState::Expired;
     if (day == today) return E_RewardState::Enable;
     return E_RewardState::NotYet;
@@ -86,13 +110,16 @@ void SignInManager::ReSetSignInDayData() {
 
 void SignInManager::RefreshSignInDayData() {
     const int today = GetCurrentDayOfWeek();
-    for (SignInData& d : saveSignInDataObject.signInDataList)
-        if (d.state != E_RewardState::Claimed) d.state = StateFor(d.day, today);
+    // The paid days decide what is claimed, so a week laid out in another week of the clock
+    // never shows that week's claims.
+    for (SignInData& d : saveSignInDataObject.signInDataList) d.state = StateFor(d.day, today);
     SaveData();
 }
 
 void SignInManager::RefreshTimeTick(double) {
-    if (GetSignRefreshTime() - Utility::TimeRelate::GetCurrentTimeInSeconds() <= 0) {
+    // A week end beyond this week's (the clock came back from a later week) ends the week now.
+    const double end = GetSignRefreshTime();
+    if (end <= 0 || end - Utility::TimeRelate::GetCurrentTimeInSeconds() <= 0 || end > WeekEndFromNow()) {
         SetSignRefreshTime(WeekEndFromNow());
         ReSetSignInDayData();
         ActionManagerExtension::PostActionEvent(this, ID::UpdateSignInDailyReward, ActionArgs{});
@@ -112,11 +139,25 @@ void SignInManager::GetDayRewards(int day, eng::Transform* start) {
     auto row = GetCfgSignInByDay(day);
     if (!row) return;
     // A day is paid once a week, however many ad completions reach it.
+    // and a calendar day once, whichever week the clock was in when it was paid.
     if (const SignInData* slot = GetSaveSignInByDay(day); slot && slot->state == E_RewardState::Claimed)
         return;
+    if (IsDayPaid(day)) {
+        UpdateDayStateOnly(day);
+        return;
+    }
     for (const auto& reward : row->rewards())
         if (reward) milestone::PayBox(reward->goods_id(), RewardAmountRule::Amount(*reward), start);
+    auto& paid = saveSignInDataObject.claimedDays;
+    paid.push_back(DayNumberOf(day));
+    if (paid.size() > kClaimedDaysKept) paid.erase(paid.begin(), paid.end() - kClaimedDaysKept);
     UpdateDayState(day, E_RewardState::Claimed);
+}
+
+void SignInManager::UpdateDayStateOnly(int day) {
+    if (SignInData* slot = GetSaveSignInByDay(day)) slot->state = E_RewardState::Claimed;
+    SaveData();
+    ActionManagerExtension::PostActionEvent(this, ID::UpdateSignInDailyReward, ActionArgs{});
 }
 
 void SignInManager::UpdateDayState(int day, E_RewardState state) {

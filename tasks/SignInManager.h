@@ -25,6 +25,7 @@ class SignInManager : public Singleton<SignInManager> {
     static constexpr const char* RefreshKey = "save_signin_refresh";
     // Ticks between two rechecks of the days.
     static constexpr int RecheckTicks = 5;
+    static constexpr size_t kClaimedDaysKept = 28;
 
     struct SignInData {
         int day = 0;  // 1 Monday .. 7 Sunday
@@ -53,8 +54,11 @@ class SignInManager : public Singleton<SignInManager> {
         double nextRefreshTime = 0;  // never written: the week's end has its own key
         std::vector<SignInData> signInDataList;
         std::vector<C_SignInTotalRecord> signInTotalRecord;
+        // The calendar days already paid (local day numbers, the latest kClaimedDaysKept): a day
+        // is paid once, whichever way the clock moves between weeks.
+        std::vector<int64_t> claimedDays;
         HARBOUR_RECORD(SaveSignInDataObject, totalSignInScore, nextRefreshTime, signInDataList,
-                       signInTotalRecord)
+                       signInTotalRecord, claimedDays)
     };
 
     SaveSignInDataObject saveSignInDataObject;
@@ -74,6 +78,11 @@ class SignInManager : public Singleton<SignInManager> {
     static int GetCurrentDayOfWeek();
     // Where a new week ends: the coming Monday 00:00 local (Sunday 23:59:59 and its last second).
     static double WeekEndFromNow();
+    // The local day number (days since 1970 on the local clock) of weekday `day` (1 Monday .. 7
+    // Sunday) of the week that ends at `weekEnd`; of the current week without it.
+    static int64_t DayNumberOf(int day, double weekEnd);
+    static int64_t DayNumberOf(int day);
+    bool IsDayPaid(int day) const;
 
     std::shared_ptr<C_SignIn> GetCfgSignInByDay(int inDay) const;
     SignInData* GetSaveSignInByDay(int inDay);
@@ -97,5 +106,7 @@ class SignInManager : public Singleton<SignInManager> {
     void OnDisable() override;
 
   private:
-    static E_RewardState StateFor(int day, int today);
+    E_RewardState StateFor(int day, int today) const;
+    // Marks a day already paid on its calendar date as claimed, paying nothing.
+    void UpdateDayStateOnly(int day);
 };

@@ -9,6 +9,7 @@
 #include "data/state/RecordStore.h"
 #include "data/state/StateKeys.h"
 #include "engine/store/Prefs.h"
+#include "framework/util/Deadline.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ void AccessData::SetUnlockedTechLevel(CfgGameData::E_TechType type, int level) {
 }
 
 double AccessData::GetActionTime(GameData::E_Activity action, double /*time*/) {
-    const double stored = StoredTime(TimeKey(action), staterecord::Now());
+    double stored = StoredTime(TimeKey(action), staterecord::Now());
     if (action == GameData::E_Activity::Booster) {
+        // The booster's end is never further ahead than the longest it can be stacked to.
+        if (deadline::Cap(stored, BoosterLongestSeconds, staterecord::Now())) SetActionTime(action, stored);
         const double remaining = stored - staterecord::Now();
         const float factor = remaining >= 900 ? 2000.f : 1000.f;
         if (GetBuffValue(action) != factor) SetBuffValue(action, factor);

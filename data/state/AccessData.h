@@ -34,6 +34,8 @@ class AccessData {
     // Reading the booster's time also refreshes its stored factor: 2000 while at least 900 s
     // remain, else 1000.
     static double GetActionTime(GameData::E_Activity action, double time = 0);
+    // The longest the booster can stand ahead: bought while at most 1800 s are left, 150 s each.
+    static constexpr double BoosterLongestSeconds = 1800 + 150;
     static void SetActionTime(GameData::E_Activity action, double time);
     static float GetBuffValue(GameData::E_Activity action);
     static void SetBuffValue(GameData::E_Activity action, float value);

@@ -11,6 +11,7 @@
 #include "data/state/StateKeys.h"
 #include "engine/store/Prefs.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/Utility.h"
 
 namespace {
@@ -96,6 +97,7 @@ void ActivityManager::CheckActTime(E eType) {
         ResetActData(eType);
     }
 
+    CapWindow(eType, *row);
     if (GetActivityStartTime(eType) > Now()) return;  // paused between runs
     const double remaining = GetActivityEndTime(eType) - Now();
 
@@ -179,6 +181,16 @@ bool ActivityManager::IsActivityInTime(E eType) {
 
 double ActivityManager::GetActivityStartTime(E eType) { return Store().GetDouble(StartKey(eType), 0); }
 double ActivityManager::GetActivityEndTime(E eType) { return Store().GetDouble(EndKey(eType), 0); }
+
+void ActivityManager::CapWindow(E eType, const C_FuncDialog& row) {
+    // Both ends were stored as now + their period (the pause before a run, the run's length): a
+    // clock set back or back from a detour never leaves more than that to wait.
+    const double now = Now();
+    double start = GetActivityStartTime(eType), end = GetActivityEndTime(eType);
+    if (deadline::Cap(start, std::max(0.0, static_cast<double>(row.start_time())), now))
+        Store().SetDouble(StartKey(eType), start);
+    if (deadline::Cap(end, static_cast<double>(row.last_time()), now)) Store().SetDouble(EndKey(eType), end);
+}
 
 bool ActivityManager::IsWindowUnset(E eType) {
     constexpr double marker = GameConfig::DefaultUtcTimeStamp;

@@ -69,6 +69,8 @@ class ActivityManager : public Singleton<ActivityManager> {
     // True when the window was never written (or was written while the clock read before the
     // marker time).
     static bool IsWindowUnset(GameData::E_Activity eType);
+    // Caps a stored window to its periods (see framework/util/Deadline.h).
+    static void CapWindow(GameData::E_Activity eType, const C_FuncDialog& row);
 
     // start = now, end = now + last_time.
     void SetActFirstStartAndEndTime(GameData::E_Activity eType);

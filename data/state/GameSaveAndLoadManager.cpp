@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/Prefs.h"
+#include "framework/util/Deadline.h"
 
 using ESavePart = GameSaveAndLoadManager::ESavePart;
 
@@ -533,13 +534,17 @@ void GameSaveAndLoadManager::SetMapCatRefreshTime(double refreshTime) {
     eng::Stores::Secure().SetDouble("save_cat_refresh", refreshTime);
 }
 double GameSaveAndLoadManager::GetMapCatRefreshTime() {
-    return eng::Stores::Secure().GetDouble("save_cat_refresh", 0);
+    double t = eng::Stores::Secure().GetDouble("save_cat_refresh", 0);
+    if (deadline::Cap(t, GameConfig::DefMapCatRefreshTime, staterecord::Now())) SetMapCatRefreshTime(t);
+    return t;
 }
 void GameSaveAndLoadManager::SetCatFishingRefresh(double refreshTime) {
     eng::Stores::Secure().SetDouble("save_white_cat_refresh", refreshTime);
 }
 double GameSaveAndLoadManager::GetCatFishingRefresh() {
-    return eng::Stores::Secure().GetDouble("save_white_cat_refresh", 0);
+    double t = eng::Stores::Secure().GetDouble("save_white_cat_refresh", 0);
+    if (deadline::Cap(t, GameConfig::DefCatFishingRefreshTime, staterecord::Now())) SetCatFishingRefresh(t);
+    return t;
 }
 
 // ---- batch scope ------------------------------------------------------------------------------

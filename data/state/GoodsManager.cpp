@@ -14,6 +14,7 @@
 #include "engine/store/Prefs.h"
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/core/TimeManager.h"
+#include "framework/util/Deadline.h"
 
 using eng::BigNumber;
 using ID = ActionEnums::ActionID;
@@ -168,6 +169,7 @@ bool GoodsManager::IsGoodsDropOverDailyCount(int id) {
     auto entry = GetUserGoodsById(id);
     if (!entry) return false;
     const double now = staterecord::Now();
+    deadline::Cap(entry->endTIme, kDay, now);
     if (entry->endTIme <= now) {
         // A new 24-hour window starts at this check (stored with the next goods write).
         entry->todayTotalCount = BigNumber();
@@ -227,8 +229,13 @@ float GoodsManager::GetFishingRateByBait() {
 // ---- craft orders -------------------------------------------------------------------------------
 
 GoodsManager::CraftPtr GoodsManager::GetSaveCraftById(int cid) const {
-    for (const auto& c : saveCraft.CraftList)
-        if (c->craftId == cid) return c;
+    for (const auto& c : saveCraft.CraftList) {
+        if (c->craftId != cid) continue;
+        // An order waits at most its own craft time, whatever the clock did meanwhile.
+        if (auto row = GetCfgCraftById(cid))
+            deadline::Cap(c->endTime, static_cast<double>(row->craft_time()), staterecord::Now());
+        return c;
+    }
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "data/state/RecordStore.h"
 #include "engine/core/Log.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/util/Deadline.h"
 
 using ID = ActionEnums::ActionID;
 using E_MakeState = GoodsManager::E_MakeState;
@@ -139,6 +140,11 @@ void GoodsManager::CheckMakeListState() {
         return;
     }
     User_Make& e = *list[0];
+    // A running job never starts after now, so it ends at most its own length ahead; the queue
+    // behind it follows.
+    if (e.state == E_MakeState::Progressing && deadline::CapStart(e.startTime, staterecord::Now()))
+        for (size_t i = 1; i < list.size() && list[i]->state == E_MakeState::InUse; ++i)
+            list[i]->startTime = list[i - 1]->startTime + list[i - 1]->duration;
     if (e.state == E_MakeState::Progressing && e.startTime + e.duration <= staterecord::Now()) {
         e.state = E_MakeState::Completed;
         // The last queued position is found before the finished job is taken out.

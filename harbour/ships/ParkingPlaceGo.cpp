@@ -14,6 +14,7 @@
 #include "framework/core/TimeManager.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/ToastManager.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/Localization.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
@@ -64,16 +65,17 @@ double ParkingPlaceGo::Remaining() {
     if (start > now) {
         // The clock was moved back past the build's start: what was left then is left now, never
         // more than the build's own length, and the countdown runs on from here.
-        double left = std::max(0.0, end - start);
+        double length = -1;
         if (ParkingManager* grid = ParkingManager::Instance())
             for (const auto& ref : grid->parkingPlaceGoList)
                 if (ParkingPlaceGo* b = ref.get();
                     b && b->placeObject && b->placeObject->state == E_PlaceState::Progress)
                     if (auto row = b->PricingRow(); row && row->park_need_time() >= 0)
-                        left = std::min(left, static_cast<double>(row->park_need_time()));
+                        length = static_cast<double>(row->park_need_time());
+        const double newEnd = deadline::Capped(now + std::max(0.0, end - start), length, now);
         AccessData::SetParkingPlaceADStartTime(now);
-        AccessData::SetParkingPlaceADEndTime(now + left);
-        return left;
+        AccessData::SetParkingPlaceADEndTime(newEnd);
+        return newEnd - now;
     }
     return end - now;
 }

@@ -17,6 +17,7 @@
 #include "framework/core/PoolManager.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/SoundController.h"
+#include "framework/util/Deadline.h"
 #include "framework/util/Utility.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
@@ -43,7 +44,9 @@ int RandomShipLevel(const std::string& kind) {
 }  // namespace
 
 double PlaneBoxManager::GetADGiftBoxTime(const std::string& name) {
-    return eng::Stores::Secure().GetDouble(std::string(TimeKeyPrefix) + name, 0);
+    double t = eng::Stores::Secure().GetDouble(std::string(TimeKeyPrefix) + name, 0);
+    if (deadline::CapStart(t, Utility::TimeRelate::GetCurrentTimeInSeconds())) SetADGiftBoxTime(name, t);
+    return t;
 }
 
 void PlaneBoxManager::SetADGiftBoxTime(const std::string& name, double time) {

@@ -12,6 +12,7 @@
 #include "data/state/PlayerManager.h"
 #include "data/state/RewardRoad.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/UIManager.h"
@@ -125,6 +126,15 @@ TEST_F(LuckySpin, TheFreeSpinTurnsTheWheelTicksThePointerAndPaysTheCellUnderIt) 
     EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
     EXPECT_TRUE(panel->rouletteCellList[static_cast<size_t>(index)]->IsGrey());
     WaitSpin();
+    // Only the wheel turned: its backing and the countdown stand still, and every cell on it stays
+    // upright; the won cell has the grey look.
+    EXPECT_NEAR(Norm(eng::Object::Find("WheelBack")->transform()->eulerAngles().z), 0, 0.01f);
+    for (const auto& cell : panel->rouletteCellList) {
+        const float z = Norm(cell->transform()->eulerAngles().z);
+        EXPECT_TRUE(z < 0.01f || z > 359.99f) << z;
+    }
+    EXPECT_TRUE(panel->rouletteCellList[static_cast<size_t>(index)]->dropImage->grey());
+    EXPECT_FALSE(panel->rouletteCellList[static_cast<size_t>(index + 1)]->dropImage->grey());
     EXPECT_FALSE(panel->freeBtn->gameObject()->activeSelf());
     EXPECT_TRUE(panel->rubyBtn->gameObject()->activeSelf());
     EXPECT_EQ(panel->rubyPriceTxt->text(), "4");

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "events/HelpCat.h"
 #include "events/SimpleExchangeDialog.h"
+#include "framework/util/Utility.h"
 #include "support/HarnessAds.h"
 #include "tests/events/ExchangeFixture.h"
 
@@ -131,7 +132,7 @@ TEST_F(MapCats, TheCatsReturnStrictlyAfterTheirTimeAndWaitWhenTheClockGoesBack) 
     EXPECT_TRUE(cat->gameObject()->activeSelf());
     EXPECT_TRUE(white->gameObject()->activeSelf());
 
-    // The clock goes back a day: the cats and the white cat wait for their stored times.
+    // The clock goes back a day: the cats and the white cat wait, at most their own 12 hours.
     Saves::SetMapCatState(1, false);
     white->OnClickCat();  // the fishing talk, next in 12 hours
     const double fishing = Saves::GetCatFishingRefresh();
@@ -140,8 +141,12 @@ TEST_F(MapCats, TheCatsReturnStrictlyAfterTheirTimeAndWaitWhenTheClockGoesBack) 
     EXPECT_FALSE(cat->gameObject()->activeSelf());
     white->InitData();
     EXPECT_FALSE(white->PopHelp->activeSelf());
-    white->OnClickCat();  // the idle talk: the fishing time stands
-    EXPECT_DOUBLE_EQ(Saves::GetCatFishingRefresh(), fishing);
+    white->OnClickCat();  // the idle talk: the fishing time stands, capped to 12 hours from now
+    EXPECT_LT(Saves::GetCatFishingRefresh(), fishing);
+    EXPECT_LE(Saves::GetCatFishingRefresh() - Utility::TimeRelate::GetCurrentTimeInSeconds(),
+              GameConfig::DefCatFishingRefreshTime);
+    EXPECT_LE(Saves::GetMapCatRefreshTime() - Utility::TimeRelate::GetCurrentTimeInSeconds(),
+              GameConfig::DefMapCatRefreshTime);
     EXPECT_TRUE(exchange->IsAllActRewardClaimed(E::SimpleExchange));
 }
 

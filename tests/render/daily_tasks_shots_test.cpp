@@ -1,7 +1,7 @@
-// The delivery truck's loading and trip views, the lucky spin panel, the craft list, the workshop
-// with a busy queue and its order pop-up drawn offscreen from the running game. With HARBOUR_SCREENSHOT_DIR
-// set the frames are kept there (docs/screenshots holds the committed ones); otherwise they go to a temporary
-// folder.
+// The delivery truck's loading and trip views, the lucky spin panel after a spin, the craft list, the
+// workshop with a busy queue and its order pop-up drawn offscreen from the running game. With
+// HARBOUR_SCREENSHOT_DIR set the frames are kept there (docs/screenshots holds the committed ones); otherwise
+// they go to a temporary folder.
 #include <gtest/gtest.h>
 
 #include "app/Driver.h"
@@ -16,6 +16,7 @@
 #include "render/Shots.h"
 #include "support/GameHarness.h"
 #include "tasks/DailyTruckManager.h"
+#include "tasks/RoulettePanel.h"
 #include "tasks/WorkShopDialog.h"
 
 namespace {
@@ -57,8 +58,17 @@ TEST(DailyTasksShots, TruckLoadingAndTripViewsAndTheLuckySpin) {
     Shot("daily_truck_trip.png");
     ui->CloseAllDialog();
 
+    // The lucky spin after its free spin: the wheel turned, the won cell grey, the cells upright.
     ui->ShowRouletteDialog();
     game::drive::Wait(0.8);
+    eng::Object* spin = eng::Object::Find("RoulettePanel");
+    RoulettePanel* panel = spin ? spin->GetComponent<RoulettePanel>() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    panel->ClickFreeSpine();
+    ASSERT_TRUE(panel->isRunning);
+    for (int i = 0; i < 60 * 20 && panel->isRunning; ++i) game::drive::Frames(1);
+    ASSERT_FALSE(panel->isRunning);
+    game::drive::Wait(1.0);
     Shot("lucky_spin.png");
     ui->CloseAllDialog();
 }

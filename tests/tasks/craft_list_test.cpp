@@ -124,9 +124,12 @@ TEST_F(CraftList, StartsOnlyWithEveryMaterialSpeedsUpClaimsEveryRowAndStartsAgai
     bar->CraftTime();
     EXPECT_EQ(Order()->craftState, 1);
     EXPECT_EQ(bar->sliderCount->text(), "01s");
-    Order()->endTime = Now() + 3600;  // three speed-ups take 90 s off
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(bar->speedUpBtn->Click());
-    EXPECT_DOUBLE_EQ(Order()->endTime, Now() + 3600 - 90);
+    // An order never waits longer than its own craft time, whatever the clock did.
+    Order()->endTime = Now() + 3600;
+    EXPECT_DOUBLE_EQ(Order()->endTime, Now() + 60);
+    Order()->endTime = Now() + 60;  // a speed-up takes 30 s off
+    ASSERT_TRUE(bar->speedUpBtn->Click());
+    EXPECT_DOUBLE_EQ(Order()->endTime, Now() + 60 - 30);
     EXPECT_EQ(Order()->craftState, 1);
     Order()->endTime = Now() + 20;
     ASSERT_TRUE(bar->speedUpBtn->Click());

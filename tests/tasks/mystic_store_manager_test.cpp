@@ -146,13 +146,18 @@ TEST_F(Store, TheRestockComesJustAfterItsTimeAndAfterAnAbsenceOnce) {
     EXPECT_EQ(Restocks(), 3);
     EXPECT_DOUBLE_EQ(MysticStoreManager::GetMysticStoreRefreshTime(), Now() + 86400);
 
-    // A clock set back waits for the stored time.
+    // A clock set back waits a day at most, from where it went back.
     const double next = MysticStoreManager::GetMysticStoreRefreshTime();
     clock->Advance(-7200);
     Tick();
-    clock->Set(next);
+    EXPECT_EQ(Restocks(), 3);
+    EXPECT_DOUBLE_EQ(MysticStoreManager::GetMysticStoreRefreshTime(), next - 7200);
+    clock->Advance(86400 - 1);
     Tick();
     EXPECT_EQ(Restocks(), 3);
+    clock->Advance(1.01);  // just after its time
+    Tick();
+    EXPECT_EQ(Restocks(), 4);
 }
 
 TEST_F(Store, APurchaseMarksTheOfferSoldAndPaysItsPointsIntoTheTrack) {

@@ -229,14 +229,14 @@ TEST_F(Quests, AThreeDayAbsenceRefreshesOnceAndCountsTheNextDayFromTheTickThatNo
     EXPECT_DOUBLE_EQ(QuestManager::GetQuestItemRefreshTime(), noticed + 86400);
 }
 
-TEST_F(Quests, AClockSetBackWaitsForADayAfterTheStoredRefresh) {
+TEST_F(Quests, AClockSetBackWaitsADayAtMostFromWhereItWentBack) {
     const double stamp = Now();
     clock->Advance(-5000);
     Tick();
-    clock->Advance(5000 + 86399);
+    EXPECT_DOUBLE_EQ(QuestManager::GetQuestItemRefreshTime(), stamp - 5000);
+    clock->Advance(86399);
     Tick();
     EXPECT_TRUE(bus->posts.empty());
-    EXPECT_DOUBLE_EQ(QuestManager::GetQuestItemRefreshTime(), stamp);
     clock->Advance(1);
     Tick();
     EXPECT_FALSE(bus->posts.empty());

@@ -125,12 +125,12 @@ TEST_F(RouletteTest, TheTimedRefreshComesAtItsTimeCountsFromTheTickAndWaitsForAB
     Tick();
     EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
 
-    // A clock set back a day waits for the stored time.
+    // A clock set back a day waits its own 12 hours at most, from where it went back.
     const double next = Roulette::GetRouletteRefreshTime();
     clock->Set(next - 86400);
     Tick();
     EXPECT_FALSE(wheel->saveRouletteData.TodayFreeLuckySpin);
-    EXPECT_DOUBLE_EQ(Roulette::GetRouletteRefreshTime(), next);
+    EXPECT_DOUBLE_EQ(Roulette::GetRouletteRefreshTime(), next - 86400 + 43200);
 }
 
 TEST_F(RouletteTest, EveryDrawWinsInProportionToItsWeightAndAZeroWeightNever) {
@@ -230,6 +230,39 @@ TEST_F(RouletteTest, TheFillNeverPlacesAZeroShowRateRow) {
     wheel->RefreshRouletteData();
     const auto goods = WheelGoods();
     EXPECT_EQ(goods, (std::vector<int>{401, 402, 403, 404, 405, 406, 407, 408}));
+}
+
+TEST_F(RouletteTest, WithFewerThanEightWeightedRowsTheFillRepeatsThemAndNeverDrawsAZeroRow) {
+    StartWheel();
+    // Three rows with a weight among ten: the wheel repeats those three, in their proportions.
+    const auto fill = [&](int weighted) {
+        wheel->cfgDropStuffList.clear();
+        for (int i = 0; i < 10; ++i) {
+            nlohmann::json j = {{"_Id", i + 1},
+                                {"_Name", ""},
+                                {"_Goods_id", kPrizeGoods + i},
+                                {"_Count", 1},
+                                {"_Show_rate", i < weighted ? 10 * (i + 1) : 0},
+                                {"_Drop_rate", 1}};
+            wheel->cfgDropStuffList.push_back(ReadStoredRoulette(j));
+        }
+    };
+    fill(3);
+    std::map<int, int> seen;
+    for (int round = 0; round < 200; ++round) {
+        wheel->RefreshRouletteData();
+        const auto goods = WheelGoods();
+        ASSERT_EQ(goods.size(), 8u);
+        for (int g : goods) ++seen[g - kPrizeGoods];
+    }
+    EXPECT_EQ(seen.size(), 3u) << "only the three weighted rows are ever placed";
+    EXPECT_GT(seen[2], seen[0]) << "the repeats follow the weights";
+
+    // With no weight at all nothing is drawn, and the wheel stays empty.
+    fill(0);
+    wheel->RefreshRouletteData();
+    EXPECT_TRUE(wheel->saveRouletteData.RouletteList.empty());
+    EXPECT_EQ(wheel->GetRandomIndex(), -1);
 }
 
 TEST_F(RouletteTest, APaidCellCreditsItsGoodsUsesTheFreeSpinAndCountsTheQuest) {

@@ -166,6 +166,46 @@ TEST_F(SignIn, AClaimedSundayIsNeverPaidTwiceAndMondayOpensOnce) {
     EXPECT_EQ(signIn->saveSignInDataObject.totalSignInScore, 1);
 }
 
+TEST_F(SignIn, ADayClaimedOnceIsNeverPaidAgainWhicheverWayTheClockMoves) {
+    struct Move {
+        const char* name;
+        double away;  // the detour, then back to the Tuesday of the claim
+    };
+    for (const Move& m : {Move{"a week ahead", 7 * kDay}, Move{"a year ahead", 365 * kDay},
+                          Move{"a day back", -kDay}, Move{"a week back", -7 * kDay}}) {
+        SCOPED_TRACE(m.name);
+        Restart();
+        questtables::StartExchange();
+        eng::Stores::Secure().DeleteKey(SignInManager::SignInJsonKey);
+        eng::Stores::Secure().DeleteKey(SignInManager::RefreshKey);
+        StartAt(kMonday + kDay + 3600);  // Tuesday
+        Tick();
+        const double spools = Spools();
+        signIn->GetDayRewards(2, nullptr);
+        const double paid = Spools() - spools;
+        ASSERT_GT(paid, 0);
+        // The detour: the week there is laid out anew, and its own Tuesday is paid there.
+        SetLocal(kMonday + kDay + 3600 + m.away);
+        Tick(6);
+        signIn->GetDayRewards(2, nullptr);
+        const double detour = Spools();
+        // Back on the Tuesday of the claim: it shows claimed and pays nothing again.
+        SetLocal(kMonday + kDay + 7200);
+        Tick(6);
+        EXPECT_EQ(Days()[1], C);
+        EXPECT_EQ(Days()[0], E) << "Monday passed unclaimed";
+        signIn->GetDayRewards(2, nullptr);
+        EXPECT_DOUBLE_EQ(Spools(), detour);
+        // The week ends where this week ends, not where the detour's did.
+        EXPECT_DOUBLE_EQ(SignInManager::GetSignRefreshTime(), kMonday + 7 * kDay);
+        // And the next day is paid as usual.
+        SetLocal(kMonday + 2 * kDay + 60);
+        Tick(6);
+        signIn->GetDayRewards(3, nullptr);
+        EXPECT_GT(Spools(), detour);
+    }
+}
+
 TEST_F(SignIn, EachClaimAddsOnePointAndADayPaysOnceAWeek) {
     StartAt(kMonday + 6 * kDay + 60);  // Sunday: every day claimable, six of them by ad
     Tick();
