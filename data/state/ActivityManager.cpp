@@ -91,7 +91,11 @@ void ActivityManager::CheckActTime(E eType) {
     if (!row) return;
     if (row->open_level() == -1 || CurrentPlayerLevel() < row->open_level()) return;
 
-    if (IsWindowUnset(eType)) {
+    if (IsWindowDamaged(eType)) {
+        // The stored window cannot be read, so when this run began is unknown: the event's progress
+        // is kept as it is and a fresh window opens over it.
+        SetActFirstStartAndEndTime(eType);
+    } else if (IsWindowUnset(eType)) {
         SetActFirstStartAndEndTime(eType);
         ResetActData(eType);
     }
@@ -179,6 +183,13 @@ bool ActivityManager::IsActivityInTime(E eType) {
 
 double ActivityManager::GetActivityStartTime(E eType) { return Store().GetDouble(StartKey(eType), 0); }
 double ActivityManager::GetActivityEndTime(E eType) { return Store().GetDouble(EndKey(eType), 0); }
+
+bool ActivityManager::IsWindowDamaged(E eType) {
+    // Reading them first tells the player of a damaged value (a copy is kept).
+    GetActivityStartTime(eType);
+    GetActivityEndTime(eType);
+    return Store().UnreadableRow(StartKey(eType)) || Store().UnreadableRow(EndKey(eType));
+}
 
 bool ActivityManager::IsWindowUnset(E eType) {
     constexpr double marker = GameConfig::DefaultUtcTimeStamp;

@@ -69,6 +69,9 @@ class ActivityManager : public Singleton<ActivityManager> {
     // True when the window was never written (or was written while the clock read before the
     // marker time).
     static bool IsWindowUnset(GameData::E_Activity eType);
+    // True when a stored side of the window is in the save but does not decrypt: the window is
+    // unknown, never unset, so it never wipes the event's progress.
+    static bool IsWindowDamaged(GameData::E_Activity eType);
 
     // start = now, end = now + last_time.
     void SetActFirstStartAndEndTime(GameData::E_Activity eType);
