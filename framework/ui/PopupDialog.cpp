@@ -67,9 +67,10 @@ void PopupDialog::OnCancel() {
 
 PopupDialog* BuildPopupDialog(eng::Object* layer) {
     using namespace uistyle;
-    DialogFrame f = MakeDialogFrame(layer, "PopupDialog", {900, 760}, LocKey("Notice"));
+    DialogFrame f = MakeDialogFrame(layer, "PopupDialog", {900, 900}, LocKey("Notice"));
     f.root->SetActive(false);
-    eng::Text* message = Label(f.body, "Message", "", {0.5f, 0.62f}, {0, 0}, {780, 300}, 60, kInk);
+    // Room for a notice that names two kept files in full.
+    eng::Text* message = Label(f.body, "Message", "", {0.5f, 0.64f}, {0, 0}, {800, 440}, 60, kInk);
     message->SetWrap(true);
     eng::Button* cancel = MakeButton(f.body, "CancelBtn", {0.5f, 0}, {-200, 110}, {340, 150}, kRed, "btn_red",
                                      LocKey("Cancel"));
