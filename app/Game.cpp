@@ -7,6 +7,7 @@
 #include "data/config/GameTables.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/EarningManager.h"
+#include "data/state/RecordStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -31,10 +32,15 @@ std::function<bool(const std::string&)> g_screenshot;
 std::string g_bootError;
 
 // The store notice pop-up: waiting for the harbour, shown, and (for a store that cannot be
-// written) whether the player chose to play on.
+// written) whether the player chose to play on. Notices that arrive later in the run (a save that
+// starts failing, a value found damaged when first read) get a pop-up of their own: each pop-up
+// tells the notices from `g_noticeFrom` to `g_noticeTo`.
 enum class NoticeState { None, Waiting, Shown, Done };
 NoticeState g_notice = NoticeState::None;
 bool g_playOn = false;
+size_t g_noticeFrom = 0, g_noticeTo = 0;
+bool g_refuseUnsaved = false;
+std::string g_runError;
 
 constexpr const char* kDamagedText =
     "Part of your saved game could not be read, so that part starts afresh. A copy of what was stored is "
@@ -46,7 +52,22 @@ constexpr const char* kCannotWriteText =
     "Your game cannot be saved: the folder below cannot be written. Press OK to play on without saving, or "
     "Cancel to quit.";
 
-bool MustConfirm() { return !eng::Stores::CanSave(); }
+// The notices of the pop-up being shown, or of the next one.
+std::vector<eng::StoreNotice> PendingNotices() {
+    std::vector<eng::StoreNotice> all = eng::Stores::Notices();
+    const size_t to =
+        g_notice == NoticeState::Shown || g_notice == NoticeState::Done ? g_noticeTo : all.size();
+    if (to > all.size() || g_noticeFrom >= to) return {};
+    return {all.begin() + static_cast<std::ptrdiff_t>(g_noticeFrom),
+            all.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+// A pop-up that says the game cannot save asks whether to play on; any other only tells.
+bool MustConfirm() {
+    for (const eng::StoreNotice& n : PendingNotices())
+        if (n.kind == eng::StoreNotice::Kind::CannotWrite) return true;
+    return false;
+}
 
 bool HarbourUp() {
     LoadingManager* loading = LoadingManager::Instance();
@@ -55,23 +76,42 @@ bool HarbourUp() {
            (!loading || !loading->isLoading()) && (!scenes || scenes->pendingScene.empty());
 }
 
-// Each frame until the pop-up has done its work.
+// Each frame: a headless run whose saves fail stops; a pop-up waits for the harbour, is shown
+// and does its work; notices that came since then wait for the next one.
 void NoticeFrame() {
+    if (g_refuseUnsaved && eng::Stores::SaveFailures() > 0 && g_runError.empty()) {
+        g_runError = "the game cannot be saved: the data folder " + eng::paths::DataDir() +
+                     " can no longer be written; the run stops";
+        eng::log::Error("[Game] " + g_runError);
+        eng::Engine::Quit();
+        return;
+    }
+    if (g_notice == NoticeState::Done && eng::Stores::Notices().size() > g_noticeTo) {
+        g_noticeFrom = g_noticeTo;
+        g_notice = NoticeState::Waiting;
+        g_playOn = false;
+    }
     if (g_notice == NoticeState::Waiting) {
+        if (eng::Stores::Notices().size() <= g_noticeFrom) return;
         UIManager* ui = UIManager::Instance();
         if (!ui || !ui->popupDialog.get() || !HarbourUp()) return;
         const std::string text = StoreNoticeText();
         eng::log::Warning("[Game] the player is told: " + text);
+        g_noticeTo = eng::Stores::Notices().size();
         g_notice = NoticeState::Shown;
-        ui->ShowConfirmPopupDialog(GameData::E_Activity::PopConfirm, text, [] { g_playOn = true; });
+        if (MustConfirm())
+            ui->ShowConfirmPopupDialog(GameData::E_Activity::PopConfirm, text, [] { g_playOn = true; });
+        else
+            ui->ShowNoticePopupDialog(GameData::E_Activity::PopConfirm, text);
         return;
     }
     if (g_notice != NoticeState::Shown) return;
     UIManager* ui = UIManager::Instance();
     PopupDialog* popup = ui ? ui->popupDialog.get() : nullptr;
     if (popup && popup->gameObject()->activeInHierarchy()) return;
+    const bool mustConfirm = MustConfirm();
     g_notice = NoticeState::Done;
-    if (MustConfirm() && !g_playOn) {
+    if (mustConfirm && !g_playOn) {
         // Not confirmed: the player would rather not play where nothing is kept.
         eng::log::Info("[Game] the player chose to quit rather than play without saving");
         eng::Device::Quit();
@@ -93,7 +133,7 @@ bool StoreNoticeShown() { return g_notice == NoticeState::Shown || g_notice == N
 
 std::string StoreNoticeText() {
     using Kind = eng::StoreNotice::Kind;
-    const auto notices = eng::Stores::Notices();
+    const auto notices = PendingNotices();
     std::string text;
     for (Kind kind : {Kind::CannotWrite, Kind::KeyLost, Kind::Damaged}) {
         std::vector<std::string> places;
@@ -114,6 +154,8 @@ std::string StoreNoticeText() {
     }
     return text;
 }
+
+const std::string& RunError() { return g_runError; }
 
 void AdvanceWallClock(double seconds) {
     if (g_clock && seconds > 0) g_clock->Advance(seconds);
@@ -164,12 +206,24 @@ bool Boot(const BootOptions& options) {
     g_bootError.clear();
     g_notice = NoticeState::None;
     g_playOn = false;
+    g_noticeFrom = g_noticeTo = 0;
+    g_refuseUnsaved = options.refuseUnsaved;
+    g_runError.clear();
     // The stores exist before the first scene: the wallet reads them then. A second copy of the
     // game on the same folder stops here, before it reads or writes anything.
+    staterecord::WatchDamagedValues();
     eng::Stores::Open(dir);
     if (eng::Stores::InUse()) {
         g_bootError = "another copy of the game is using the data folder " + dir +
                       "; only one copy can run on a folder at a time";
+        eng::log::Error("[Game] " + g_bootError);
+        ForgetClock();
+        return false;
+    }
+    if (!eng::Stores::LockError().empty()) {
+        g_bootError = eng::Stores::LockError() +
+                      "; only one copy can run on a folder at a time, and the game "
+                      "cannot make sure of it";
         eng::log::Error("[Game] " + g_bootError);
         ForgetClock();
         return false;
@@ -202,10 +256,7 @@ bool Boot(const BootOptions& options) {
     features::RunAfterFirstScene();
     // Whatever the stores met is shown once the harbour is up (records read during loading add to it).
     g_notice = NoticeState::Waiting;
-    eng::Engine::AddSystem(eng::Phase::EndOfFrame, [] {
-        if (g_notice == NoticeState::Waiting && eng::Stores::Notices().empty()) return;
-        NoticeFrame();
-    });
+    eng::Engine::AddSystem(eng::Phase::EndOfFrame, NoticeFrame);
     if (options.fps) {
         eng::Object* overlay = eng::Object::Create("FPSDisplay");
         eng::DontDestroyOnLoad(overlay);
@@ -223,6 +274,9 @@ void Shutdown() {
     eng::Engine::Quit();
     eng::Engine::Shutdown();
     eng::Stores::Close();
+    if (g_refuseUnsaved && eng::Stores::SaveFailures() > 0 && g_runError.empty())
+        g_runError = "the game cannot be saved: the data folder " + eng::paths::DataDir() +
+                     " can no longer be written; what was played since the last save is lost";
     ForgetClock();
     eng::log::Info("[Game] stopped");
     eng::log::CloseFile();

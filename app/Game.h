@@ -26,8 +26,15 @@ const std::string& BootError();
 // store that cannot be written), in the current language; empty when all is well. The main screen
 // shows it once in the confirm pop-up, as soon as the harbour is up.
 std::string StoreNoticeText();
+// Notices that arrive later in the run (a save that starts failing, a value found damaged when
+// first read) are told the same way in a pop-up of their own, once the one before has closed; the
+// text is then that pop-up's. A pop-up asks (OK plays on, Cancel quits) only when the game cannot
+// save; otherwise it has OK alone.
 // True once that pop-up has been shown in this run.
 bool StoreNoticeShown();
+// Why a run that refuses to play unsaved (headless) stopped or failed after it started: its saves
+// began to fail. Empty while all is well; main then ends with exit status 1.
+const std::string& RunError();
 // Runs one frame of the given real time.
 void Frame(double seconds = 1.0 / 60.0);
 // Moves the wall clock on (the app was away); only with a fixed clock.

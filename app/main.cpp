@@ -13,6 +13,7 @@
 #include "engine/platform/AdsSim.h"
 #include "engine/platform/sdl/SdlNotifications.h"
 #include "engine/render/sdl/Window.h"
+#include "engine/util/WallClock.h"
 #include "framework/core/Features.h"
 #include "services/notifications/NotificationKitConfig.h"
 
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;
+    // Headless frames run faster than real time: the game's clock moves with them (and with a
+    // script's `resume`) from now when no start was given, as it does from --clock.
+    if (options->headless && !boot.clock) boot.clock = eng::WallClock::UtcNow();
     boot.fps = options->fps;
     // Headless runs have nobody to ask whether to play on without saving.
     boot.refuseUnsaved = options->headless;
@@ -113,5 +117,10 @@ int main(int argc, char** argv) {
         status = eng::sdl::RunWindow(window);
     }
     game::Shutdown();
+    if (!game::RunError().empty()) {
+        // Saves that began to fail mid-run: a headless run has nobody to tell but its caller.
+        std::fprintf(stderr, "harbour: %s\n", game::RunError().c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }

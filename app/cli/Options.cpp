@@ -42,6 +42,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = a + " needs " + what;
                 return nullptr;
             }
+            // An option in the value's place means the value was left out ("--screenshot --frames 5").
+            if (args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs " + what + ", not the option '" + args[i + 1] + "'";
+                return nullptr;
+            }
             return &args[++i];
         };
         if (a == "--headless") {

@@ -92,7 +92,11 @@ void ActivityManager::CheckActTime(E eType) {
     if (!row) return;
     if (row->open_level() == -1 || CurrentPlayerLevel() < row->open_level()) return;
 
-    if (IsWindowUnset(eType)) {
+    if (IsWindowDamaged(eType)) {
+        // The stored window cannot be read, so when this run began is unknown: the event's progress
+        // is kept as it is and a fresh window opens over it.
+        SetActFirstStartAndEndTime(eType);
+    } else if (IsWindowUnset(eType)) {
         SetActFirstStartAndEndTime(eType);
         ResetActData(eType);
     }
@@ -190,6 +194,13 @@ void ActivityManager::CapWindow(E eType, const C_FuncDialog& row) {
     if (deadline::Cap(start, std::max(0.0, static_cast<double>(row.start_time())), now))
         Store().SetDouble(StartKey(eType), start);
     if (deadline::Cap(end, static_cast<double>(row.last_time()), now)) Store().SetDouble(EndKey(eType), end);
+}
+
+bool ActivityManager::IsWindowDamaged(E eType) {
+    // Reading them first tells the player of a damaged value (a copy is kept).
+    GetActivityStartTime(eType);
+    GetActivityEndTime(eType);
+    return Store().UnreadableRow(StartKey(eType)) || Store().UnreadableRow(EndKey(eType));
 }
 
 bool ActivityManager::IsWindowUnset(E eType) {

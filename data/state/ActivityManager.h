@@ -71,6 +71,9 @@ class ActivityManager : public Singleton<ActivityManager> {
     static bool IsWindowUnset(GameData::E_Activity eType);
     // Caps a stored window to its periods (see framework/util/Deadline.h).
     static void CapWindow(GameData::E_Activity eType, const C_FuncDialog& row);
+    // True when a stored side of the window is in the save but does not decrypt: the window is
+    // unknown, never unset, so it never wipes the event's progress.
+    static bool IsWindowDamaged(GameData::E_Activity eType);
 
     // start = now, end = now + last_time.
     void SetActFirstStartAndEndTime(GameData::E_Activity eType);

@@ -169,6 +169,22 @@ std::string KeepDamaged(const std::string& key, const std::string& text, std::st
     return name;
 }
 
+void WatchDamagedValues() {
+    eng::Stores::Secure().SetUnreadableHandler(
+        [](std::string_view keyView, const eng::KeyValueStore::RawRow& raw) {
+            const std::string key(keyView);
+            const std::string text = SealedText(raw);
+            auto& store = eng::Stores::Secure();
+            if (store.GetString(key + "_bad") == text) {
+                // Kept and told at an earlier start; it still reads as unset.
+                eng::log::Warning("[Save] the stored value under \"" + key +
+                                  "\" still does not decrypt; its copy is kept under \"" + key + "_bad\"");
+                return;
+            }
+            KeepDamaged(key, text, "the stored value", "the stored value does not decrypt");
+        });
+}
+
 void WriteText(const std::string& key, const std::string& text) {
     if (WriteProbe) WriteProbe(key);
     eng::Stores::Secure().SetString(key, text);

@@ -48,6 +48,12 @@ std::string KeepDamaged(const std::string& key, const std::string& text, std::st
 // The text kept for a stored value that does not decrypt: the hex of its sealed bytes.
 std::string SealedText(const eng::KeyValueStore::RawRow& raw);
 
+// The single values stored as a number or a flag (event windows, refresh times, tutorial steps,
+// button states, counters) follow the same rule as the records: the first read of one that does
+// not decrypt keeps its sealed bytes as a backup (as above) and tells the player once; the value
+// then reads as its default. Installed on the encrypted store at boot.
+void WatchDamagedValues();
+
 // Parses a stored text and checks its large numbers: the engine reads a malformed coefficient as
 // 0, which for a saved balance or stock would silently lose it, so a coefficient that is not a
 // finite number, or a magnitude that is not a whole number, makes the text unreadable here. An

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace eng::log {
@@ -12,6 +13,9 @@ namespace {
 struct State {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string path;  // of the open file
+    long size = 0;     // bytes in it
+    long limit = kDefaultFileLimit;
     Level minLevel = Level::Info;
     bool echo = true;
     int nextSink = 1;
@@ -20,6 +24,19 @@ struct State {
 State& S() {
     static State* s = new State();  // never destroyed: threads may log during shutdown
     return *s;
+}
+
+// A log that has reached its limit becomes "<path>.1" (replacing the one before) and a new one
+// starts, so the log never holds more than twice the limit on disk.
+void OpenLocked(State& s) {
+    s.file = std::fopen(s.path.c_str(), "a");
+    s.size = s.file ? std::ftell(s.file) : 0;
+    if (s.file && s.size >= s.limit) {
+        std::fclose(s.file);
+        std::rename(s.path.c_str(), (s.path + ".1").c_str());
+        s.file = std::fopen(s.path.c_str(), "a");
+        s.size = 0;
+    }
 }
 }  // namespace
 
@@ -53,8 +70,13 @@ void Write(Level level, std::string_view text) {
             std::strftime(stamp, sizeof stamp, "%H:%M:%S", &tm);
             if (s.echo) std::fprintf(stderr, "%s %-7s %s\n", stamp, LevelName(level), line.c_str());
             if (s.file) {
-                std::fprintf(s.file, "%s %-7s %s\n", stamp, LevelName(level), line.c_str());
+                const int n = std::fprintf(s.file, "%s %-7s %s\n", stamp, LevelName(level), line.c_str());
                 std::fflush(s.file);
+                if (n > 0) s.size += n;
+                if (s.size >= s.limit) {
+                    std::fclose(s.file);
+                    OpenLocked(s);
+                }
             }
         }
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
@@ -66,7 +88,13 @@ void OpenFile(const std::string& path) {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "a");
+    s.path = path;
+    OpenLocked(s);
+}
+
+void SetFileLimit(long bytes) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().limit = bytes > 0 ? bytes : kDefaultFileLimit;
 }
 
 void CloseFile() {

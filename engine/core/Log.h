@@ -15,8 +15,12 @@ inline void Info(std::string_view text) { Write(Level::Info, text); }
 inline void Warning(std::string_view text) { Write(Level::Warning, text); }
 inline void Error(std::string_view text) { Write(Level::Error, text); }
 
-// Opens (appends to) the log file; called when the data folder is set.
+// Opens (appends to) the log file; called when the data folder is set. A log that reaches its
+// size limit is renamed to "<path>.1", replacing the copy before, and a new one starts.
 void OpenFile(const std::string& path);
+constexpr long kDefaultFileLimit = 4L * 1024 * 1024;
+// The size at which the log file is rotated (bytes; 0 restores the default).
+void SetFileLimit(long bytes);
 void CloseFile();
 // Lines below this level are dropped (standard error and file alike). Default: Info.
 void SetMinLevel(Level level);

@@ -74,6 +74,9 @@ struct KeyValueStore::Impl {
     std::vector<StoreNotice> notices;                       // what the last open met
     bool readOnly = false;                                  // read from a file that cannot be written
     bool wipe = false;                                      // DeleteAll since the last save
+    bool saveFailed = false;                                // the last Save could not write the file
+    std::set<std::string, std::less<>> told;                // unreadable rows handed to the handler
+    UnreadableHandler onUnreadable;
 
     void MarkDirty(std::string id) { dirty.insert(std::move(id)); }
 };
@@ -87,15 +90,31 @@ KeyValueStore::~KeyValueStore() { KeyValueStore::Close(); }
 const std::string& KeyValueStore::tag() const { return impl_->tag; }
 bool KeyValueStore::IsOpen() const { return impl_->db != nullptr; }
 bool KeyValueStore::IsReadOnly() const { return impl_->readOnly; }
+bool KeyValueStore::SaveFailed() const { return impl_->saveFailed; }
 const std::vector<StoreNotice>& KeyValueStore::notices() const { return impl_->notices; }
 void KeyValueStore::AddNotice(StoreNotice notice) { impl_->notices.push_back(std::move(notice)); }
 void KeyValueStore::ClearNotices() { impl_->notices.clear(); }
 size_t KeyValueStore::UnreadableCount() const { return impl_->unreadable.size(); }
 
 std::optional<KeyValueStore::RawRow> KeyValueStore::UnreadableRow(std::string_view key) const {
-    auto it = impl_->unreadable.find(RowId(key));
-    if (it == impl_->unreadable.end()) return std::nullopt;
+    const std::string id = RowId(key);
+    auto it = impl_->unreadable.find(id);
+    if (it == impl_->unreadable.end() || impl_->cache.count(id)) return std::nullopt;
     return it->second;
+}
+
+void KeyValueStore::SetUnreadableHandler(UnreadableHandler handler) {
+    impl_->onUnreadable = std::move(handler);
+}
+
+void KeyValueStore::MetUnreadable(std::string_view key, const std::string& rowId) const {
+    Impl& s = *impl_;
+    if (!s.onUnreadable || s.cache.count(rowId) || s.told.count(rowId)) return;
+    auto it = s.unreadable.find(rowId);
+    if (it == s.unreadable.end()) return;
+    s.told.insert(rowId);  // first: the handler may read the key again
+    const RawRow raw = it->second;
+    s.onUnreadable(key, raw);
 }
 
 std::string KeyValueStore::AsideName(const std::string& path, const std::string& what) {
@@ -291,6 +310,8 @@ void KeyValueStore::Close() {
     s.unreadable.clear();
     s.readOnly = false;
     s.wipe = false;
+    s.saveFailed = false;
+    s.told.clear();
 }
 
 std::optional<KeyValueStore::Value> KeyValueStore::Get(std::string_view key) const {
@@ -309,20 +330,32 @@ T Typed(const Map& cache, const Id& id, T defaultValue) {
 }
 }  // namespace
 
+template <class T>
+T KeyValueStore::Scalar(std::string_view key, T defaultValue) const {
+    const std::string id = RowId(key);
+    auto it = impl_->cache.find(id);
+    if (it == impl_->cache.end()) {
+        if (impl_->onUnreadable && !impl_->unreadable.empty()) MetUnreadable(key, id);
+        return defaultValue;
+    }
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return defaultValue;
+}
+
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
     return Typed<std::string>(impl_->cache, RowId(key), std::string(defaultValue));
 }
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
-    return Typed<int>(impl_->cache, RowId(key), defaultValue);
+    return Scalar<int>(key, defaultValue);
 }
 bool KeyValueStore::GetBool(std::string_view key, bool defaultValue) const {
-    return Typed<bool>(impl_->cache, RowId(key), defaultValue);
+    return Scalar<bool>(key, defaultValue);
 }
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
-    return Typed<float>(impl_->cache, RowId(key), defaultValue);
+    return Scalar<float>(key, defaultValue);
 }
 double KeyValueStore::GetDouble(std::string_view key, double defaultValue) const {
-    return Typed<double>(impl_->cache, RowId(key), defaultValue);
+    return Scalar<double>(key, defaultValue);
 }
 
 void KeyValueStore::Set(std::string_view key, Value value) {
@@ -409,6 +442,117 @@ bool KeyValueStore::KeepUnreadable(Impl& s, std::string& error) {
     return true;
 }
 
+namespace {
+// Opens a database for the store's rows: write-ahead log, synced commits, the table made.
+sqlite3* OpenForRows(const std::string& path, const std::string& tag, std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string mode;
+    bool ok = rc == SQLITE_OK;
+    if (!ok) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (ok) sqlite3_busy_timeout(db, 2000);
+    ok = ok && QueryText(db, "PRAGMA journal_mode=WAL", mode, error);
+    if (ok && mode != "wal") {
+        log::Warning(tag + " " + path + " cannot use a write-ahead log (journal mode " + mode +
+                     "); saves stay atomic but are slower");
+    }
+    ok = ok && Exec(db, "PRAGMA synchronous=FULL", error) &&
+         Exec(db,
+              "CREATE TABLE IF NOT EXISTS kv (k TEXT PRIMARY KEY NOT NULL, t INTEGER NOT NULL, v BLOB NOT "
+              "NULL)",
+              error);
+    if (ok) return db;
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
+// Moves `path` and its write-ahead files to `to`; false when the main file could not be moved.
+bool MoveWithSideFiles(const std::string& path, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(path, to, ec);
+    if (ec) return false;
+    for (const char* side : {"-wal", "-shm"})
+        if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, to + side, ec);
+    return true;
+}
+
+void RemoveWithSideFiles(const std::string& path) {
+    std::error_code ec;
+    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(path + side, ec);
+}
+}  // namespace
+
+bool KeyValueStore::Rebuild(Impl& s, const std::string& why) {
+    // The file went bad under a running game (a damaged page that the scan at open went round):
+    // every row it held was read then and is in memory, so the damaged file is kept aside and a
+    // fresh one is written from what the game has, rows that could not be read included.
+    sqlite3_close_v2(s.db);
+    s.db = nullptr;
+    const std::string aside = AsideName(s.path, "corrupt");
+    std::string error;
+    sqlite3* db = nullptr;
+    if (!MoveWithSideFiles(s.path, aside)) {
+        error = "it cannot be moved aside";
+    } else if ((db = OpenForRows(s.path, s.tag, error))) {
+        bool ok = Exec(db, "BEGIN IMMEDIATE", error);
+        Statement insert;
+        if (ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (k, t, v) VALUES (?1, ?2, ?3)", -1,
+                                     &insert.stmt, nullptr) != SQLITE_OK) {
+            ok = false;
+            error = sqlite3_errmsg(db);
+        }
+        auto put = [&](const std::string& id, int64_t type, const std::string& bytes, bool blob) {
+            sqlite3_bind_text(insert.stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert.stmt, 2, type);
+            if (blob)
+                sqlite3_bind_blob(insert.stmt, 3, bytes.data(), static_cast<int>(bytes.size()),
+                                  SQLITE_STATIC);
+            else
+                sqlite3_bind_text(insert.stmt, 3, bytes.data(), static_cast<int>(bytes.size()),
+                                  SQLITE_STATIC);
+            const bool done = sqlite3_step(insert.stmt) == SQLITE_DONE;
+            if (!done) error = sqlite3_errmsg(db);
+            sqlite3_reset(insert.stmt);
+            sqlite3_clear_bindings(insert.stmt);
+            return done;
+        };
+        for (auto it = s.unreadable.begin(); ok && it != s.unreadable.end(); ++it)
+            if (!s.wipe && !s.cache.count(it->first) && !s.dirty.count(it->first))
+                ok = put(it->first, it->second.type, it->second.bytes, true);
+        for (auto it = s.cache.begin(); ok && it != s.cache.end(); ++it) {
+            const Row row = EncodeRow(it->first, it->second);
+            ok = put(it->first, row.type, row.bytes, row.blob);
+        }
+        ok = ok && Exec(db, "COMMIT", error);
+        if (!ok) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    }
+    if (!db) {
+        // Nothing could be rebuilt (a full disk, say): the damaged file goes back, and the rows
+        // stay in memory for the next try.
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec)) {
+            RemoveWithSideFiles(s.path);
+            MoveWithSideFiles(aside, s.path);
+        }
+        s.db = OpenForRows(s.path, s.tag, error);
+        log::Error(s.tag + " " + s.path + " is damaged (" + why + ") and could not be rebuilt: " + error);
+        return false;
+    }
+    s.db = db;
+    if (s.wipe) s.unreadable.clear();
+    for (const auto& id : s.dirty) s.unreadable.erase(id);
+    s.dirty.clear();
+    s.wipe = false;
+    s.saveFailed = false;
+    log::Error(s.tag + " " + s.path + " went bad while the game ran (" + why + "); kept as " + aside +
+               " and rebuilt from what the game had read");
+    AddNotice({StoreNotice::Kind::Damaged, s.path + " went bad while the game ran (" + why + ")", aside});
+    return true;
+}
+
 bool KeyValueStore::Save() {
     Impl& s = *impl_;
     if (!s.db) {
@@ -459,14 +603,18 @@ bool KeyValueStore::Save() {
     }
     if (ok) ok = Exec(s.db, "COMMIT", error);
     if (!ok) {
+        const int code = sqlite3_errcode(s.db) & 0xff;
         if (began && !sqlite3_get_autocommit(s.db)) {
             std::string ignored;
             Exec(s.db, "ROLLBACK", ignored);
         }
+        if ((code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && Rebuild(s, error)) return true;
+        s.saveFailed = true;
         log::Error(s.tag + " save failed, " + std::to_string(s.dirty.size()) +
                    " keys kept for the next save: " + error);
         return false;
     }
+    s.saveFailed = false;
     if (s.wipe) s.unreadable.clear();
     for (const auto& id : s.dirty) s.unreadable.erase(id);
     s.dirty.clear();

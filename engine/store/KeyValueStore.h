@@ -7,6 +7,9 @@
 // - Set and Delete change the cache and mark the key dirty; nothing reaches the file until Save().
 // - Save() writes every dirty key in ONE transaction. A Save that fails (the file refuses the write)
 //   rolls back, keeps its keys dirty, logs an error and returns false; the next Save tries again.
+//   A Save that finds the file damaged (a page gone bad since the rows were read at open) keeps
+//   the damaged file aside under a new, timestamped name, writes a fresh file from every row in
+//   memory (unreadable rows as they were read) and adds a Damaged notice.
 // - Each value keeps its type: GetInt on a key that holds a string (or a float, or a bool) returns
 //   the default. The five types are distinct; there is no conversion between them.
 // - A store that is not open (before Open, after Close) works in memory and never writes a file;
@@ -16,7 +19,8 @@
 //   UnreadableRow(), and before a save overwrites or deletes it, it is copied into the file's
 //   side table "kv_damaged" with the time (the last kDamagedCopies copies per row are kept). A
 //   file that is not a database is moved aside under a new, timestamped name, never over an
-//   earlier one. What opening met is listed in notices() for the game to tell the player.
+//   earlier one. What opening (and a rebuilding save) met is listed in notices() for the game to tell
+//   the player.
 //
 // Crash safety: the file is in WAL mode with synchronous=FULL. WAL never leaves a half-written
 // transaction visible: a process killed during Save leaves the previous save intact, and a Save that
@@ -27,6 +31,7 @@
 //
 // Main thread only, as all game code.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,12 +94,22 @@ class KeyValueStore {
     bool IsOpen() const;
     // Open on a file that cannot be written: the rows were read, but Save() writes nothing.
     bool IsReadOnly() const;
+    // The last Save of an open store could not write the file (a full disk, a folder that can no
+    // longer be written); its keys are kept for the next Save.
+    bool SaveFailed() const;
     // A row under `key` that is in the file but could not be read: its type code and raw bytes.
     struct RawRow {
         int64_t type = 0;
         std::string bytes;
     };
+    // Nothing once a value has been set under the key again.
     std::optional<RawRow> UnreadableRow(std::string_view key) const;
+    // Called the first time (per open) a GetInt, GetBool, GetFloat or GetDouble meets a row that is
+    // in the file but could not be read, with the key asked for and the row; the getter then
+    // returns its default as before. The game keeps a copy and tells the player there. The handler
+    // may read and write this store.
+    using UnreadableHandler = std::function<void(std::string_view key, const RawRow& raw)>;
+    void SetUnreadableHandler(UnreadableHandler handler);
     // The number of rows in the file that could not be read.
     size_t UnreadableCount() const;
     // What the last open met (damaged files moved aside, a lost key, a file that cannot be written).
@@ -141,6 +156,11 @@ class KeyValueStore {
   private:
     struct Impl;
     bool KeepUnreadable(Impl& s, std::string& error);
+    bool Rebuild(Impl& s, const std::string& why);
+    // Tells the handler of an unreadable scalar row under `key`, once per open.
+    void MetUnreadable(std::string_view key, const std::string& rowId) const;
+    template <class T>
+    T Scalar(std::string_view key, T defaultValue) const;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,6 +52,10 @@ struct Both {
     SecurePrefs secure;
     int lockFd = -1;                   // holds the data folder's lock while the stores are open
     bool inUse = false;                // the last Open found another copy of the game on the folder
+    std::string lockError;             // the last Open could not take the folder's lock: why
+    std::string dir;                   // the folder of the last Open
+    bool saveFailing = false;          // the last SaveAll could not write a store
+    int saveFailures = 0;              // spells of failing saves since the last Open
     std::vector<StoreNotice> notices;  // the folder's own, and those the game added
 };
 Both& Global() {
@@ -77,6 +82,32 @@ void Unlock(Both& g) {
     if (g.lockFd >= 0) ::close(g.lockFd);  // closing the file releases the lock
     g.lockFd = -1;
 }
+
+// Takes the folder's lock in `lockPath`: a regular file (made when absent), never followed through a
+// link. False with `why` when it cannot be taken, and with g.inUse when another process holds it.
+bool TakeLock(Both& g, const std::string& lockPath, std::string& why) {
+    g.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (g.lockFd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR))
+        g.lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (g.lockFd < 0) {
+        why = errno == ELOOP ? std::string("it is a link") : std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(g.lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        Unlock(g);
+        return false;
+    }
+    if (::flock(g.lockFd, LOCK_EX | LOCK_NB) != 0) {
+        g.inUse = errno == EWOULDBLOCK;
+        why = std::strerror(errno);
+        Unlock(g);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Prefs& Stores::Plain() { return Global().plain; }
@@ -86,6 +117,10 @@ bool Stores::Open(const std::string& dir) {
     Close();
     Both& g = Global();
     g.inUse = false;
+    g.lockError.clear();
+    g.dir = dir;
+    g.saveFailing = false;
+    g.saveFailures = 0;
     g.notices.clear();
     auto cannotWrite = [&](const std::string& why) {
         log::Error("[Stores] the data folder " + dir + " cannot be written (" + why +
@@ -101,19 +136,23 @@ bool Stores::Open(const std::string& dir) {
     // One copy of the game at a time on a folder: an advisory lock that the kernel drops with the
     // process, so a killed copy never leaves a stale lock behind.
     const std::string lockPath = dir + "/harbour.lock";
-    g.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (g.lockFd < 0) g.lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (g.lockFd >= 0 && ::flock(g.lockFd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        Unlock(g);
-        if (busy) {
-            g.inUse = true;
+    std::string why;
+    const bool writable = CanWriteIn(dir, why);
+    std::string lockWhy;
+    if (!TakeLock(g, lockPath, lockWhy)) {
+        if (g.inUse) {
             log::Error("[Stores] another copy of the game is using the data folder " + dir);
             return false;
         }
+        // A folder that cannot be written needs no lock: nothing is ever written to it. Anywhere
+        // else a lock that cannot be taken could let two copies write the same save.
+        if (writable) {
+            g.lockError = "the lock file " + lockPath + " cannot be taken (" + lockWhy + ")";
+            log::Error("[Stores] " + g.lockError);
+            return false;
+        }
     }
-    std::string why;
-    if (!CanWriteIn(dir, why)) {
+    if (!writable) {
         cannotWrite(why);
         // What is there is still shown; nothing is written.
         Plain().OpenReadOnly(dir + "/prefs.db");
@@ -131,6 +170,7 @@ bool Stores::Open(const std::string& dir) {
 }
 
 bool Stores::InUse() { return Global().inUse; }
+const std::string& Stores::LockError() { return Global().lockError; }
 
 std::vector<StoreNotice> Stores::Notices() {
     std::vector<StoreNotice> all = Plain().notices();
@@ -150,8 +190,23 @@ bool Stores::CanSave() {
 bool Stores::SaveAll() {
     bool plain = Plain().Save();
     bool secure = Secure().Save();
+    Both& g = Global();
+    const bool failing = Plain().SaveFailed() || Secure().SaveFailed();
+    if (failing && !g.saveFailing) {
+        // Saves that worked and now fail (the disk filled, the folder was made read-only): the
+        // player hears of it once per spell of failures; what is in memory stays for the next try.
+        log::Error("[Stores] the data folder " + g.dir +
+                   " can no longer be written; the game keeps its state "
+                   "in memory and tries again at the next save");
+        g.notices.push_back({StoreNotice::Kind::CannotWrite,
+                             "the data folder " + g.dir + " can no longer be written", g.dir});
+        g.saveFailures++;
+    }
+    g.saveFailing = failing;
     return plain && secure;
 }
+
+int Stores::SaveFailures() { return Global().saveFailures; }
 
 void Stores::Close() {
     SaveAll();

@@ -91,6 +91,10 @@ class Stores {
     // stored is read but never written).
     static bool Open(const std::string& dir);
     static bool InUse();
+    // Why the last Open could not take the folder's lock (a link, a folder or a file system that
+    // refuses locks under that name); empty when it was taken or another copy holds it. The stores
+    // are then not opened: without the lock two copies could write one save.
+    static const std::string& LockError();
     // What the last Open met, and what the game added since: for the player to be told once.
     static std::vector<StoreNotice> Notices();
     static void AddNotice(StoreNotice notice);
@@ -98,8 +102,10 @@ class Stores {
     static bool CanSave();
     static Prefs& Plain();
     static SecurePrefs& Secure();
-    // Commits both stores; false when either save failed.
+    // Commits both stores; false when either save failed. Saves that start failing after they
+    // worked add a CannotWrite notice (once per spell of failures) and count in SaveFailures().
     static bool SaveAll();
+    static int SaveFailures();
     // Commits and closes both; they are in memory again until the next Open.
     static void Close();
     static bool IsOpen();

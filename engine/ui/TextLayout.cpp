@@ -34,6 +34,39 @@ struct Token {
     float width = 0;
 };
 
+// A word wider than the line (a file path, say) would run out of its box: it breaks where it
+// must, after a '/', '-', '.' or '_' where it can.
+std::vector<Token> SplitLongWords(std::vector<Token> tokens, float fontSize, float wrapWidth,
+                                  RenderBackend& metrics) {
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    for (Token& t : tokens) {
+        if (t.kind != TokenKind::Word || t.width <= wrapWidth + 0.01f) {
+            out.push_back(std::move(t));
+            continue;
+        }
+        std::string rest = std::move(t.text);
+        while (!rest.empty()) {
+            size_t fit = 0, lastBreak = 0;
+            for (size_t i = 0; i < rest.size();) {
+                size_t next = i;
+                NextCodePoint(rest, next);
+                if (fit > 0 && metrics.MeasureText(rest.substr(0, next), fontSize) > wrapWidth + 0.01f) break;
+                const char c = rest[i];
+                fit = next;
+                if (c == '/' || c == '-' || c == '.' || c == '_') lastBreak = next;
+                i = next;
+            }
+            const size_t cut = fit < rest.size() && lastBreak > 0 ? lastBreak : fit;
+            std::string piece = rest.substr(0, cut);
+            const float width = metrics.MeasureText(piece, fontSize);
+            out.push_back({TokenKind::Word, std::move(piece), t.color, width});
+            rest.erase(0, cut);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<StyledSpan> ParseRichText(std::string_view text, Color base, bool rich) {
@@ -116,6 +149,7 @@ TextLayoutResult LayoutText(const std::vector<StyledSpan>& spans, float fontSize
     }
     for (Token& t : tokens)
         if (t.kind != TokenKind::Newline) t.width = metrics.MeasureText(t.text, fontSize);
+    if (wrapWidth > 0) tokens = SplitLongWords(std::move(tokens), fontSize, wrapWidth, metrics);
 
     LaidLine line;
     auto addToLine = [&](const Token& t) {

@@ -4,10 +4,15 @@
 #include <utility>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/LocalizedText.h"
+
+namespace {
+constexpr float kOkOffset = 200;  // OK's place right of the middle when Cancel stands left of it
+}  // namespace
 
 void PopupDialog::ShowDialog(const DialogArgs& args) {
     okAction = nullptr;
@@ -18,6 +23,12 @@ void PopupDialog::ShowDialog(const DialogArgs& args) {
         text->SetText(args.Is<std::string>(1) ? args.Get<std::string>(1) : std::string());
     }
     if (args.size() >= 3) okAction = args.Is<Action>(2) ? args.Get<Action>(2) : Action();
+    // A notice with nothing to choose has OK alone, in the middle.
+    const bool noticeOnly = args.size() >= 4 && args.Is<bool>(3) && args.Get<bool>(3);
+    if (eng::Button* cancel = cancelButton.get()) cancel->gameObject()->SetActive(!noticeOnly);
+    if (eng::Button* ok = okButton.get())
+        if (auto* rt = ok->gameObject()->GetComponent<eng::RectTransform>())
+            rt->SetAnchoredPosition({noticeOnly ? 0.f : kOkOffset, rt->anchoredPosition().y});
 }
 
 void PopupDialog::OnEnable() {
@@ -56,14 +67,15 @@ void PopupDialog::OnCancel() {
 
 PopupDialog* BuildPopupDialog(eng::Object* layer) {
     using namespace uistyle;
-    DialogFrame f = MakeDialogFrame(layer, "PopupDialog", {900, 760}, LocKey("Notice"));
+    DialogFrame f = MakeDialogFrame(layer, "PopupDialog", {900, 900}, LocKey("Notice"));
     f.root->SetActive(false);
-    eng::Text* message = Label(f.body, "Message", "", {0.5f, 0.62f}, {0, 0}, {780, 300}, 60, kInk);
+    // Room for a notice that names two kept files in full.
+    eng::Text* message = Label(f.body, "Message", "", {0.5f, 0.64f}, {0, 0}, {800, 440}, 60, kInk);
     message->SetWrap(true);
     eng::Button* cancel = MakeButton(f.body, "CancelBtn", {0.5f, 0}, {-200, 110}, {340, 150}, kRed, "btn_red",
                                      LocKey("Cancel"));
-    eng::Button* ok =
-        MakeButton(f.body, "OkBtn", {0.5f, 0}, {200, 110}, {340, 150}, kGreen, "btn_green", LocKey("OK"));
+    eng::Button* ok = MakeButton(f.body, "OkBtn", {0.5f, 0}, {kOkOffset, 110}, {340, 150}, kGreen,
+                                 "btn_green", LocKey("OK"));
 
     auto* popup = f.root->AddComponent<PopupDialog>();
     popup->dialogType = GameData::E_Activity::PopConfirm;

@@ -21,7 +21,8 @@ class PopupDialog : public BaseUI {
     eng::Ref<eng::Button> cancelButton;
     Action okAction;
 
-    // args = [dialog type, message (a string, already localised), OK action (optional)].
+    // args = [dialog type, message (a string, already localised), OK action (optional), notice only
+    // (optional bool: OK alone, no Cancel)].
     void ShowDialog(const DialogArgs& args) override;
 
     void OnEnable() override;

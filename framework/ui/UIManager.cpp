@@ -122,6 +122,13 @@ void UIManager::ShowConfirmPopupDialog(E_Activity dType, const std::string& mess
     OpenDirect(popup, DialogArgs{dType, message, std::move(okAction)});
 }
 
+void UIManager::ShowNoticePopupDialog(E_Activity dType, const std::string& message) {
+    PopupDialog* popup = popupDialog.get();
+    if (!popup) return;
+    popup->transform()->SetAsLastSibling();
+    OpenDirect(popup, DialogArgs{dType, message, PopupDialog::Action(), true});
+}
+
 void UIManager::ShowTalkDialog(TalkGameData::E_TalkGroup groupType) {
     if (!UIOutlets::HasTalk || !UIOutlets::HasTalk(groupType)) return;
     OpenDirect(DialogOf(E_Activity::PopTalk), DialogArgs{groupType});

@@ -114,6 +114,8 @@ class UIManager : public Singleton<UIManager> {
     // The confirm pop-up, drawn above every other dialog, with an already localised message and
     // the action OK runs (may be empty).
     void ShowConfirmPopupDialog(E_Activity dType, const std::string& message, std::function<void()> okAction);
+    // The same pop-up as a notice with nothing to choose: OK alone.
+    void ShowNoticePopupDialog(E_Activity dType, const std::string& message);
     void ShowTalkDialog(TalkGameData::E_TalkGroup groupType);
     void CloseTalkDialog();
     void ShowFreeBoxDialog(const ParkingBoxPtr& upBox, GameData::E_GoodsType boxType);

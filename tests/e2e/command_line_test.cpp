@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/Driver.h"
 #include "app/cli/Script.h"
@@ -108,4 +109,27 @@ TEST(CommandLineRuns, PrintShowsEveryStoredValueAsJson) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\"{not \\\"json\\\"\\n\"\n{\"a\":1}\n\"en\"\n7\ntrue\nnull\n");
     for (const char* k : {"broken", "record", "word", "count", "on"}) store.DeleteKey(k);
+}
+
+TEST(CommandLineRuns, AHeadlessRunWithoutAClockMovesTheGamesClockWithResumeAndFrames) {
+    // The moment of leaving is stored at each pause: after a day away it lies a day later, with or
+    // without --clock.
+    TempDir dir;
+    auto leftAt = [&](const std::string& name, const std::string& away) {
+        const std::string script = dir.File(name + ".txt");
+        std::ofstream(script) << "wait 5\npause\nresume " << away
+                              << "\nwait 1\npause\nprint time_OfflineEarning\nquit\n";
+        const ProgramRun r = Harbour("--headless --data-dir " + dir.File(name) + " --script " + script);
+        EXPECT_EQ(r.status, 0) << r.output;
+        // The printed value is the one line that is a number alone.
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.find_first_not_of("0123456789.") == std::string::npos)
+                return std::stod(line);
+        ADD_FAILURE() << "nothing printed: " << r.output;
+        return 0.0;
+    };
+    const double stayed = leftAt("stayed", "0");
+    const double away = leftAt("away", "86400");
+    EXPECT_NEAR(away - stayed, 86400, 120);
 }

@@ -15,6 +15,7 @@
 
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "data/state/ActivityManager.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
@@ -22,12 +23,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "events/ExchangeManager.h"
+#include "events/PreciousManager.h"
+#include "events/SeaMonsterManager.h"
+#include "events/TreasureManager.h"
 #include "framework/core/SceneLoading.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "harbour/ground/GroundManager.h"
+#include "progression/PlayerLevel.h"
 #include "support/TempDir.h"
 #include "tests/engine/store_helpers.h"
 
@@ -376,4 +383,140 @@ TEST_F(SaveDamage, ASecondCopyRefusesUntilTheFirstIsKilled) {
     waitpid(pid, &childStatus, 0);
     ASSERT_TRUE(WIFSIGNALED(childStatus));
     EXPECT_TRUE(Boot()) << "a killed copy leaves no lock behind: " << game::BootError();
+}
+
+TEST_F(SaveDamage, ASaveOnAFileThatWentBadIsRebuiltAndThePlayerIsToldOnce) {
+    PlayAndKeepACopy();
+    if (HasFatalFailure()) return;
+    Restore();
+    // A bad page in the key index: the save still loads (its rows read by a scan), but every write
+    // through the index finds the file malformed.
+    ASSERT_TRUE(store_test::DamageKeyIndex(Db()));
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(Current(), saved);
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(77));
+    game::drive::Pause();
+    game::drive::Resume(1);
+    game::drive::Wait(0.5);
+    const auto aside = store_test::FilesStartingWith(Db() + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u) << "the damaged file is kept";
+    const std::string text = PopupText();
+    EXPECT_NE(text.find(Localization::Get(kDamagedText)), std::string::npos) << text;
+    EXPECT_NE(text.find(aside[0]), std::string::npos) << text;
+    PopupDialog* popup = UIManager::Instance()->popupDialog.get();
+    EXPECT_FALSE(popup->cancelButton->gameObject()->activeSelf()) << "nothing to choose: OK alone";
+    popup->OnConfirm();
+    game::drive::Wait(1.5);
+    EXPECT_FALSE(eng::Engine::quitRequested());
+    EXPECT_EQ(PopupText(), "");
+    Stop();
+    EXPECT_EQ(store_test::Query(Db(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(PopupText(), "") << "told once";
+    Progress now = Current();
+    EXPECT_EQ(now.coins, saved.coins + 77) << "everything the game had was written to the new file";
+    EXPECT_EQ(now.ships, saved.ships);
+    EXPECT_EQ(now.level, saved.level);
+    Stop();
+}
+
+TEST_F(SaveDamage, SavesThatStartFailingAskThePlayerOrStopAHeadlessRunAndLoseNothingReadable) {
+    PlayAndKeepACopy();
+    if (HasFatalFailure()) return;
+    Restore();
+    // The file starts refusing writes after the start, as a full disk does.
+    const std::string refuse =
+        "CREATE TRIGGER refuse BEFORE INSERT ON kv BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END";
+    ASSERT_TRUE(Boot());
+    ASSERT_EQ(store_test::Exec(Db(), refuse), "");
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(55));
+    game::drive::Pause();
+    game::drive::Resume(1);
+    game::drive::Wait(0.5);
+    const std::string text = PopupText();
+    EXPECT_NE(text.find(Localization::Get(kCannotWriteText)), std::string::npos) << text;
+    EXPECT_NE(text.find(Dir()), std::string::npos) << text;
+    PopupDialog* popup = UIManager::Instance()->popupDialog.get();
+    EXPECT_TRUE(popup->cancelButton->gameObject()->activeSelf()) << "the player chooses";
+    popup->OnConfirm();
+    game::drive::Wait(0.5);
+    EXPECT_FALSE(eng::Engine::quitRequested()) << "confirmed: the game plays on";
+    // Room again: the next save writes what was kept in memory; the pop-up is not shown again.
+    ASSERT_EQ(store_test::Exec(Db(), "DROP TRIGGER refuse"), "");
+    game::drive::Pause();
+    game::drive::Resume(1);
+    game::drive::Wait(0.5);
+    EXPECT_EQ(PopupText(), "");
+    Stop();
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(Current().coins, saved.coins + 55) << "nothing was lost";
+    EXPECT_EQ(PopupText(), "");
+    Stop();
+
+    // Headless: the run stops with the reason, and the program exits with status 1.
+    ASSERT_TRUE(Boot(/*refuseUnsaved=*/true));
+    ASSERT_EQ(store_test::Exec(Db(), refuse), "");
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(1));
+    game::drive::Pause();
+    game::drive::Frames(2);
+    EXPECT_TRUE(eng::Engine::quitRequested());
+    EXPECT_NE(game::RunError().find("can no longer be written"), std::string::npos) << game::RunError();
+    Stop();
+    const std::string script = dir.File("pause.txt");
+    std::ofstream(script) << "wait 1\npause\nresume 5\nwait 1\n";
+    const std::string cmd = std::string(HARBOUR_BINARY) + " --headless --data-dir " + Dir() +
+                            " --clock 1799053200 --script " + script + " 2>&1";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string printed;
+    for (char buf[256]; fgets(buf, sizeof buf, out);) printed += buf;
+    const int status = pclose(out);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
+    EXPECT_NE(printed.find("the data folder " + Dir() + " can no longer be written"), std::string::npos)
+        << printed;
+    ASSERT_EQ(store_test::Exec(Db(), "DROP TRIGGER refuse"), "");
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(Current().coins, saved.coins + 55) << "what was saved before is intact";
+    Stop();
+}
+
+TEST_F(SaveDamage, ADamagedEventWindowKeepsTheEventsProgressAndIsToldOnce) {
+    using E = GameData::E_Activity;
+    ASSERT_TRUE(Boot());
+    while (PlayerManager::Instance()->GetPlayerLevel() < 15) {
+        PlayerLevel::Instance()->LevelUp();
+        game::drive::Wait(1.0);
+        UIManager::Instance()->CloseAllDialog();
+    }
+    game::drive::Wait(1.5);
+    ASSERT_TRUE(ActivityManager::IsActivityInTime(E::SeasonPass));
+    ExchangeManager::Instance()->AddExchangeScore(E::SeasonPass, 7);
+    const long long score = ExchangeManager::Instance()->ScoreOf(E::SeasonPass);
+    ASSERT_GT(score, 0);
+    Stop();
+
+    const std::string key = ActivityManager::StartKey(E::SeasonPass);
+    const std::string id = Hash(key);
+    ASSERT_TRUE(store_test::ChangeValue(Db(), id, [](std::string& v) { v[v.size() / 2] ^= 0x08; }));
+    const std::string sealed = RowBytes(id);
+    ASSERT_TRUE(Boot());
+    game::drive::Wait(2.5);  // the calendar's rounds
+    EXPECT_EQ(ExchangeManager::Instance()->ScoreOf(E::SeasonPass), score) << "the progress is kept";
+    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 0);
+    EXPECT_EQ(SeaMonsterManager::Instance()->resets, 0);
+    EXPECT_EQ(PreciousManager::Instance()->resets[E::PreciousNormal], 0);
+    EXPECT_TRUE(ActivityManager::IsActivityInTime(E::SeasonPass)) << "the event runs on";
+    EXPECT_EQ(eng::Stores::Secure().GetString(key + "_bad"), Hex(sealed)) << "a copy is kept";
+    const std::string text = PopupText();
+    EXPECT_NE(text.find(Localization::Get(kDamagedText)), std::string::npos) << text;
+    EXPECT_NE(text.find(key + "_bad_20"), std::string::npos) << text;
+    UIManager::Instance()->popupDialog->OnConfirm();
+    game::drive::Wait(2.5);
+    EXPECT_EQ(PopupText(), "") << "told once";
+    Stop();
+    ASSERT_TRUE(Boot());
+    game::drive::Wait(1.5);
+    EXPECT_EQ(PopupText(), "");
+    EXPECT_EQ(ExchangeManager::Instance()->ScoreOf(E::SeasonPass), score);
+    Stop();
 }

@@ -119,4 +119,18 @@ inline std::string DatabaseBytes(const std::string& path) {
     return ReadBytes(path) + ReadBytes(path + "-wal");
 }
 
+// Overwrites the page of the table's primary-key index with noise, as a bad sector would: the rows
+// still read by a scan, but every write through the index finds the file malformed. The file must
+// be closed (its log checkpointed). False when there is no such index.
+inline bool DamageKeyIndex(const std::string& path) {
+    const auto root = Query(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'");
+    const auto size = Query(path, "PRAGMA page_size");
+    if (root.size() != 1 || size.size() != 1) return false;
+    const long page = std::stol(size[0]);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp((std::stol(root[0]) - 1) * page);
+    for (long i = 0; i < page; ++i) file.put(static_cast<char>((i * 37 + 11) & 0xff));
+    return static_cast<bool>(file);
+}
+
 }  // namespace store_test

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -241,4 +244,122 @@ TEST_F(PrefsTest, StoresOpenAFolderAndCloseCommits) {
     EXPECT_FALSE(Stores::Secure().GetBool("sound_enabled", true));
     EXPECT_EQ(Stores::Secure().GetInt("save_bait_id"), 3);
     EXPECT_FALSE(Stores::Plain().HasKey("sound_enabled")) << "the two stores are separate";
+}
+
+TEST_F(PrefsTest, ASaveOnAFileThatWentBadIsKeptAsideAndRebuiltFromWhatWasRead) {
+    {
+        Prefs p;
+        ASSERT_TRUE(p.Open(DbPath()));
+        for (int i = 0; i < 300; ++i) p.SetString("row_" + std::to_string(i), std::string(40, 'a' + i % 26));
+        FillEveryType(p);
+        ASSERT_TRUE(p.Save());
+    }
+    ASSERT_TRUE(store_test::DamageKeyIndex(DbPath()));
+    const uintmax_t damagedSize = std::filesystem::file_size(DbPath());
+    Prefs p;
+    ASSERT_TRUE(p.Open(DbPath())) << "the rows still read by a scan";
+    EXPECT_TRUE(p.notices().empty());
+    ExpectEveryType(p);
+    p.SetInt("level", 9);
+    p.DeleteKey("row_7");
+    {
+        eng::log::Capture capture;
+        EXPECT_TRUE(p.Save()) << "the save is written to a rebuilt file";
+        EXPECT_TRUE(capture.Contains("went bad while the game ran"));
+    }
+    EXPECT_FALSE(p.SaveFailed());
+    const auto aside = store_test::FilesStartingWith(DbPath() + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u) << "the damaged file is kept";
+    EXPECT_EQ(std::filesystem::file_size(aside[0]), damagedSize);
+    ASSERT_EQ(p.notices().size(), 1u);
+    EXPECT_EQ(p.notices()[0].kind, eng::StoreNotice::Kind::Damaged);
+    EXPECT_EQ(p.notices()[0].keptAt, aside[0]);
+    EXPECT_EQ(store_test::Query(DbPath(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    // Later saves go on as usual, and the next start reads everything the game had.
+    p.SetInt("level", 10);
+    EXPECT_TRUE(p.Save());
+    Reopen(p);
+    ExpectEveryType(p);
+    EXPECT_EQ(p.GetInt("level"), 10);
+    EXPECT_FALSE(p.HasKey("row_7"));
+    EXPECT_EQ(p.GetString("row_299"), std::string(40, 'a' + 299 % 26));
+    EXPECT_EQ(p.StoredKeys().size(), 300u - 1 + 7 + 1);
+}
+
+TEST_F(PrefsTest, SavesThatStartFailingOnAFullDiskAreToldOnceAndKeepTheirKeys) {
+    // The disk fills mid-session: a child process whose files may not grow past a few pages.
+    const std::string data = dir.File("data");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        if (!Stores::Open(data)) _exit(2);
+        Stores::Secure().SetInt("level", 3);
+        if (!Stores::SaveAll() || Stores::SaveFailures() != 0) _exit(3);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        const rlimit roomy = small;
+        small.rlim_cur = 64 * 1024;
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(4);
+        Stores::Secure().SetString("save_parking_list", std::string(256 * 1024, 'p'));
+        Stores::Secure().SetInt("level", 4);
+        if (Stores::SaveAll() || Stores::SaveAll()) _exit(5);  // the disk is full, twice
+        if (Stores::SaveFailures() != 1 || !Stores::Secure().SaveFailed()) _exit(6);
+        if (!Stores::Secure().HasUnsavedChanges()) _exit(7);
+        int cannotWrite = 0;
+        for (const eng::StoreNotice& n : Stores::Notices())
+            cannotWrite += n.kind == eng::StoreNotice::Kind::CannotWrite && n.keptAt == data;
+        if (cannotWrite != 1) _exit(8);
+        // Room again: the next save writes what the game kept in memory.
+        if (setrlimit(RLIMIT_FSIZE, &roomy) != 0) _exit(9);
+        if (!Stores::SaveAll() || Stores::Secure().SaveFailed()) _exit(10);
+        Stores::Close();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(Stores::Open(data));
+    EXPECT_EQ(Stores::Secure().GetInt("level"), 4);
+    EXPECT_EQ(Stores::Secure().GetString("save_parking_list").size(), 256u * 1024);
+}
+
+TEST_F(PrefsTest, ALockThatCannotBeTakenRefusesTheStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& lock)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a dangling link",
+         [](const std::string& l) { std::filesystem::create_symlink("/nonexistent/x", l); }, "it is a link"},
+        {"a link to a file",
+         [&](const std::string& l) {
+             std::ofstream(dir.File("elsewhere")) << "";
+             std::filesystem::create_symlink(dir.File("elsewhere"), l);
+         },
+         "it is a link"},
+        {"a folder", [](const std::string& l) { std::filesystem::create_directory(l); }, "it is a folder"},
+        {"a pipe", [](const std::string& l) { ASSERT_EQ(mkfifo(l.c_str(), 0600), 0); },
+         "it is not a regular file"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = dir.File("data" + std::to_string(n++));
+        std::filesystem::create_directories(data);
+        c.make(data + "/harbour.lock");
+        eng::log::Capture capture;
+        EXPECT_FALSE(Stores::Open(data));
+        EXPECT_FALSE(Stores::IsOpen()) << "nothing is opened";
+        EXPECT_FALSE(Stores::InUse());
+        EXPECT_EQ(Stores::LockError(),
+                  "the lock file " + data + "/harbour.lock cannot be taken (" + c.why + ")");
+        EXPECT_FALSE(std::filesystem::exists(data + "/secure.db")) << "nothing is written";
+        Stores::Close();
+    }
+    // A plain lock file is taken, and the error is gone.
+    ASSERT_TRUE(Stores::Open(dir.File("fine")));
+    EXPECT_EQ(Stores::LockError(), "");
 }

@@ -73,6 +73,25 @@ TEST_F(TextTest, WrapsAtSpacesBreaksCjkAnywhereAndTruncates) {
     EXPECT_EQ(tall->Layout().lines.size(), 3u);
 }
 
+TEST_F(TextTest, AWordWiderThanTheLineBreaksAfterASlashOrWhereItMust) {
+    Text* path = MakeText("kept in /tmp/data/secure.db", {100, 400});  // 11 px letters: nine to a line
+    path->SetFontSize(20);
+    const TextLayoutResult& l = path->Layout();
+    ASSERT_EQ(l.lines.size(), 4u);
+    EXPECT_EQ(l.lines[0].runs[0].text, "kept in");
+    EXPECT_EQ(l.lines[1].runs[0].text, "/tmp/");
+    EXPECT_EQ(l.lines[2].runs[0].text, "data/");
+    EXPECT_EQ(l.lines[3].runs[0].text, "secure.db");
+    for (const auto& line : l.lines) EXPECT_LE(line.width, 100.f);
+
+    Text* word = MakeText("abcdefghijklmnopqrstuvwxyz", {100, 400});
+    word->SetFontSize(20);
+    const TextLayoutResult& w = word->Layout();
+    ASSERT_EQ(w.lines.size(), 3u);
+    EXPECT_EQ(w.lines[0].runs[0].text, "abcdefghi");
+    EXPECT_EQ(w.lines[2].runs[0].text, "stuvwxyz");
+}
+
 TEST_F(TextTest, ColourTagsSplitRunsAndDoNotCount) {
     Text* t = MakeText("Buy <color=#ff0000>50</color> coins", {1000, 100});
     t->SetFontSize(20);

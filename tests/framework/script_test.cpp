@@ -146,6 +146,12 @@ TEST(CommandLine, NumbersOutsideTheirRangesAndEmptyNamesAreRefused) {
         {{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
         {{"--script", ""}, "--script needs a file name, not an empty name"},
         {{"--clock"}, "--clock needs seconds since 1970"},
+        // An option where a value belongs: the value was left out.
+        {{"--headless", "--screenshot", "--frames", "5"},
+         "--screenshot needs a file name, not the option '--frames'"},
+        {{"--script", "--headless"}, "--script needs a file name, not the option '--headless'"},
+        {{"--data-dir", "--fps"}, "--data-dir needs a folder, not the option '--fps'"},
+        {{"--frames", "--clock"}, "--frames needs a number of frames, not the option '--clock'"},
     };
     for (const Case& c : cases) {
         std::string err;
@@ -157,6 +163,18 @@ TEST(CommandLine, NumbersOutsideTheirRangesAndEmptyNamesAreRefused) {
     ASSERT_TRUE(edges) << err;
     EXPECT_EQ(edges->frames, 5184000);
     ASSERT_TRUE(ParseOptions({"--clock", "7289654399"}, err)) << err;
+}
+
+TEST(Script, AByteOrderMarkBeforeLineOneIsNotPartOfIt) {
+    std::string err;
+    auto steps = ParseScript("\xEF\xBB\xBFwait 2\ntap 10 20\n", err);
+    ASSERT_TRUE(steps) << err;
+    ASSERT_EQ(steps->size(), 2u);
+    EXPECT_DOUBLE_EQ((*steps)[0].seconds, 2);
+    EXPECT_EQ((*steps)[0].line, 1);
+    // Only at the very start: elsewhere it is what it is, an unknown step.
+    EXPECT_FALSE(ParseScript("wait 1\n\xEF\xBB\xBFwait 2\n", err));
+    EXPECT_EQ(err.rfind("line 2: unknown step", 0), 0u) << err;
 }
 
 TEST(Script, TypeAndKeyStepsKeepTheTextAsWritten) {
