@@ -375,13 +375,15 @@ std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
     return sp;
 }
 
-// Source over an opaque target: out = src * a + dst * (1 - a), per channel.
+// Source over an opaque target: out = src * a + dst * (1 - a), per channel, rounded exactly as the
+// four-at-a-time path below rounds, so that a pixel comes out the same whichever path draws it
+// (where a run is cut decides which does).
 inline Uint32 Over(Uint32 s, Uint32 d) {
     const Uint32 a = s >> 24, na = 255 - a;
-    Uint32 rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na;
-    Uint32 g = (s & 0x00FF00u) * a + (d & 0x00FF00u) * na;
-    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    Uint32 rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+    Uint32 g = (s & 0x00FF00u) * a + (d & 0x00FF00u) * na + 0x008000u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
     return 0xFF000000u | rb | g;
 }
 
@@ -626,7 +628,8 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
             std::max(0, std::min(a.y + a.h, b.y + b.h) - y0)};
 }
 bool Contains(const SDL_Rect& outer, const SDL_Rect& r) {
-    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w &&
+           r.y + r.h <= outer.y + outer.h;
 }
 // The pixels a clip rectangle lets through, as the renderer is given them.
 SDL_Rect ClipPixels(const ClipRect& c) {
@@ -687,7 +690,8 @@ void SdlRenderBackend::Render(const DrawList& frame) {
         const ClipRect area =
             cmd.clip < 0 ? screen : screen.Intersect(frame.clips[static_cast<size_t>(cmd.clip)]);
         const SDL_Rect allowed =
-            cmd.clip < 0 ? output : Intersection(output, ClipPixels(frame.clips[static_cast<size_t>(cmd.clip)]));
+            cmd.clip < 0 ? output
+                         : Intersection(output, ClipPixels(frame.clips[static_cast<size_t>(cmd.clip)]));
         Digest d;
         if (cmd.clip >= 0) d.Add(allowed);
         d.Add(cmd.grey);
@@ -881,8 +885,8 @@ bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
         int best = -1;
         long long bestWaste = 0;
         for (size_t k = 0; k < work_.size(); ++k) {
-            const long long waste = Area(Union(work_[k], r)) - Area(work_[k]) - Area(r) +
-                                    Area(Intersection(work_[k], r));
+            const long long waste =
+                Area(Union(work_[k], r)) - Area(work_[k]) - Area(r) + Area(Intersection(work_[k], r));
             if (best < 0 || waste < bestWaste) {
                 best = static_cast<int>(k);
                 bestWaste = waste;
@@ -896,7 +900,8 @@ bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
     };
     long long next = -1;  // the last matched item of the last frame
     for (const Drawn& n : drawn_) {
-        auto at = std::lower_bound(old.begin(), old.end(), std::make_pair(n.digest, static_cast<uint32_t>(next + 1)));
+        auto at = std::lower_bound(old.begin(), old.end(),
+                                   std::make_pair(n.digest, static_cast<uint32_t>(next + 1)));
         if (at != old.end() && at->first == n.digest &&
             std::memcmp(&prevDrawn_[at->second].bounds, &n.bounds, sizeof n.bounds) == 0) {
             matched[at->second] = 1;
@@ -958,14 +963,20 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
     auto clipOf = [&](int clip) {
         return clip < 0 ? within : Intersection(within, ClipPixels(frame.clips[static_cast<size_t>(clip)]));
     };
-    auto setClip = [&](int clip) {
-        if (clip < 0 && !area) {
+    // Meshes and texts lie wholly inside the area drawn (FindDamage grows it to hold them) and
+    // keep their own clip alone, as in a whole frame: SDL rasterises a clipped call differently.
+    auto setClip = [&](int clip, bool toArea) {
+        if (clip < 0 && !toArea) {
             SDL_RenderSetClipRect(renderer_, nullptr);
-        } else {
+        } else if (toArea) {
             const SDL_Rect r = clipOf(clip);
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            const SDL_Rect r = ClipPixels(frame.clips[static_cast<size_t>(clip)]);
             SDL_RenderSetClipRect(renderer_, &r);
         }
     };
+    bool clipToArea = false;
     if (!covered_) {
         const Color& cc = frame.clearColor;
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -980,11 +991,30 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             ++stats_.skipped;
             continue;
         }
-        if (area && Empty(Intersection(it.bounds, within))) continue;
+        // The meshes drawn in one call with this one. SDL's software renderer cuts a call into
+        // copies and triangles by looking at its triangles in pairs, so a mesh is drawn alike in
+        // every frame only in a call of its own: meshes go one by one into a surface that keeps
+        // the last frame's picture.
+        size_t end = i + 1;
+        if (it.how == Item::How::Mesh && !target)
+            while (end < items_.size() && items_[end].how == Item::How::Mesh &&
+                   items_[end].texture == it.texture && items_[end].cmd->clip == it.cmd->clip)
+                ++end;
+        if (area) {
+            bool touches = false;
+            for (size_t k = i; k < end && !touches; ++k)
+                touches = !Empty(Intersection(items_[k].bounds, within));
+            if (!touches) {
+                i = end - 1;
+                continue;
+            }
+        }
         const DrawCommand& cmd = *it.cmd;
-        if (cmd.clip != clip) {
+        const bool toArea = area && it.how != Item::How::Mesh && it.how != Item::How::Text;
+        if (cmd.clip != clip || toArea != clipToArea) {
             clip = cmd.clip;
-            setClip(clip);
+            clipToArea = toArea;
+            setClip(clip, toArea);
         }
         switch (it.how) {
             case Item::How::Text: {
@@ -1015,15 +1045,15 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
                     if (lock && SDL_LockSurface(target) != 0) break;
                     if (it.mod.a == 255) {
                         for (int y = r.y; y < r.y + r.h; ++y) {
-                            auto* row =
-                                reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                  y * target->pitch);
                             std::fill(row + r.x, row + r.x + r.w, px);
                         }
                     } else if (it.mod.a > 0) {
                         fillRow_.assign(static_cast<size_t>(r.w), px);
                         for (int y = r.y; y < r.y + r.h; ++y) {
-                            auto* row =
-                                reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                  y * target->pitch);
                             OverRun(fillRow_.data(), row + r.x, r.w);
                         }
                     }
@@ -1053,15 +1083,13 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
                 SDL_RenderCopy(renderer_, it.texture, nullptr, &it.dst);
                 break;
             case Item::How::Mesh: {
-                // Meshes of one texture that follow each other under the same clip go in one call.
+                // Meshes of one texture that follow each other under the same clip go in one call
+                // (see above).
                 batch_.clear();
                 uint32_t lo = UINT32_MAX, hi = 0;
                 size_t j = i;
-                for (; j < items_.size(); ++j) {
+                for (; j < end; ++j) {
                     const Item& m = items_[j];
-                    if (j > i && (m.how != Item::How::Mesh || m.texture != it.texture || m.cmd->clip != clip))
-                        break;
-                    if (area && Empty(Intersection(m.bounds, within))) continue;
                     for (uint32_t k = 0; k < m.cmd->indexCount; ++k) {
                         uint32_t v = frame.indices[m.cmd->firstIndex + k];
                         lo = std::min(lo, v);
