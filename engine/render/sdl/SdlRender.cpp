@@ -606,9 +606,17 @@ namespace {
 // A digest of the bytes that decide an item's pixels.
 struct Digest {
     uint64_t h = 1469598103934665603ull;
+    // Eight bytes at a time: a frame digests every vertex it draws.
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
     void Add(const T& v) {
