@@ -145,7 +145,7 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
     if (!conv) return nullptr;
     if (grey) MakeGrey(conv);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, conv);
-    TexEntry e{t, conv->w, conv->h, frame_};
+    TexEntry e{t, conv->w, conv->h, frame_, {}};
     SDL_FreeSurface(conv);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -161,6 +161,7 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
         it->second.lastUse = frame_;
         w = it->second.w;
         h = it->second.h;
+        lastText_ = &it->second;
         return it->second.texture;
     }
     SDL_Surface* s = fonts_->RenderWhite(text, pixelSize);
@@ -169,6 +170,17 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
         e.texture = SDL_CreateTextureFromSurface(renderer_, s);
         e.w = s->w;
         e.h = s->h;
+        if (DirectTarget() && SDL_LockSurface(s) == 0) {
+            e.coverage.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                    e.coverage[static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x)] =
+                        static_cast<Uint8>(row[x] >> 24);
+            }
+            SDL_UnlockSurface(s);
+        }
         SDL_FreeSurface(s);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
@@ -184,10 +196,11 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
             }
         }
     }
-    textTextures_[key] = e;
-    w = e.w;
-    h = e.h;
-    return e.texture;
+    TexEntry& kept = textTextures_[key] = std::move(e);
+    w = kept.w;
+    h = kept.h;
+    lastText_ = &kept;
+    return kept.texture;
 }
 
 SDL_Texture* SdlRenderBackend::TextQuad(const TextRun& run, Vec2 p[4]) {
@@ -430,6 +443,28 @@ void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, in
             } else {
                 OverRun(src + (a - x), dst + a, b - a);
             }
+        }
+    }
+    if (lock) SDL_UnlockSurface(target);
+}
+
+// Draws a text's coverage (w wide, top-left at x, y of the target) in colour c, within `area`.
+void BlitCoverage(const Uint8* cov, int w, int x, int y, SDL_Color c, SDL_Surface* target,
+                  const SDL_Rect& area) {
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    for (int ty = area.y; ty < area.y + area.h; ++ty) {
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        const Uint8* src = cov + static_cast<size_t>(ty - y) * static_cast<size_t>(w);
+        for (int tx = area.x; tx < area.x + area.w; ++tx) {
+            const Uint32 g = src[tx - x];
+            if (g == 0) continue;
+            const Uint32 a = (g * c.a + 127) / 255;
+            if (a == 255)
+                dst[tx] = 0xFF000000u | rgb;
+            else if (a > 0)
+                dst[tx] = Over((a << 24) | rgb, dst[tx]);
         }
     }
     if (lock) SDL_UnlockSurface(target);
@@ -710,10 +745,21 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                        static_cast<int>(std::ceil(b.y1 - std::floor(b.y0))) + 1};
             if (!Overlaps(r, area)) continue;
             const TextRun& run = frame.texts[static_cast<size_t>(cmd.text)];
+            lastText_ = nullptr;
             item.texture = TextQuad(run, item.quad);
             if (!item.texture) continue;
             item.how = Item::How::Text;
             item.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+            // An upright text at its rasterised size goes straight into the surface, between the
+            // pictures, rather than through SDL (which would need the pictures flushed around it).
+            const Vec2* q = item.quad;
+            if (lastText_ && !lastText_->coverage.empty() && q[0].y == q[1].y && q[0].x == q[3].x &&
+                std::lround(q[1].x - q[0].x) == lastText_->w &&
+                std::lround(q[3].y - q[0].y) == lastText_->h) {
+                item.glyphs = lastText_->coverage.data();
+                item.dst = {static_cast<int>(std::lround(q[0].x)), static_cast<int>(std::lround(q[0].y)),
+                            lastText_->w, lastText_->h};
+            }
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
             for (const Vec2& p : item.quad) {
                 x0 = std::min(x0, p.x);
@@ -933,7 +979,9 @@ bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
             r = Intersection(r, output);
             for (size_t i = firstDrawn_; i < items_.size(); ++i) {
                 const Item& it = items_[i];
-                if ((it.how != Item::How::Mesh && it.how != Item::How::Text) || Empty(it.bounds)) continue;
+                if ((it.how != Item::How::Mesh && !(it.how == Item::How::Text && !it.glyphs)) ||
+                    Empty(it.bounds))
+                    continue;
                 if (!Empty(Intersection(r, it.bounds)) && !Contains(r, it.bounds)) {
                     r = Union(r, it.bounds);
                     grown = true;
@@ -1018,7 +1066,7 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             }
         }
         const DrawCommand& cmd = *it.cmd;
-        const bool toArea = area && it.how != Item::How::Mesh && it.how != Item::How::Text;
+        const bool toArea = area && it.how != Item::How::Mesh && !(it.how == Item::How::Text && !it.glyphs);
         if (cmd.clip != clip || toArea != clipToArea) {
             clip = cmd.clip;
             clipToArea = toArea;
@@ -1027,6 +1075,17 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
         switch (it.how) {
             case Item::How::Text: {
                 ++stats_.texts;
+                if (it.glyphs && target) {
+                    if (queued) SDL_RenderFlush(renderer_);
+                    queued = false;
+                    SDL_Rect r = Intersection(clipOf(clip), it.dst);
+                    r.x += vx_;
+                    r.y += vy_;
+                    r = Intersection(r, {0, 0, target->w, target->h});
+                    if (!Empty(r))
+                        BlitCoverage(it.glyphs, it.dst.w, vx_ + it.dst.x, vy_ + it.dst.y, it.mod, target, r);
+                    break;
+                }
                 queued = true;
                 const SDL_Color c = it.mod;
                 const Vec2* p = it.quad;

@@ -96,6 +96,8 @@ class SdlRenderBackend : public RenderBackend {
         SDL_Rect bounds{};
         uint64_t digest = 0;
         Vec2 quad[4];  // a text's quad
+        // A text drawn straight into the target surface at dst: its coverage, dst.w x dst.h.
+        const Uint8* glyphs = nullptr;
     };
     // Counters of the last frame, for benchmarks and tests.
     struct Stats {
@@ -151,7 +153,9 @@ class SdlRenderBackend : public RenderBackend {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         unsigned lastUse = 0;
+        std::vector<Uint8> coverage;  // a text's alpha, kept for drawing it straight in
     };
+    const TexEntry* lastText_ = nullptr;  // the entry TextTexture last returned
     std::unordered_map<std::string, TexEntry> spriteTextures_;
     std::unordered_map<std::string, TexEntry> textTextures_;
     std::vector<std::string> failed_;
