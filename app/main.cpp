@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         if (options->frames >= 0) window.maxFrames = options->frames;
         if (options->renderer == "software") window.renderer = eng::sdl::RendererChoice::Software;
         if (options->renderer == "accelerated") window.renderer = eng::sdl::RendererChoice::Accelerated;
+        window.redrawChanged = options->redrawChanged;
         status = eng::sdl::RunWindow(window);
     }
     game::Shutdown();

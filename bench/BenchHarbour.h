@@ -54,6 +54,9 @@ inline bool BootToHarbour(const std::string& dir, long long clock = kClock) {
     o.clock = clock;
     o.echoLog = false;
     if (!game::Boot(o)) return false;
+    // A settled player: the tutorial is done before the main scene starts, so that its talk
+    // neither counts as an open dialog nor stands over the harbour.
+    AccessData::SetGuideStep(TalkGameData::E_TalkGroup::GuideDown, 1);
     for (int i = 0; i < 60 * 20; ++i) {
         game::Frame();
         LoadingManager* l = LoadingManager::Instance();

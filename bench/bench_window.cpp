@@ -61,6 +61,9 @@ void Measure(benchmark::State& state, bool audio) {
         eng::sdl::WindowOptions o;
         o.audio = audio;
         o.renderer = Renderer();
+        // HARBOUR_REDRAW=full draws every frame whole, for the figure beside drawing what changed.
+        const char* redraw = std::getenv("HARBOUR_REDRAW");
+        o.redrawChanged = !(redraw && std::string(redraw) == "full");
         eng::sdl::WindowStats stats;
         o.stats = &stats;
         const Uint64 freq = SDL_GetPerformanceFrequency();

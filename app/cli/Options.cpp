@@ -29,6 +29,7 @@ std::string UsageText() {
            "  --check-data          validate the configuration tables and exit\n"
            "  --notification-test-menu  show the notification test panel\n"
            "  --renderer KIND       window: draw with the software or accelerated renderer\n"
+           "  --redraw changed|full window: draw again only what changed (the default) or whole frames\n"
            "  --fps                 show the frame time and rate in the top-left corner\n"
            "  --help                this text\n";
 }
@@ -100,6 +101,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.renderer = *v;
+        } else if (a == "--redraw") {
+            const std::string* v = value("changed or full");
+            if (!v) return std::nullopt;
+            if (*v != "changed" && *v != "full") {
+                error = "--redraw needs changed or full, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.redrawChanged = *v == "changed";
         } else if (a == "--ads") {
             const std::string* v = value("fill, failure or none");
             if (!v) return std::nullopt;

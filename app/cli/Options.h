@@ -16,6 +16,7 @@ struct Options {
     bool checkData = false;             // validate the configuration tables and exit
     bool notificationTestMenu = false;  // show the notification kit's test panel for this run
     std::string renderer;               // window: "software" or "accelerated" (empty: the best real one)
+    bool redrawChanged = true;          // window: draw again only what changed (--redraw changed|full)
     eng::ads::SimFill ads = eng::ads::SimFill::Fill;  // what the simulated ad service answers
     bool fps = false;                                 // the frame-rate overlay in the top-left corner
     bool help = false;

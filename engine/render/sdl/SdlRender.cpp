@@ -145,7 +145,7 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
     if (!conv) return nullptr;
     if (grey) MakeGrey(conv);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, conv);
-    TexEntry e{t, conv->w, conv->h, frame_};
+    TexEntry e{t, conv->w, conv->h, frame_, {}};
     SDL_FreeSurface(conv);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -161,6 +161,7 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
         it->second.lastUse = frame_;
         w = it->second.w;
         h = it->second.h;
+        lastText_ = &it->second;
         return it->second.texture;
     }
     SDL_Surface* s = fonts_->RenderWhite(text, pixelSize);
@@ -169,6 +170,17 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
         e.texture = SDL_CreateTextureFromSurface(renderer_, s);
         e.w = s->w;
         e.h = s->h;
+        if (DirectTarget() && SDL_LockSurface(s) == 0) {
+            e.coverage.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                    e.coverage[static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x)] =
+                        static_cast<Uint8>(row[x] >> 24);
+            }
+            SDL_UnlockSurface(s);
+        }
         SDL_FreeSurface(s);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
@@ -184,10 +196,11 @@ SDL_Texture* SdlRenderBackend::TextTexture(const std::string& text, int pixelSiz
             }
         }
     }
-    textTextures_[key] = e;
-    w = e.w;
-    h = e.h;
-    return e.texture;
+    TexEntry& kept = textTextures_[key] = std::move(e);
+    w = kept.w;
+    h = kept.h;
+    lastText_ = &kept;
+    return kept.texture;
 }
 
 SDL_Texture* SdlRenderBackend::TextQuad(const TextRun& run, Vec2 p[4]) {
@@ -375,13 +388,15 @@ std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
     return sp;
 }
 
-// Source over an opaque target: out = src * a + dst * (1 - a), per channel.
+// Source over an opaque target: out = src * a + dst * (1 - a), per channel, rounded exactly as the
+// four-at-a-time path below rounds, so that a pixel comes out the same whichever path draws it
+// (where a run is cut decides which does).
 inline Uint32 Over(Uint32 s, Uint32 d) {
     const Uint32 a = s >> 24, na = 255 - a;
-    Uint32 rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na;
-    Uint32 g = (s & 0x00FF00u) * a + (d & 0x00FF00u) * na;
-    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    Uint32 rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+    Uint32 g = (s & 0x00FF00u) * a + (d & 0x00FF00u) * na + 0x008000u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
     return 0xFF000000u | rb | g;
 }
 
@@ -428,6 +443,28 @@ void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, in
             } else {
                 OverRun(src + (a - x), dst + a, b - a);
             }
+        }
+    }
+    if (lock) SDL_UnlockSurface(target);
+}
+
+// Draws a text's coverage (w wide, top-left at x, y of the target) in colour c, within `area`.
+void BlitCoverage(const Uint8* cov, int w, int x, int y, SDL_Color c, SDL_Surface* target,
+                  const SDL_Rect& area) {
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    for (int ty = area.y; ty < area.y + area.h; ++ty) {
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        const Uint8* src = cov + static_cast<size_t>(ty - y) * static_cast<size_t>(w);
+        for (int tx = area.x; tx < area.x + area.w; ++tx) {
+            const Uint32 g = src[tx - x];
+            if (g == 0) continue;
+            const Uint32 a = (g * c.a + 127) / 255;
+            if (a == 255)
+                dst[tx] = 0xFF000000u | rgb;
+            else if (a > 0)
+                dst[tx] = Over((a << 24) | rgb, dst[tx]);
         }
     }
     if (lock) SDL_UnlockSurface(target);
@@ -599,6 +636,75 @@ void SdlRenderBackend::TrimPictures() {
     }
 }
 
+namespace {
+
+// A digest of the bytes that decide an item's pixels.
+struct Digest {
+    uint64_t h = 1469598103934665603ull;
+    // Eight bytes at a time: a frame digests every vertex it draws.
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof(T));
+    }
+};
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+long long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long long>(r.w) * r.h; }
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    return {x0, y0, std::max(0, std::min(a.x + a.w, b.x + b.w) - x0),
+            std::max(0, std::min(a.y + a.h, b.y + b.h) - y0)};
+}
+bool Contains(const SDL_Rect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w &&
+           r.y + r.h <= outer.y + outer.h;
+}
+// The pixels a clip rectangle lets through, as the renderer is given them.
+SDL_Rect ClipPixels(const ClipRect& c) {
+    return {static_cast<int>(std::floor(c.x0)), static_cast<int>(std::floor(c.y0)),
+            std::max(0, static_cast<int>(std::ceil(c.x1 - c.x0))),
+            std::max(0, static_cast<int>(std::ceil(c.y1 - c.y0)))};
+}
+// Whole pixels around a float box, with one to spare for antialiased edges and rounding.
+SDL_Rect Around(float x0, float y0, float x1, float y1) {
+    const int a = static_cast<int>(std::floor(x0)) - 1, b = static_cast<int>(std::floor(y0)) - 1;
+    return {a, b, static_cast<int>(std::ceil(x1)) + 2 - a, static_cast<int>(std::ceil(y1)) + 2 - b};
+}
+Uint32 Argb(const SDL_Color& c) {
+    return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+}
+
+// A flat mesh of one colour whose triangles tile exactly its bounding box.
+bool FlatRectangle(const SDL_Vertex* v, const std::vector<int>& idx, size_t count, const SDL_Rect& box) {
+    if (Empty(box) || count == 0) return false;
+    for (size_t k = 1; k < count; ++k)
+        if (!SameColor(v[idx[k]].color, v[idx[0]].color)) return false;
+    if (!Upright(v, idx, count)) return false;
+    double area = 0;
+    for (size_t k = 0; k + 2 < count; k += 3) {
+        const SDL_FPoint &a = v[idx[k]].position, &b = v[idx[k + 1]].position, &c = v[idx[k + 2]].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return std::fabs(area - static_cast<double>(Area(box))) < 0.5;
+}
+
+}  // namespace
+
 void SdlRenderBackend::Render(const DrawList& frame) {
     ++frame_;
     stats_ = {0, 0, 0, 0, 0, 0, stats_.composedEver};
@@ -616,6 +722,7 @@ void SdlRenderBackend::Render(const DrawList& frame) {
 
     // What each command draws, and where.
     const ClipRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    const SDL_Rect output{0, 0, width_, height_};
     items_.clear();
     items_.reserve(frame.commands.size());
     for (const DrawCommand& cmd : frame.commands) {
@@ -625,12 +732,48 @@ void SdlRenderBackend::Render(const DrawList& frame) {
         Item& item = items_.back();
         const ClipRect area =
             cmd.clip < 0 ? screen : screen.Intersect(frame.clips[static_cast<size_t>(cmd.clip)]);
+        const SDL_Rect allowed =
+            cmd.clip < 0 ? output
+                         : Intersection(output, ClipPixels(frame.clips[static_cast<size_t>(cmd.clip)]));
+        Digest d;
+        if (cmd.clip >= 0) d.Add(allowed);
+        d.Add(cmd.grey);
         if (cmd.kind == DrawCommand::Kind::Text) {
             ClipRect b = frame.Bounds(cmd);
             SDL_Rect r{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
                        static_cast<int>(std::ceil(b.x1 - std::floor(b.x0))) + 1,
                        static_cast<int>(std::ceil(b.y1 - std::floor(b.y0))) + 1};
-            item.how = Overlaps(r, area) ? Item::How::Text : Item::How::Skip;
+            if (!Overlaps(r, area)) continue;
+            const TextRun& run = frame.texts[static_cast<size_t>(cmd.text)];
+            lastText_ = nullptr;
+            item.texture = TextQuad(run, item.quad);
+            if (!item.texture) continue;
+            item.how = Item::How::Text;
+            item.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+            // An upright text at its rasterised size goes straight into the surface, between the
+            // pictures, rather than through SDL (which would need the pictures flushed around it).
+            const Vec2* q = item.quad;
+            if (lastText_ && !lastText_->coverage.empty() && q[0].y == q[1].y && q[0].x == q[3].x &&
+                std::lround(q[1].x - q[0].x) == lastText_->w &&
+                std::lround(q[3].y - q[0].y) == lastText_->h) {
+                item.glyphs = lastText_->coverage.data();
+                item.dst = {static_cast<int>(std::lround(q[0].x)), static_cast<int>(std::lround(q[0].y)),
+                            lastText_->w, lastText_->h};
+            }
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const Vec2& p : item.quad) {
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            item.bounds = Intersection(allowed, Around(x0, y0, x1, y1));
+            d.Add(item.how);
+            d.Add(item.texture);
+            d.Add(item.mod);
+            d.Add(item.quad);
+            d.Bytes(run.text.data(), run.text.size());
+            item.digest = d.h;
             continue;
         }
         if (cmd.indexCount == 0) continue;
@@ -657,25 +800,45 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                 verts_[i].color = {l, l, l, ToByte(c.a)};
             }
         }
+        idx_.resize(cmd.indexCount);
+        for (uint32_t k = 0; k < cmd.indexCount; ++k)
+            idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
+        d.Bytes(verts_.data() + lo, sizeof(SDL_Vertex) * (hi - lo + 1));
+        d.Bytes(idx_.data(), sizeof(int) * idx_.size());
+        item.bounds = Intersection(allowed, Around(x0, y0, x1, y1));
         SDL_Texture* tex = nullptr;
         if (cmd.sprite && !cmd.sprite->path().empty()) {
-            idx_.resize(cmd.indexCount);
-            for (uint32_t k = 0; k < cmd.indexCount; ++k)
-                idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
             if (const PictureEntry* pic = Picture(cmd, dst, lo, hi, idx_)) {
                 item.how = Item::How::Picture;
                 item.texture = pic->texture;
                 item.spans = pic->spans.get();
                 item.dst = dst;
                 item.opaque = pic->opaque;
+                d.Add(item.how);
+                d.Add(item.texture);
+                d.Add(item.spans);
+                d.Add(item.opaque);
+                item.digest = d.h;
                 continue;
             }
             tex = SpriteTexture(*cmd.sprite, std::max(x1 - x0, y1 - y0), cmd.grey);
             // A sprite that failed to load draws nothing rather than a flat box.
             if (!tex) continue;
+        } else if (FlatRectangle(verts_.data() + lo, idx_, cmd.indexCount, dst)) {
+            // A dim overlay or a flat bar: one blended fill rather than triangles.
+            item.how = Item::How::Fill;
+            item.dst = dst;
+            item.mod = verts_[lo].color;
+            item.bounds = Intersection(allowed, dst);
+            d.Add(item.how);
+            item.digest = d.h;
+            continue;
         }
         item.how = Item::How::Mesh;
         item.texture = tex;
+        d.Add(item.how);
+        d.Add(item.texture);
+        item.digest = d.h;
     }
 
     // An opaque picture over the whole output hides everything before it.
@@ -703,27 +866,179 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             if (y0 <= reach) reach = std::max(reach, y1);
         covered = reach >= height_;
     }
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const bool letterboxed = vx_ != 0 || vy_ != 0 || width_ != ow || height_ != oh;
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (letterboxed) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_Rect vp{vx_, vy_, width_, height_};
-    SDL_RenderSetViewport(renderer_, &vp);
-    if (!covered) {
-        const Color& cc = frame.clearColor;
-        SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
-        SDL_Rect all{0, 0, width_, height_};
-        SDL_RenderFillRect(renderer_, &all);
-    }
-
     stats_.skipped += static_cast<int>(first);
     firstDrawn_ = first;
+
+    // Only what changed is drawn again, over the picture the last frame left in the surface, when
+    // the surface is the one drawn last time and the frame around the items is the same.
     SDL_Surface* target = DirectTarget();
+    const Color& cc = frame.clearColor;
+    const Uint32 clear = Argb({ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255});
+    const SDL_Rect viewport{vx_, vy_, width_, height_};
+    const bool sameSetting = target && target == prevTarget_ && covered == covered_ && clear == prevClear_ &&
+                             std::memcmp(&viewport, &prevViewport_, sizeof viewport) == 0;
+    const bool partial = FindDamage(first, redrawChanged_ && !invalidated_ && sameSetting);
+    invalidated_ = false;
+    prevTarget_ = target;
+    covered_ = covered;
+    prevClear_ = clear;
+    prevViewport_ = viewport;
+    prevDrawn_.swap(drawn_);
+
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (partial) {
+        stats_.whole = false;
+        SDL_RenderSetViewport(renderer_, &viewport);
+        for (const SDL_Rect& r : damage_) {
+            DrawItems(frame, first, &r);
+            stats_.redrawnPixels += Area(r);
+        }
+        for (SDL_Rect& r : damage_) {
+            r.x += vx_;
+            r.y += vy_;
+        }
+    } else {
+        damage_.clear();
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const bool letterboxed = vx_ != 0 || vy_ != 0 || width_ != ow || height_ != oh;
+        if (letterboxed) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderSetViewport(renderer_, &viewport);
+        DrawItems(frame, first, nullptr);
+        stats_.redrawnPixels = Area(output);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    TrimPictures();
+    stats_.cacheBytes = pictureBytes_;
+}
+
+bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
+    drawn_.clear();
+    for (size_t i = first; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.how != Item::How::Skip && !Empty(it.bounds)) drawn_.push_back({it.digest, it.bounds});
+    }
+    if (!wanted) return false;
+    // Items of the last frame matched in order to those of this one: what matched paints the same
+    // pixels in the same order, so only the places of the rest can differ.
+    std::vector<std::pair<uint64_t, uint32_t>> old(prevDrawn_.size());
+    for (size_t i = 0; i < prevDrawn_.size(); ++i) old[i] = {prevDrawn_[i].digest, static_cast<uint32_t>(i)};
+    std::sort(old.begin(), old.end());
+    std::vector<char> matched(prevDrawn_.size(), 0);
+    work_.clear();
+    const long long limit = static_cast<long long>(kFullRedrawShare * static_cast<double>(width_) * height_);
+    long long total = 0;
+    auto add = [&](const SDL_Rect& r) {
+        if (Empty(r)) return;
+        total += Area(r);
+        int best = -1;
+        long long bestWaste = 0;
+        for (size_t k = 0; k < work_.size(); ++k) {
+            const long long waste =
+                Area(Union(work_[k], r)) - Area(work_[k]) - Area(r) + Area(Intersection(work_[k], r));
+            if (best < 0 || waste < bestWaste) {
+                best = static_cast<int>(k);
+                bestWaste = waste;
+            }
+        }
+        // Rectangles close together are drawn as one; past the most kept, the cheapest merge.
+        if (best >= 0 && (bestWaste <= 64 * 64 || work_.size() >= static_cast<size_t>(kMaxDamageRects)))
+            work_[static_cast<size_t>(best)] = Union(work_[static_cast<size_t>(best)], r);
+        else
+            work_.push_back(r);
+    };
+    long long next = -1;  // the last matched item of the last frame
+    for (const Drawn& n : drawn_) {
+        auto at = std::lower_bound(old.begin(), old.end(),
+                                   std::make_pair(n.digest, static_cast<uint32_t>(next + 1)));
+        if (at != old.end() && at->first == n.digest &&
+            std::memcmp(&prevDrawn_[at->second].bounds, &n.bounds, sizeof n.bounds) == 0) {
+            matched[at->second] = 1;
+            next = at->second;
+        } else {
+            add(n.bounds);
+        }
+        if (total > limit) return false;
+    }
+    for (size_t i = 0; i < prevDrawn_.size(); ++i)
+        if (!matched[i]) add(prevDrawn_[i].bounds);
+    if (total > limit) return false;
+
+    // Meshes and texts are drawn whole or not at all: the software renderer places a clipped
+    // scaled copy a little differently from an unclipped one. Rectangles that cut one grow to hold
+    // it, and rectangles that come to overlap are merged.
+    const SDL_Rect output{0, 0, width_, height_};
+    for (int round = 0; round < 16; ++round) {
+        bool grown = false;
+        for (SDL_Rect& r : work_) {
+            r = Intersection(r, output);
+            for (size_t i = firstDrawn_; i < items_.size(); ++i) {
+                const Item& it = items_[i];
+                if ((it.how != Item::How::Mesh && !(it.how == Item::How::Text && !it.glyphs)) ||
+                    Empty(it.bounds))
+                    continue;
+                if (!Empty(Intersection(r, it.bounds)) && !Contains(r, it.bounds)) {
+                    r = Union(r, it.bounds);
+                    grown = true;
+                }
+            }
+        }
+        for (size_t a = 0; a < work_.size(); ++a)
+            for (size_t b = a + 1; b < work_.size();) {
+                if (!Empty(Intersection(work_[a], work_[b]))) {
+                    work_[a] = Union(work_[a], work_[b]);
+                    work_.erase(work_.begin() + static_cast<std::ptrdiff_t>(b));
+                    grown = true;
+                    b = a + 1;
+                } else {
+                    ++b;
+                }
+            }
+        if (!grown) {
+            long long area = 0;
+            for (const SDL_Rect& r : work_) area += Area(r);
+            if (area > limit) return false;
+            damage_ = work_;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_Rect* area) {
+    SDL_Surface* target = DirectTarget();
+    const SDL_Rect output{0, 0, width_, height_};
+    const SDL_Rect within = area ? Intersection(*area, output) : output;
+    if (Empty(within)) return;
+    // The clip of a command within the area drawn, in viewport pixels.
+    auto clipOf = [&](int clip) {
+        return clip < 0 ? within : Intersection(within, ClipPixels(frame.clips[static_cast<size_t>(clip)]));
+    };
+    // Meshes and texts lie wholly inside the area drawn (FindDamage grows it to hold them) and
+    // keep their own clip alone, as in a whole frame: SDL rasterises a clipped call differently.
+    auto setClip = [&](int clip, bool toArea) {
+        if (clip < 0 && !toArea) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        } else if (toArea) {
+            const SDL_Rect r = clipOf(clip);
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            const SDL_Rect r = ClipPixels(frame.clips[static_cast<size_t>(clip)]);
+            SDL_RenderSetClipRect(renderer_, &r);
+        }
+    };
+    bool clipToArea = false;
+    if (!covered_) {
+        const Color& cc = frame.clearColor;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
+        SDL_RenderFillRect(renderer_, &within);
+    }
     bool queued = true;  // SDL has drawing queued that must land before pictures drawn straight in
     int clip = -2;
     for (size_t i = first; i < items_.size(); ++i) {
@@ -732,43 +1047,102 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             ++stats_.skipped;
             continue;
         }
-        const DrawCommand& cmd = *it.cmd;
-        if (cmd.clip != clip) {
-            clip = cmd.clip;
-            if (clip < 0) {
-                SDL_RenderSetClipRect(renderer_, nullptr);
-            } else {
-                const ClipRect& c = frame.clips[static_cast<size_t>(clip)];
-                SDL_Rect r{static_cast<int>(std::floor(c.x0)), static_cast<int>(std::floor(c.y0)),
-                           std::max(0, static_cast<int>(std::ceil(c.x1 - c.x0))),
-                           std::max(0, static_cast<int>(std::ceil(c.y1 - c.y0)))};
-                SDL_RenderSetClipRect(renderer_, &r);
+        // The meshes drawn in one call with this one. SDL's software renderer cuts a call into
+        // copies and triangles by looking at its triangles in pairs, so a mesh is drawn alike in
+        // every frame only in a call of its own: meshes go one by one into a surface that keeps
+        // the last frame's picture.
+        size_t end = i + 1;
+        if (it.how == Item::How::Mesh && !target)
+            while (end < items_.size() && items_[end].how == Item::How::Mesh &&
+                   items_[end].texture == it.texture && items_[end].cmd->clip == it.cmd->clip)
+                ++end;
+        if (area) {
+            bool touches = false;
+            for (size_t k = i; k < end && !touches; ++k)
+                touches = !Empty(Intersection(items_[k].bounds, within));
+            if (!touches) {
+                i = end - 1;
+                continue;
             }
         }
+        const DrawCommand& cmd = *it.cmd;
+        const bool toArea = area && it.how != Item::How::Mesh && !(it.how == Item::How::Text && !it.glyphs);
+        if (cmd.clip != clip || toArea != clipToArea) {
+            clip = cmd.clip;
+            clipToArea = toArea;
+            setClip(clip, toArea);
+        }
         switch (it.how) {
-            case Item::How::Text:
+            case Item::How::Text: {
                 ++stats_.texts;
+                if (it.glyphs && target) {
+                    if (queued) SDL_RenderFlush(renderer_);
+                    queued = false;
+                    SDL_Rect r = Intersection(clipOf(clip), it.dst);
+                    r.x += vx_;
+                    r.y += vy_;
+                    r = Intersection(r, {0, 0, target->w, target->h});
+                    if (!Empty(r))
+                        BlitCoverage(it.glyphs, it.dst.w, vx_ + it.dst.x, vy_ + it.dst.y, it.mod, target, r);
+                    break;
+                }
                 queued = true;
-                DrawText(frame.texts[static_cast<size_t>(cmd.text)]);
+                const SDL_Color c = it.mod;
+                const Vec2* p = it.quad;
+                SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {0, 0}},
+                                   {{p[1].x, p[1].y}, c, {1, 0}},
+                                   {{p[2].x, p[2].y}, c, {1, 1}},
+                                   {{p[3].x, p[3].y}, c, {0, 1}}};
+                int idx[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(renderer_, it.texture, v, 4, idx, 6);
                 break;
+            }
+            case Item::How::Fill: {
+                ++stats_.fills;
+                if (target) {
+                    if (queued) SDL_RenderFlush(renderer_);
+                    queued = false;
+                    SDL_Rect r = Intersection(clipOf(clip), it.dst);
+                    r.x += vx_;
+                    r.y += vy_;
+                    r = Intersection(r, {0, 0, target->w, target->h});
+                    if (Empty(r)) break;
+                    const Uint32 px = Argb(it.mod);
+                    const bool lock = SDL_MUSTLOCK(target);
+                    if (lock && SDL_LockSurface(target) != 0) break;
+                    if (it.mod.a == 255) {
+                        for (int y = r.y; y < r.y + r.h; ++y) {
+                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                  y * target->pitch);
+                            std::fill(row + r.x, row + r.x + r.w, px);
+                        }
+                    } else if (it.mod.a > 0) {
+                        fillRow_.assign(static_cast<size_t>(r.w), px);
+                        for (int y = r.y; y < r.y + r.h; ++y) {
+                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                  y * target->pitch);
+                            OverRun(fillRow_.data(), row + r.x, r.w);
+                        }
+                    }
+                    if (lock) SDL_UnlockSurface(target);
+                    break;
+                }
+                queued = true;
+                SDL_SetRenderDrawColor(renderer_, it.mod.r, it.mod.g, it.mod.b, it.mod.a);
+                SDL_RenderFillRect(renderer_, &it.dst);
+                break;
+            }
             case Item::How::Picture:
                 ++stats_.pictures;
                 if (it.spans && target) {
                     // What SDL has queued goes first.
                     if (queued) SDL_RenderFlush(renderer_);
                     queued = false;
-                    SDL_Rect area{vx_, vy_, width_, height_};
-                    if (clip >= 0) {
-                        const ClipRect& c = frame.clips[static_cast<size_t>(clip)];
-                        SDL_Rect r{vx_ + static_cast<int>(std::floor(c.x0)),
-                                   vy_ + static_cast<int>(std::floor(c.y0)),
-                                   std::max(0, static_cast<int>(std::ceil(c.x1 - c.x0))),
-                                   std::max(0, static_cast<int>(std::ceil(c.y1 - c.y0)))};
-                        SDL_IntersectRect(&area, &r, &area);
-                    }
-                    SDL_Rect whole{0, 0, target->w, target->h};
-                    SDL_IntersectRect(&area, &whole, &area);
-                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, area);
+                    SDL_Rect r = clipOf(clip);
+                    r.x += vx_;
+                    r.y += vy_;
+                    r = Intersection(r, {0, 0, target->w, target->h});
+                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, r);
                     break;
                 }
                 if (!it.texture) break;
@@ -776,14 +1150,13 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                 SDL_RenderCopy(renderer_, it.texture, nullptr, &it.dst);
                 break;
             case Item::How::Mesh: {
-                // Meshes of one texture that follow each other under the same clip go in one call.
+                // Meshes of one texture that follow each other under the same clip go in one call
+                // (see above).
                 batch_.clear();
                 uint32_t lo = UINT32_MAX, hi = 0;
                 size_t j = i;
-                for (; j < items_.size(); ++j) {
+                for (; j < end; ++j) {
                     const Item& m = items_[j];
-                    if (j > i && (m.how != Item::How::Mesh || m.texture != it.texture || m.cmd->clip != clip))
-                        break;
                     for (uint32_t k = 0; k < m.cmd->indexCount; ++k) {
                         uint32_t v = frame.indices[m.cmd->firstIndex + k];
                         lo = std::min(lo, v);
@@ -803,10 +1176,7 @@ void SdlRenderBackend::Render(const DrawList& frame) {
                 break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (surface_ || queued) SDL_RenderFlush(renderer_);
-    TrimPictures();
-    stats_.cacheBytes = pictureBytes_;
+    if (queued) SDL_RenderFlush(renderer_);
 }
 
 bool SdlRenderBackend::SavePNG(const std::string& path) const {

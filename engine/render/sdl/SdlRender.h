@@ -43,6 +43,21 @@ class SdlRenderBackend : public RenderBackend {
     void DrawDirectlyInto(SDL_Window* window);
     // The game area inside the renderer's output (letterboxing) and its size.
     void SetViewport(int x, int y, int width, int height);
+    // Whether a frame redraws only what changed since the last one (see Render): on for windows
+    // drawn straight into their surface, off by default for offscreen backends, so that
+    // benchmarks and screenshots draw whole frames. Drawing into an accelerated renderer always
+    // draws whole frames (its back buffer is not kept).
+    void SetRedrawChanged(bool on) { redrawChanged_ = on; }
+    bool redrawChanged() const { return redrawChanged_; }
+    // The next frame is drawn whole (the window was exposed or resized).
+    void InvalidateAll() { invalidated_ = true; }
+    // Where the last frame changed the output, in renderer output pixels (letterboxing included):
+    // empty after a whole frame was drawn.
+    const std::vector<SDL_Rect>& lastDamage() const { return damage_; }
+    // Most damage rectangles a frame keeps; more are merged.
+    static constexpr int kMaxDamageRects = 8;
+    // Past this share of the output changed, the whole frame is drawn.
+    static constexpr double kFullRedrawShare = 0.6;
     SDL_Renderer* renderer() const { return renderer_; }
     // The offscreen surface (null for a window backend).
     SDL_Surface* surface() const { return surface_; }
@@ -68,19 +83,30 @@ class SdlRenderBackend : public RenderBackend {
     };
     // How the backend draws one command of a frame.
     struct Item {
-        enum class How : uint8_t { Skip, Picture, Mesh, Text } how = How::Skip;
+        // Fill: a flat rectangle of one colour (a dim overlay, a bar), drawn as one blended fill.
+        enum class How : uint8_t { Skip, Picture, Mesh, Text, Fill } how = How::Skip;
         const DrawCommand* cmd = nullptr;
         SDL_Texture* texture = nullptr;
         const Spans* spans = nullptr;  // a picture drawn straight into the target surface
         SDL_Rect dst{};
         SDL_Color mod{255, 255, 255, 255};
         bool opaque = false;
+        // What the item may paint (its clip applied), and a digest of everything that decides
+        // those pixels: an item with the same digest in the same place paints the same.
+        SDL_Rect bounds{};
+        uint64_t digest = 0;
+        Vec2 quad[4];  // a text's quad
+        // A text drawn straight into the target surface at dst: its coverage, dst.w x dst.h.
+        const Uint8* glyphs = nullptr;
     };
     // Counters of the last frame, for benchmarks and tests.
     struct Stats {
         int pictures = 0, meshes = 0, texts = 0, skipped = 0, composed = 0;
         size_t cacheBytes = 0;
         long long composedEver = 0;  // pictures made since the backend was created
+        int fills = 0;
+        bool whole = true;            // the whole frame was drawn
+        long long redrawnPixels = 0;  // pixels of the output drawn again
     };
     const Stats& lastStats() const { return stats_; }
     // What the last frame drew, in order.
@@ -108,6 +134,11 @@ class SdlRenderBackend : public RenderBackend {
     SDL_Surface* Compose(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
                          const std::vector<int>& idx);
     void TrimPictures();
+    // Draws the frame's items [first, end) within `area` (viewport pixels; null: everywhere).
+    void DrawItems(const DrawList& frame, size_t first, const SDL_Rect* area);
+    // Notes what this frame draws and, when `wanted`, finds the rectangles that changed against
+    // the last frame drawn, merged (damage_); false when the whole frame must be drawn.
+    bool FindDamage(size_t first, bool wanted);
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, int& w, int& h);
     void DrawText(const TextRun& run);
     // The texture of a text run and the rectangle it fills; null when there is nothing to draw.
@@ -122,7 +153,9 @@ class SdlRenderBackend : public RenderBackend {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         unsigned lastUse = 0;
+        std::vector<Uint8> coverage;  // a text's alpha, kept for drawing it straight in
     };
+    const TexEntry* lastText_ = nullptr;  // the entry TextTexture last returned
     std::unordered_map<std::string, TexEntry> spriteTextures_;
     std::unordered_map<std::string, TexEntry> textTextures_;
     std::vector<std::string> failed_;
@@ -156,6 +189,18 @@ class SdlRenderBackend : public RenderBackend {
     unsigned frame_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
+    // What the last frame drew, for finding what the next one changes.
+    struct Drawn {
+        uint64_t digest;
+        SDL_Rect bounds;
+    };
+    std::vector<Drawn> prevDrawn_, drawn_;
+    bool redrawChanged_ = false, invalidated_ = true, covered_ = false;
+    SDL_Surface* prevTarget_ = nullptr;
+    SDL_Rect prevViewport_{};
+    Uint32 prevClear_ = 0;
+    std::vector<SDL_Rect> damage_, work_;
+    std::vector<Uint32> fillRow_;
 };
 
 // Starts the parts of SDL the drawing needs (image, fonts); safe to call again.

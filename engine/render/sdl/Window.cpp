@@ -71,7 +71,14 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, RendererChoice choice) {
             r = nullptr;
         }
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        // The software renderer draws into the window's surface. Left to itself SDL would hand
+        // that surface over through an OpenGL texture wherever OpenGL exists, which without a GPU
+        // means Mesa's CPU rasteriser (several threads and some 90 MB) for what a plain shared
+        // memory copy to the display does.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     SDL_RendererInfo info{};
     if (r && SDL_GetRendererInfo(r, &info) == 0 && info.name)
         log::Info(std::string("[Window] drawing with the ") + info.name + " renderer");
@@ -114,8 +121,12 @@ int RunWindow(const WindowOptions& o) {
     SdlRenderBackend* backend = owned.get();
     backend->SetViewport(lb.x, lb.y, lb.w, lb.h);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software")
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+    if (software) {
         backend->DrawDirectlyInto(window);
+        backend->SetRedrawChanged(o.redrawChanged);
+    }
     Render::SetBackend(std::move(owned));
     Screen::SetSize(lb.w, lb.h);
 
@@ -270,7 +281,15 @@ int RunWindow(const WindowOptions& o) {
         const double dt = secondsSince(last, now);
         last = now;
         if (o.onFrame) o.onFrame();
-        if (pacer.Turn(dt, std::min(slept, dt), redraw)) SDL_RenderPresent(renderer);
+        if (redraw) backend->InvalidateAll();
+        if (pacer.Turn(dt, std::min(slept, dt), redraw)) {
+            // Only the rectangles that changed go to the display when only they were drawn.
+            const auto& damage = backend->lastDamage();
+            if (!software || backend->lastStats().whole)
+                SDL_RenderPresent(renderer);
+            else if (!damage.empty())
+                SDL_UpdateWindowSurfaceRects(window, damage.data(), static_cast<int>(damage.size()));
+        }
         if (o.stats) *o.stats = {pacer.turns(), pacer.framesDrawn()};
         redraw = false;
         ++frames;

@@ -31,6 +31,9 @@ struct WindowOptions {
     long long maxFrames = 0;
     bool audio = true;  // install the SDL_mixer backend
     RendererChoice renderer = RendererChoice::Auto;
+    // With the software renderer, draw again and hand over only the rectangles that changed since
+    // the last frame (false: every drawn frame whole, for measuring the difference).
+    bool redrawChanged = true;
     // Called once per frame before the engine steps (scripts, the lead's hooks).
     std::function<void()> onFrame;
     // Kept up to date after every step (may be null).
