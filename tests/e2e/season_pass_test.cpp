@@ -1,7 +1,8 @@
 // The season pass in the running game on the fake wall clock: the calendar opens a run, hearts from
 // the harbour's rewards fill the top banner (one large credit fills its bar twice), the pass opens
 // at the tier before the current one, the three line claims fly and mark their icons, and at the
-// run end the unclaimed free and second lines reach the inbox while the open pass closes.
+// run end the unclaimed free and second lines reach the inbox, and only the inbox: no reward pop-up
+// opens over the harbour, while the open pass closes.
 #include <gtest/gtest.h>
 
 #include "data/state/ActivityManager.h"
@@ -51,6 +52,21 @@ bool ToastOnScreen(const std::string& text) {
     for (ToastTheme* t : eng::Object::FindObjectsOfType<ToastTheme>())
         if (t->infoText && t->infoText->text() == text) return true;
     return false;
+}
+
+// A run end fills the inbox and opens nothing: no reward pop-up, and the inbox's button shows
+// once the harbour next looks.
+void ExpectOnlyTheInboxFilled() {
+    UIManager* ui = UIManager::Instance();
+    for (E popUp : {E::PopRewards, E::LostReward}) {
+        BaseUI* d = ui->DialogOf(popUp);
+        EXPECT_FALSE(d && d->gameObject()->activeSelf())
+            << "a run end opened dialog " << static_cast<int>(popUp);
+    }
+    game::drive::Wait(UIManager::kInboxCheckSeconds + 0.5);
+    eng::Button* inbox = ui->FeatureButton(E::LostReward);
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_TRUE(inbox->gameObject()->activeSelf());
 }
 
 bool Marked(eng::Transform* holder) {
@@ -158,6 +174,7 @@ TEST(SeasonPass, ARunFillsTheBannerOpensAtItsTierClaimsAndCarriesTheRestToTheInb
     EXPECT_FALSE(pass->gameObject()->activeInHierarchy());
     EXPECT_TRUE(ToastOnScreen(Localization::Get("The event has ended!")));
     EXPECT_FALSE(banner->body->activeSelf()) << "between runs the banner hides";
+    ExpectOnlyTheInboxFilled();
 }
 
 TEST(SeasonPass, AnAbsenceAcrossTheRunEndCarriesTheRestToTheInboxThenStartsOver) {
@@ -190,5 +207,5 @@ TEST(SeasonPass, AnAbsenceAcrossTheRunEndCarriesTheRestToTheInboxThenStartsOver)
     EXPECT_EQ(model->ScoreOf(E::SeasonPass), 0);
     EXPECT_EQ(model->GetUserExchangeById(E::SeasonPass, 201)->preRewardState, S::Disable);
     EXPECT_EQ(model->GetUserExchangeById(E::SeasonPass, 201)->advRewardState, S::Disable);
-    UIManager::Instance()->CloseAllDialog();  // the inbox pop-up of the carried rewards
+    ExpectOnlyTheInboxFilled();
 }
