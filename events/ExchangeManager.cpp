@@ -267,28 +267,26 @@ void ExchangeManager::ClaimLine(E type, int cfgExchangeId, eng::Transform* start
 
 void ExchangeManager::ClaimLostRewards(E type) {
     if (type != E::SeasonPass) return;
-    auto pre = std::make_shared<RewardStuffList>();
-    auto mid = std::make_shared<RewardStuffList>();
-    auto carry = [](State& state, const RowList<C_Rewards>& rewards, RewardStuffList& into) {
+    // What the player earned and left unclaimed goes to the inbox, one entry per line; the run end
+    // opens nothing over the harbour.
+    RowList<C_Rewards> pre, mid;
+    auto carry = [](State& state, const RowList<C_Rewards>& rewards, RowList<C_Rewards>& into) {
         if (state != State::Enable) return;
         for (const auto& r : rewards)
-            if (r)
-                into.push_back(
-                    std::make_shared<User_RewardStuff>(0, r->goods_id(), RewardAmountRule::Amount(*r)));
+            if (r) into.push_back(r);
         state = State::Claimed;
     };
     for (const auto& e : saveExchange.SeasonPassExchangeList) {
         auto row = GetCfgExchangeById(e->exchangeId);
         if (!row) continue;
-        carry(e->preRewardState, row->pre_reward(), *pre);
-        carry(e->midRewardState, row->mid_reward(), *mid);
+        carry(e->preRewardState, row->pre_reward(), pre);
+        carry(e->midRewardState, row->mid_reward(), mid);
     }
     if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance()) {
-        for (auto [list, name] : {std::pair{pre, "Free Pass"}, std::pair{mid, "Tidewarden"}}) {
+        for (auto [list, name] : {std::pair{&pre, "Free Pass"}, std::pair{&mid, "Tidewarden"}}) {
             if (list->empty()) continue;
-            saves->AddPopRewardList(E::SeasonPass, list);
-            auto& inbox = saves->saveLostRewardData.lostRewardStuffList;
-            if (!inbox.empty() && inbox.back()->rewardStuffList == list) inbox.back()->name = name;
+            saves->AddLostReward(E::SeasonPass, *list);
+            saves->saveLostRewardData.lostRewardStuffList.back()->name = name;
             saves->SaveLostReward();
         }
     }

@@ -108,7 +108,14 @@ void PreciousManager::AddPointsRewards(E activity, int count) {
     top->pointsRewardsScore += count;
     SaveData();
     auto row = GetCfgPreciousByPreciousId(top->preciousId);
-    if (row && top->pointsRewardsScore < row->score()) {
+    if (!row) {
+        // Without its row the pack has no score to reach and nothing to give: it stays locked.
+        eng::log::Warning("[Precious] points pack " + std::to_string(top->preciousId) +
+                          " has no table row; it stays locked");
+        ActionManagerExtension::PostActionEvent(this, ID::UpdatePointsRewardsState, ActionArgs{false});
+        return;
+    }
+    if (top->pointsRewardsScore < row->score()) {
         ActionManagerExtension::PostActionEvent(this, ID::UpdatePointsRewardsState, ActionArgs{false});
         return;
     }

@@ -115,9 +115,13 @@ void SeaMonsterDialog::UpdateMonsterState() {
 }
 
 void SeaMonsterDialog::CheckMonsterTalk(int hp) {
-    const std::string key = BubbleKeyFor(hp);
-    if (!key.empty())
-        if (eng::Text* t = talkBubbleText.get()) t->SetText(Localization::Get(key));
+    eng::Text* t = talkBubbleText.get();
+    if (!t) return;
+    std::string key = BubbleKeyFor(hp);
+    // The middle band keeps what the octopus last said; a bubble with nothing said yet (the first
+    // opening after a start) says what it said at full strength.
+    if (key.empty() && t->text().empty()) key = BubbleKeyFor(GameConfig::MonsterMaxHp);
+    if (!key.empty()) t->SetText(Localization::Get(key));
 }
 
 void SeaMonsterDialog::UpdateMonsterCannonball(const ActionArgs&) {

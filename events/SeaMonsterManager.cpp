@@ -38,6 +38,23 @@ void SeaMonsterManager::InitData() {
         },
         nullptr,
     };
+    if (watch_.IsRunning()) watch_.Stop();
+    shownInTime_ = IsInActTime();
+    watch_ = StartCoroutine(WindowWatch());
+}
+
+void SeaMonsterManager::OnDisable() {
+    if (watch_.IsRunning()) watch_.Stop();
+}
+
+eng::Routine SeaMonsterManager::WindowWatch() {
+    for (;;) {
+        co_await eng::WaitForSeconds(1.f);
+        const bool inTime = IsInActTime();
+        if (inTime == shownInTime_) continue;
+        shownInTime_ = inTime;
+        if (GroundManager* ground = GroundManager::Instance()) ground->UpdateSeaMonster();
+    }
 }
 
 void SeaMonsterManager::LoadData() {

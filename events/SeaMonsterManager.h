@@ -9,6 +9,7 @@
 
 #include "data/config/GameData.h"
 #include "data/state/SaveRecords.h"
+#include "engine/core/Routine.h"
 #include "engine/util/BigNumber.h"
 #include "engine/util/Json.h"
 #include "framework/core/Singleton.h"
@@ -41,8 +42,10 @@ class SeaMonsterManager : public Singleton<SeaMonsterManager> {
         HARBOUR_RECORD(SaveUser_Monster, isMonsterFistShow, monsterState)
     };
 
-    // Loads the stored record and links the event into the activity calendar.
+    // Loads the stored record, links the event into the activity calendar and starts the watch of
+    // the window's strict ends.
     void InitData();
+    void OnDisable() override;
     void LoadData();
     // A new monster (id 1, 100 hit points, alive); tops an empty cannonball stock up with 5; saves
     // and shows it again. The first-visit flag stays.
@@ -83,4 +86,12 @@ class SeaMonsterManager : public Singleton<SeaMonsterManager> {
     bool loaded = false;
     // How many times the event's progress was wiped (read by the calendar's tests).
     int resets = 0;
+
+  private:
+    // The calendar refreshes the harbour at the instant a run opens, which the strict window does
+    // not yet hold; once a second this looks whether the window has opened or closed since the
+    // harbour last showed it, and refreshes the octopus then.
+    eng::Routine WindowWatch();
+    eng::RoutineHandle watch_;
+    bool shownInTime_ = false;
 };

@@ -282,13 +282,23 @@ void TopBanner::UpdateExchangeState(const ActionArgs& args) {
 namespace {
 
 // The season pass's bars are red.
+// A tier cell is exactly as wide as its list (the dialog body, inside the frame's 40-point
+// margins, less the list's insets), so nothing
+// of it is cut at either edge: the ladder with the tier bubble on the left, then three equal
+// columns for the free, second and third lines.
+constexpr float kFrameWidth = 1000, kBodyWidth = kFrameWidth - 2 * 40, kListInset = 20,
+                kCellWidth = kBodyWidth - 2 * kListInset;
+constexpr float kLadderX = 60, kColumnsLeft = 115, kColumnWidth = (kCellWidth - kColumnsLeft - 10) / 3;
+constexpr float kColumnX[3] = {kColumnsLeft + kColumnWidth * 0.5f, kColumnsLeft + kColumnWidth * 1.5f,
+                               kColumnsLeft + kColumnWidth * 2.5f};
+
 eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                      eng::Vec2 size) {
     return uistyle::MakeBar(parent, name, anchor, pos, size, uistyle::kRed, "progress_fill_red", 5);
 }
 
 eng::Transform* Holder(eng::Object* parent, const std::string& name, eng::Vec2 pos) {
-    eng::Object* o = uistyle::Place(parent, name, {0, 0.5f}, pos, {280, 140});
+    eng::Object* o = uistyle::Place(parent, name, {0, 0.5f}, pos, {kColumnWidth, 140});
     auto* row = o->AddComponent<eng::HorizontalLayoutGroup>();
     row->spacing = 6;
     row->childAlignment = eng::TextAnchor::MiddleCenter;
@@ -298,7 +308,7 @@ eng::Transform* Holder(eng::Object* parent, const std::string& name, eng::Vec2 p
 
 SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
     using namespace uistyle;
-    DialogFrame f = MakeDialogFrame(layer, "SeasonPassDialog", {1000, 1620}, LocKey("Season Pass"));
+    DialogFrame f = MakeDialogFrame(layer, "SeasonPassDialog", {kFrameWidth, 1620}, LocKey("Season Pass"));
     auto* d = AttachDialog<SeasonPassDialog>(f, E::SeasonPass);
 
     eng::Object* head = Place(f.body, "Head", {0.5f, 1}, {0, -90}, {940, 160});
@@ -311,33 +321,34 @@ SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
     d->timeText = Label(head, "TimeText", LocKey("End"), {1, 0.5f}, {-130, 30}, {200, 50}, 34, kNavy);
     d->endTimeText = Label(head, "EndTime", "", {1, 0.5f}, {-130, -25}, {220, 50}, 34, kInk);
 
-    eng::Object* cols = Place(f.body, "Columns", {0.5f, 1}, {0, -205}, {940, 50});
-    Label(cols, "Free", LocKey("Free Pass"), {0, 0.5f}, {290, 0}, {280, 50}, 34, kNavy);
-    Label(cols, "Mid", LocKey("Tidewarden"), {0, 0.5f}, {580, 0}, {280, 50}, 34, kNavy);
+    // The column heads stand over the list's columns: as wide as the list, at the same points.
+    eng::Object* cols = Place(f.body, "Columns", {0.5f, 1}, {0, -205}, {kCellWidth, 50});
+    Label(cols, "Free", LocKey("Free Pass"), {0, 0.5f}, {kColumnX[0], 0}, {kColumnWidth, 50}, 34, kNavy);
+    Label(cols, "Mid", LocKey("Tidewarden"), {0, 0.5f}, {kColumnX[1], 0}, {kColumnWidth, 50}, 34, kNavy);
 
     eng::Object* view = eng::CreateUIObject("TierList", f.body);
     eng::RectTransform* rt = eng::RectOf(view);
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetPivot({0.5f, 0.5f});
-    rt->SetOffsetMin({20, 20});
-    rt->SetOffsetMax({-20, -235});
+    rt->SetOffsetMin({kListInset, 20});
+    rt->SetOffsetMax({-kListInset, -235});
 
     eng::Object* cell =
         eng::Object::CreateTemplate("SeasonPassReward", std::make_unique<eng::RectTransform>());
-    eng::RectOf(cell)->SetSizeDelta({940, 230});
+    eng::RectOf(cell)->SetSizeDelta({kCellWidth, 230});
     auto* c = cell->AddComponent<SeasonPassReward>();
     AddImage(cell, kCream, "list_item_bg");
-    eng::Object* line = Place(cell, "ProgressLine", {0, 0.5f}, {70, 0}, {18, 250});
+    eng::Object* line = Place(cell, "ProgressLine", {0, 0.5f}, {kLadderX, 0}, {18, 250});
     c->progressLineImage = AddImage(line, kWhite, "progress_fill_red");
     c->normalLine = UISprite("progress_fill_red");
     c->grayLine = UISprite("progress_bg");
-    eng::Object* bubble = Place(cell, "ProgressValue", {0, 0.5f}, {70, 0}, {90, 90});
+    eng::Object* bubble = Place(cell, "ProgressValue", {0, 0.5f}, {kLadderX, 0}, {90, 90});
     c->progressValueBg = AddImage(bubble, kWhite, "badge_count");
     c->normalValueBg = UISprite("badge_count");
     c->grayValueBg = UISprite("btn_grey");
     c->progressText = Label(bubble, "Tier", "", {0.5f, 0.5f}, {0, 0}, {90, 80}, 40, kWhite,
                             eng::TextAnchor::MiddleCenter, true);
-    eng::Object* marker = Place(cell, "OutSide", {0.5f, 0.5f}, {0, 0}, {940, 230});
+    eng::Object* marker = Place(cell, "OutSide", {0.5f, 0.5f}, {0, 0}, {kCellWidth, 230});
     AddImage(marker, {1, 0.8f, 0.2f, 0.35f})->SetRaycastTarget(false);
     c->outSideImage = eng::Ref<eng::Object>(marker);
 
@@ -347,9 +358,9 @@ SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
         eng::Color color;
         const char* sprite;
     };
-    const LineParts parts[] = {{"Pre", 290, kSea, "btn_blue"},
-                               {"Mid", 580, kOrange, "btn_purple"},
-                               {"Adv", 850, kGreen, "btn_green"}};
+    const LineParts parts[] = {{"Pre", kColumnX[0], kSea, "btn_blue"},
+                               {"Mid", kColumnX[1], kOrange, "btn_purple"},
+                               {"Adv", kColumnX[2], kGreen, "btn_green"}};
     for (const LineParts& p : parts) {
         eng::Transform* holder = Holder(cell, std::string(p.name) + "Rewards", {p.x, 25});
         eng::Button* claim = MakeButton(cell, std::string("Confirm") + p.name, {0, 0.5f}, {p.x, -75},

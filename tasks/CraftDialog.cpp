@@ -84,8 +84,8 @@ void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
     source = row;
     if (!row) return;
     GoodsManager* goods = GoodsManager::Instance();
-    const std::string id = std::to_string(row->target_id());
-    const std::string need = Utility::ValueFormatRelate::ValueToString(row->count(), true);
+    // Counts read as everywhere else in the game: whole, grouped, with the magnitude letter.
+    const std::string need = ToStringWithComma(eng::BigNumber(row->count()), false);
     auto paint = [this](bool enough) {
         if (eng::Text* t = ItemCount.get()) t->SetColor(enough ? kEnough : kShort);
     };
@@ -96,10 +96,7 @@ void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
             SetIcon(ItemImage.get(), cfg ? cfg->icon_small() : std::string(), 1);
             auto owned = goods ? goods->GetUserGoodsById(row->target_id()) : nullptr;
             if (!owned) return;
-            if (ItemCount)
-                ItemCount->SetText(id + "-" +
-                                   Utility::ValueFormatRelate::ValueToString(owned->count.ToDouble(), true) +
-                                   "/" + need);
+            if (ItemCount) ItemCount->SetText(ToStringWithComma(owned->count, false) + "/" + need);
             paint(!(eng::BigNumber(row->count()) > owned->count));
             break;
         }
@@ -110,7 +107,7 @@ void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
             GameSaveAndLoadManager* depot = GameSaveAndLoadManager::Instance();
             auto entry = depot ? depot->GetDepotFishById(row->target_id()) : nullptr;
             if (!entry) return;
-            if (ItemCount) ItemCount->SetText(id + "-" + ToDisplayString(entry->fishCount) + "/" + need);
+            if (ItemCount) ItemCount->SetText(ToStringWithComma(entry->fishCount, false) + "/" + need);
             paint(!(eng::BigNumber(row->count()) > entry->fishCount));
             break;
         }
@@ -118,7 +115,7 @@ void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
             if (sourceName) sourceName->SetText(Localization::Get("Coin"));
             auto cfg = goods ? goods->GetCfgGoodsById(row->target_id()) : nullptr;
             SetIcon(ItemImage.get(), cfg ? cfg->icon_small() : std::string(), 1);
-            if (ItemCount) ItemCount->SetText(std::to_string(row->count()));
+            if (ItemCount) ItemCount->SetText(need);
             paint(CurrencyManager::IsCoinEnough(eng::BigNumber(row->count())));
             break;
         }
@@ -408,9 +405,15 @@ eng::Object* BuildSourceTemplate(eng::Object* bar) {
     eng::Object* icon = Place(o, "Icon", {0.5f, 0.5f}, {0, 30}, {96, 96});
     cell->ItemImage = eng::Ref<eng::Image>(AddImage(icon, kWhite));
     cell->ItemImage->SetRaycastTarget(false);
-    cell->sourceName = eng::Ref<eng::Text>(Label(o, "Name", "", {0.5f, 1}, {0, -22}, {190, 36}, 26, kInk));
-    cell->ItemCount = eng::Ref<eng::Text>(Label(o, "Count", "", {0.5f, 0}, {0, 30}, {196, 44}, 24, kEnough,
+    // The name sits below the panel's rim, in a box tall enough for its capitals; long names and
+    // large counts shrink to their box.
+    cell->sourceName = eng::Ref<eng::Text>(Label(o, "Name", "", {0.5f, 1}, {0, -36}, {180, 44}, 26, kInk));
+    cell->sourceName->SetBestFit(true);
+    cell->sourceName->SetBestFitRange(16, 26);
+    cell->ItemCount = eng::Ref<eng::Text>(Label(o, "Count", "", {0.5f, 0}, {0, 30}, {180, 44}, 24, kEnough,
                                                 eng::TextAnchor::MiddleCenter, true));
+    cell->ItemCount->SetBestFit(true);
+    cell->ItemCount->SetBestFitRange(14, 24);
     eng::Object* bubble = Place(o, "Bubble", {0.5f, 1}, {0, 60}, {260, 90});
     AddImage(bubble, kWhite, "talk_bubble");
     Label(bubble, "Hint", LocKey("Materials for this craft"), {0.5f, 0.5f}, {0, 4}, {240, 70}, 26, kInk);

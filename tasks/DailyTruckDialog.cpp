@@ -570,8 +570,9 @@ DailyTruckDialog* BuildDailyTruckDialog(eng::Object* layer) {
     AddImage(coins, kSand, "hud_counter_bg");
     eng::Object* coinIcon = Place(coins, "Coin", {0, 0.5f}, {70, 0}, {84, 84});
     AddImage(coinIcon, kGold, "icon_coin", kIconAtlas);
-    d->coinCount =
-        eng::Ref<eng::Text>(Label(coins, "CoinCount", "", {0.5f, 0.5f}, {40, 0}, {540, 90}, 56, kInk));
+    // Light on the dark counter, as the wallet's counters read.
+    d->coinCount = eng::Ref<eng::Text>(Label(coins, "CoinCount", "", {0.5f, 0.5f}, {40, 0}, {540, 90}, 56,
+                                             kWhite, eng::TextAnchor::MiddleCenter, true));
     d->coinBar = eng::Ref<eng::Object>(coins);
     d->collectBtn = eng::Ref<eng::Button>(MakeButton(prog, "CollectBtn", {0.5f, 0.5f}, {0, -390}, {440, 140},
                                                      kGreen, "btn_green", LocKey("Collect")));

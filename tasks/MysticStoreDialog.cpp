@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
+#include "framework/ui/CurrencyUpdateUI.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
@@ -94,7 +95,8 @@ void MysticStoreItem::OnDisable() {
 }
 
 void MysticStoreItem::OnRewardedReadyChanged(bool ready) {
-    if (eng::Button* b = adBtn.get()) b->SetInteractable(ready);
+    // A loaded video never lights a sold offer again: the button wants both.
+    if (eng::Button* b = adBtn.get()) b->SetInteractable(ready && Buyable());
 }
 
 void MysticStoreItem::InitData() {
@@ -175,6 +177,7 @@ void MysticStoreItem::OnCoinBtnClick() {
 }
 
 void MysticStoreItem::OnAdBtnClick() {
+    if (!Buyable()) return;
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowMysticStorePurchaseVideo(userStoreId);
 }
 
@@ -259,9 +262,6 @@ void MysticStoreDialog::ShowDialog(const DialogArgs& args) {
 
 void MysticStoreDialog::RefreshMysticStore(const ActionArgs&) {
     if (auto* banner = mysticStoreRewardBanner.get()) banner->InitData();
-    if (!valueList.empty())
-        if (eng::Text* t = valueList[0].get())
-            t->SetText(ToStringWithComma(CurrencyManager::saveUserCurrency.OctopusCoins, false));
     for (const auto& cell : mysticStoreItems)
         if (MysticStoreItem* c = cell.get()) c->InitData();
 }
@@ -361,7 +361,11 @@ MysticStoreDialog* BuildMysticStoreDialog(eng::Object* layer) {
     AddImage(counter, kSand, "hud_counter_bg");
     eng::Object* coin = Place(counter, "Coin", {0, 0.5f}, {50, 0}, {70, 70});
     AddImage(coin, kGold, "icon_octopus_coin", kIconAtlas)->SetRaycastTarget(false);
-    dialog->valueList.emplace_back(Label(counter, "Value", "", {0.5f, 0.5f}, {10, 0}, {220, 80}, 40, kWhite));
+    eng::Text* balance = Label(counter, "Value", "", {0.5f, 0.5f}, {10, 0}, {220, 80}, 40, kWhite);
+    // The balance follows the wallet, so a purchase shows at once.
+    balance->gameObject()->AddComponent<CurrencyUpdateUI>()->currencyType =
+        CfgGameData::E_Currency::OctopusCoin;
+    dialog->valueList.emplace_back(balance);
     eng::Button* add =
         MakeButton(counter, "octopusCoinBtn", {1, 0.5f}, {-45, 0}, {76, 76}, kGreen, "icon_plus", "");
     dialog->octopusCoinBtn = eng::Ref<eng::Button>(add);

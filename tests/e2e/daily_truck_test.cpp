@@ -99,7 +99,7 @@ TEST_F(DailyTruck, LoadUnlockStartSpeedUpFinishAndCollect) {
     EXPECT_TRUE(Active(Slot(0)->targetIcon));
     EXPECT_TRUE(Active(Choice(0)->mark));
     EXPECT_EQ(dialog->selectItemText->text(), "Sell 1 Item?");
-    EXPECT_EQ(dialog->earningText->text(), "'Earning:' " + ToStringWithComma(truck->GetTargetPrice(), false));
+    EXPECT_EQ(dialog->earningText->text(), "Earning: " + ToStringWithComma(truck->GetTargetPrice(), false));
 
     // A tap on locked slot 4 plays the unlock ad; the reward opens slot 1.
     const int shows = h.ads->shows(eng::ads::Format::Rewarded);

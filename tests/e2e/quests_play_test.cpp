@@ -33,6 +33,7 @@
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "progression/BoosterDialog.h"
+#include "services/ads/AdsKit.h"
 #include "support/GameHarness.h"
 #include "support/HarnessAds.h"
 #include "tasks/MysticStoreDialog.h"
@@ -407,6 +408,9 @@ TEST_F(StorePlay, BuyingChargesTheRightCurrencyCreditsTheAmountAndSellsTheCellOn
         cell->OnRubyBtnClick();
         cell->OnCoinBtnClick();
         EXPECT_DOUBLE_EQ(c.wallet(), paid - row->price()) << "a sold cell cannot be bought again";
+        // The counter shows the octopus coins left at once, not at the next opening.
+        EXPECT_EQ(d->valueList[0]->text(),
+                  ToStringWithComma(CurrencyManager::saveUserCurrency.OctopusCoins, false));
     }
     // The points' icons aim at the dialog's target; the octopus coins at its counter.
     EXPECT_EQ(HarbourLinks::FindTarget("targetGo"), d->targetGo->transform());
@@ -456,6 +460,34 @@ TEST_F(StorePlay, TheAdButtonsFollowReadinessAndTheRestockAdKeepsPointsAndBoxes)
     game::drive::Wait(1.0);
     EXPECT_FALSE(d->refreshBtn->interactable());
     EXPECT_FALSE(CellOf(d, GameData::E_Currency::AD)->adBtn->interactable());
+}
+
+TEST_F(StorePlay, ASoldAdOfferStaysSoldWhenTheNextVideoLoads) {
+    MysticStoreDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    game::drive::Wait(1.0);
+    MysticStoreItem* ad = CellOf(d, GameData::E_Currency::AD);
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(ad->adBtn->interactable());
+    // The video after the one watched loads only when released.
+    h.ads->script(eng::ads::Format::Rewarded).load = eng::ads::SimLoad::Held;
+    ASSERT_TRUE(ad->adBtn->Click());
+    game::drive::Wait(2.0);
+    MysticStoreManager* m = MysticStoreManager::Instance();
+    ASSERT_EQ(m->GetUserMysticStoreByStoreId(ad->userStoreId)->state,
+              MysticStoreManager::E_StoreState::Disable);
+    ASSERT_FALSE(AdsKit::Instance()->IsRewardedReady());
+    h.ads->ReleaseLoads(eng::ads::Format::Rewarded);
+    game::drive::Wait(1.0);
+    ASSERT_TRUE(AdsKit::Instance()->IsRewardedReady());
+    EXPECT_TRUE(d->refreshBtn->interactable()) << "the restock wants only a ready video";
+    EXPECT_FALSE(ad->adBtn->interactable()) << "a loaded video lit a sold offer";
+    EXPECT_TRUE(ad->markImage->activeSelf());
+    const int shows = h.ads->shows(eng::ads::Format::Rewarded);
+    ad->adBtn->Click();
+    ad->OnAdBtnClick();
+    game::drive::Wait(2.0);
+    EXPECT_EQ(h.ads->shows(eng::ads::Format::Rewarded), shows) << "a sold offer played a video";
 }
 
 // The banner and the boxes, over the three owners.

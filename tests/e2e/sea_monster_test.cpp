@@ -22,6 +22,7 @@
 #include "events/SeaMonsterManager.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
+#include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/GroundManager.h"
@@ -106,13 +107,13 @@ TEST(SeaMonster, TheMarkerFollowsTheMonsterAndItsEventWindow) {
 
     // Level 12 opens the event: its reset makes a fresh monster, stores it and hands out the
     // starter cannonballs. The window starts at the opening instant and counts as open strictly
-    // after it; the device clock has moved on by the time the round refreshes the marker, but
-    // this clock stands still within a frame, so the refresh is repeated a moment later.
+    // after it; the calendar refreshes the harbour at that instant, which this clock holds within
+    // the frame, and the octopus shows by itself once the window has opened, without a restart.
     LevelUpTo(12);
     game::drive::Wait(1.5);
     EXPECT_EQ(monster->resets, 1);
     Jump(0.5);
-    ground->UpdateSeaMonster();
+    game::drive::Wait(1.2);
     ASSERT_NE(monster->saveUser_Monster.monsterState, nullptr);
     EXPECT_EQ(monster->saveUser_Monster.monsterState->id, 1);
     EXPECT_EQ(monster->saveUser_Monster.monsterState->hp, 100);
@@ -158,6 +159,12 @@ TEST(SeaMonster, TheMarkerFollowsTheMonsterAndItsEventWindow) {
     EXPECT_EQ(monster->resets, 0) << "a restart inside the window wipes nothing";
     EXPECT_TRUE(MarkerShown());
     EXPECT_TRUE(PlaceShowsOctopus());
+    // The wounded octopus (37 hit points, the band that keeps what it last said) still speaks
+    // after the restart.
+    dialog = OpenMonsterDialog();
+    ASSERT_TRUE(DialogShown(dialog));
+    EXPECT_EQ(dialog->talkBubbleText->text(),
+              Localization::Get("This is my treasure, and no one can take it!"));
 
     // A dead monster leaves the ground at the next refresh, closing its dialog.
     UIManager::Instance()->CloseAllDialog();
@@ -201,7 +208,7 @@ void OpenTheEvent() {
     LevelUpTo(12);
     game::drive::Wait(1.5);
     Jump(0.5);
-    GroundManager::Instance()->UpdateSeaMonster();
+    game::drive::Wait(1.2);
     UIManager::Instance()->CloseAllDialog();
 }
 

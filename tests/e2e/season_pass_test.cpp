@@ -1,7 +1,8 @@
 // The season pass in the running game on the fake wall clock: the calendar opens a run, hearts from
 // the harbour's rewards fill the top banner (one large credit fills its bar twice), the pass opens
 // at the tier before the current one, the three line claims fly and mark their icons, and at the
-// run end the unclaimed free and second lines reach the inbox while the open pass closes.
+// run end the unclaimed free and second lines reach the inbox, and only the inbox: no reward pop-up
+// opens over the harbour, while the open pass closes.
 #include <gtest/gtest.h>
 
 #include "data/state/ActivityManager.h"
@@ -12,6 +13,7 @@
 #include "data/state/PlayerManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -51,6 +53,51 @@ bool ToastOnScreen(const std::string& text) {
     for (ToastTheme* t : eng::Object::FindObjectsOfType<ToastTheme>())
         if (t->infoText && t->infoText->text() == text) return true;
     return false;
+}
+
+// A run end fills the inbox and opens nothing: no reward pop-up, and the inbox's button shows
+// once the harbour next looks.
+void ExpectOnlyTheInboxFilled() {
+    UIManager* ui = UIManager::Instance();
+    for (E popUp : {E::PopRewards, E::LostReward}) {
+        BaseUI* d = ui->DialogOf(popUp);
+        EXPECT_FALSE(d && d->gameObject()->activeSelf())
+            << "a run end opened dialog " << static_cast<int>(popUp);
+    }
+    game::drive::Wait(UIManager::kInboxCheckSeconds + 0.5);
+    eng::Button* inbox = ui->FeatureButton(E::LostReward);
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_TRUE(inbox->gameObject()->activeSelf());
+}
+
+// Left and right world edges of a laid-out object.
+std::pair<float, float> Span(eng::Transform* t) {
+    eng::Vec3 c[4];
+    eng::RectOf(t->gameObject())->GetWorldCorners(c);
+    return {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].x, c[1].x, c[2].x, c[3].x})};
+}
+
+// Every tier cell and what it shows (the tier bubble, the reward holders, the claim buttons) lies
+// across the list's width, none cut at either edge.
+void ExpectCellsWithinTheList(SeasonPassDialog* pass) {
+    const auto [left, right] = Span(pass->loopScrollView->transform());
+    int cells = 0;
+    const float slack = (right - left) * 0.001f;  // world units: the list is a few wide
+    for (SeasonPassReward* cell : pass->loopScrollView->GetComponentsInChildren<SeasonPassReward>()) {
+        if (!cell->gameObject()->activeInHierarchy()) continue;
+        ++cells;
+        std::vector<eng::Transform*> parts = {cell->transform(), cell->progressValueBg->transform(),
+                                              cell->preRewards.get(), cell->midRewards.get(),
+                                              cell->advRewards.get()};
+        for (const auto* b : {&cell->confirmPreBtn, &cell->confirmMidBtn, &cell->confirmAdvBtn})
+            parts.push_back((*b)->transform());
+        for (eng::Transform* part : parts) {
+            const auto [l, r] = Span(part);
+            EXPECT_GE(l, left - slack) << part->gameObject()->name() << " is cut on the left";
+            EXPECT_LE(r, right + slack) << part->gameObject()->name() << " is cut on the right";
+        }
+    }
+    EXPECT_GT(cells, 0);
 }
 
 bool Marked(eng::Transform* holder) {
@@ -113,6 +160,7 @@ TEST(SeasonPass, ARunFillsTheBannerOpensAtItsTierClaimsAndCarriesTheRestToTheInb
     EXPECT_NEAR(content->anchoredPosition().y, SeasonPassDialog::kCellStep, 1);
     EXPECT_EQ(pass->score->text(), "51/200");
     EXPECT_NEAR(pass->scoreSlider->value(), 51.f / 200, 0.01);
+    ExpectCellsWithinTheList(pass);
 
     // The first tier: pre, mid and adv claimed, each flying from its line and marked.
     eng::Object* cellObject = list->CellAt(0);
@@ -158,6 +206,7 @@ TEST(SeasonPass, ARunFillsTheBannerOpensAtItsTierClaimsAndCarriesTheRestToTheInb
     EXPECT_FALSE(pass->gameObject()->activeInHierarchy());
     EXPECT_TRUE(ToastOnScreen(Localization::Get("The event has ended!")));
     EXPECT_FALSE(banner->body->activeSelf()) << "between runs the banner hides";
+    ExpectOnlyTheInboxFilled();
 }
 
 TEST(SeasonPass, AnAbsenceAcrossTheRunEndCarriesTheRestToTheInboxThenStartsOver) {
@@ -190,5 +239,5 @@ TEST(SeasonPass, AnAbsenceAcrossTheRunEndCarriesTheRestToTheInboxThenStartsOver)
     EXPECT_EQ(model->ScoreOf(E::SeasonPass), 0);
     EXPECT_EQ(model->GetUserExchangeById(E::SeasonPass, 201)->preRewardState, S::Disable);
     EXPECT_EQ(model->GetUserExchangeById(E::SeasonPass, 201)->advRewardState, S::Disable);
-    UIManager::Instance()->CloseAllDialog();  // the inbox pop-up of the carried rewards
+    ExpectOnlyTheInboxFilled();
 }

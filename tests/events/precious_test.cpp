@@ -7,6 +7,7 @@
 #include "data/config/GameTables.h"
 #include "data/state/GameConfig.h"
 #include "data/state/RewardRoad.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -160,6 +161,19 @@ TEST_F(PreciousTest, PointsFillTheLowestPackAndStayOnIt) {
     EXPECT_FALSE(packs->GetPointsRewardsReward(E::PointsRewards, 99, {}));
     EXPECT_EQ(Coins() - coins, 20);
     EXPECT_TRUE(packs->IsAllRewardsClaimed(E::PointsRewards) == false);
+}
+
+TEST_F(PreciousTest, APointsPackWithoutItsRowStaysLockedAndTheLogSaysWhy) {
+    auto& rows = packs->cfgPreciousList;
+    std::erase_if(rows, [](const auto& row) { return row && row->id() == 20; });
+    eng::log::Capture log;
+    bus->posts.clear();
+    packs->AddPointsRewards(E::PointsRewards, 50);
+    EXPECT_EQ(Chain(E::PointsRewards)[0]->preciouState, kDisable);
+    EXPECT_TRUE(log.Contains("points pack 20 has no table row")) << log.All();
+    ASSERT_EQ(bus->posts.size(), 1u) << "no red dot for a pack that cannot open";
+    EXPECT_FALSE(bus->posts[0].Get<bool>(0));
+    EXPECT_FALSE(packs->GetPointsRewardsReward(E::PointsRewards, 20, {}));
 }
 
 TEST_F(PreciousTest, AShortClaimGrantsNothing) {

@@ -161,6 +161,11 @@ void ExpectComplete(const Table& t, const std::string& key, const std::string& f
         }
     }
 }
+// Some keys wrap their text in quote marks ("'Earning:'"); the player reads the text inside them.
+bool QuotedKey(const std::string& key) {
+    return key.size() >= 2 && (key.front() == '\'' || key.front() == '"') && key.back() == key.front();
+}
+std::string Unquoted(const std::string& key) { return QuotedKey(key) ? key.substr(1, key.size() - 2) : key; }
 }  // namespace
 
 TEST(LocalizationTable, ListsTheEightLanguagesAndFillsEveryEntry) {
@@ -175,7 +180,8 @@ TEST(LocalizationTable, ListsTheEightLanguagesAndFillsEveryEntry) {
         EXPECT_TRUE(seen.insert(e.key).second) << "\"" << e.key << "\" is listed twice";
         ExpectComplete(t, e.key, "the table");
         if (!e.values.empty()) {
-            EXPECT_EQ(e.values[0], e.key) << "the English text is the key itself";
+            EXPECT_EQ(e.values[0], Unquoted(e.key))
+                << "the English text is the key itself, without its quote marks";
         }
     }
 }
@@ -213,4 +219,18 @@ TEST(LocalizationTable, TheScannerFindsEachCallForm) {
         auto url = "http://example//not a comment"; auto c = LocKey("After");
     )src");
     EXPECT_EQ(found, (std::set<std::string>{"Plain", "Handed \"on\"", "Label", "Toast", "Fish", "After"}));
+}
+
+TEST(LocalizationTable, NoTextKeepsItsKeysQuoteMarks) {
+    const Table t = LoadShippedTable();
+    for (const auto& e : t.data.entries) {
+        if (!QuotedKey(e.key)) continue;
+        const char q = e.key.front();
+        for (size_t i = 0; i < e.values.size() && i < t.data.languages.size(); ++i) {
+            const std::string& v = e.values[i];
+            EXPECT_FALSE(!v.empty() && (v.front() == q || v.back() == q))
+                << t.data.languages[i].code << " text of \"" << e.key
+                << "\" keeps its key's quote marks: " << v;
+        }
+    }
 }

@@ -1,4 +1,4 @@
-// The delivery truck's loading and trip views, the lucky spin panel after a spin, the craft list, the
+// The delivery truck's loading, trip and ready views, the lucky spin panel after a spin, the craft list, the
 // workshop with a busy queue and its order pop-up drawn offscreen from the running game. With
 // HARBOUR_SCREENSHOT_DIR set the frames are kept there (docs/screenshots holds the committed ones); otherwise
 // they go to a temporary folder.
@@ -56,6 +56,12 @@ TEST(DailyTasksShots, TruckLoadingAndTripViewsAndTheLuckySpin) {
     game::AdvanceWallClock(3 * 3600 + 125);
     game::drive::Wait(1.2);
     Shot("daily_truck_trip.png");
+
+    // Home again: the earning waits on its counter over the collect button.
+    game::AdvanceWallClock(truck->saveDailyTruckList.progressTime -
+                           Utility::TimeRelate::GetCurrentTimeInSeconds() + 1);
+    game::drive::Wait(1.2);
+    Shot("daily_truck_ready.png");
     ui->CloseAllDialog();
 
     // The lucky spin after its free spin: the wheel turned, the won cell grey, the cells upright.

@@ -83,6 +83,33 @@ class CraftList : public ::testing::Test {
     CraftBar* bar = nullptr;
 };
 
+// A material's count reads as every count of the game: the owned amount whole and grouped (a
+// depot's fish count is seldom whole), then the need, with no item id in front.
+TEST_F(CraftList, MaterialCountsReadAsTheGameWritesCounts) {
+    struct Case {
+        double owned;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, "2/3"}, Case{71.0901534467033, "71/3"}, Case{12345, "12,345/3"},
+                          Case{1500000, "1,500K/3"}}) {
+        SCOPED_TRACE(c.owned);
+        Stock(kSpool, c.owned);
+        bar->InitData(1);
+        ASSERT_NE(Cell(1), nullptr);
+        EXPECT_EQ(Cell(1)->ItemCount->text(), c.text);
+    }
+    // The first recipe takes sprats from the depot.
+    DepotFishPtr sprat = GameSaveAndLoadManager::Instance()->GetDepotFishById(1);
+    sprat->fishCount = eng::BigNumber(71.0901534467033);
+    bar->InitData(0);
+    SourceItemGo* fish = nullptr;
+    for (int i = 0; Cell(i); ++i)
+        if (Cell(i)->source && Cell(i)->source->type() == GameData::E_Source::Fish) fish = Cell(i);
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->ItemCount->text(),
+              "71/" + ToStringWithComma(eng::BigNumber(fish->source->count()), false));
+}
+
 TEST_F(CraftList, StartsOnlyWithEveryMaterialSpeedsUpClaimsEveryRowAndStartsAgain) {
     // 5 hooks and 2 spools: nothing is taken, nothing starts, the tap is logged.
     Stock(kHook, 5);
@@ -90,7 +117,7 @@ TEST_F(CraftList, StartsOnlyWithEveryMaterialSpeedsUpClaimsEveryRowAndStartsAgai
     bar->InitData(1);
     EXPECT_TRUE(Shown(bar->craftBtn));
     ASSERT_NE(Cell(1), nullptr);
-    EXPECT_EQ(Cell(1)->ItemCount->text().rfind("12-", 0), 0u);
+    EXPECT_EQ(Cell(1)->ItemCount->text(), "2/3");
     EXPECT_EQ(Cell(1)->ItemCount->color(), (eng::Color{1, 0, 0, 1}));
     {
         eng::log::Capture log;
