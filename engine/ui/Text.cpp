@@ -140,6 +140,19 @@ const TextLayoutResult& Text::Layout() const {
 
 int Text::effectiveFontSize() const { return static_cast<int>(Layout().fontSize); }
 
+Rect Text::drawnRect() const {
+    RectTransform* rt = rectTransform();
+    const Rect r = rt ? rt->rect() : Rect{};
+    if (text_.empty()) return {r.center().x, r.center().y, 0, 0};
+    const TextLayoutResult& l = Layout();
+    const int a = static_cast<int>(alignment_);
+    const int col = a % 3, row = a / 3;
+    const float h = l.height(), w = l.width;
+    const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + h * 0.5f : r.yMin() + h;
+    const float left = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+    return {left, top - h, w, h};
+}
+
 void Text::Emit(UIEmitContext& ctx) const {
     RectTransform* rt = rectTransform();
     if (rt) EmitLines(ctx, rt->rect());

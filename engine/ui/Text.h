@@ -78,6 +78,10 @@ class Text : public Cloneable<Text, Graphic> {
     int effectiveFontSize() const;
     // The layout as drawn in the current rectangle (lines past the bottom dropped when truncating).
     const TextLayoutResult& Layout() const;
+    // The block of lines as drawn, in the rectangle's local units: placed by the alignment and
+    // wider or taller than the rectangle when even the smallest best-fit size overflows it. Empty
+    // (zero size, at the rectangle's centre) for an empty text.
+    Rect drawnRect() const;
     // Text without rich tags.
     std::string plainText() const;
 
