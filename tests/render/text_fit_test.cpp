@@ -2,7 +2,8 @@
 // feature and event button showing) and every registered dialog, each in all eight languages at the
 // phone's size of 540 x 960, measured with the fonts the screen draws with. A text fails where the
 // block it draws leaves its own box or the screen, or overlaps another text or a control it does
-// not belong to or stand on.
+// not belong to or stand on; a label in the harbour's world fails where it leaves the picture it
+// is written on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "data/state/PlayerManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/View.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/ui/Button.h"
@@ -30,6 +32,11 @@
 #include "framework/ui/BaseUI.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
+#include "harbour/ground/GroundManager.h"
+#include "harbour/ships/ParkingManager.h"
+#include "harbour/ships/ParkingPlaceGo.h"
+#include "harbour/ships/PlaneGo.h"
+#include "harbour/ui/GroundItemGo.h"
 #include "progression/PlayerLevel.h"
 #include "render/Shots.h"
 #include "support/GameHarness.h"
@@ -169,6 +176,36 @@ std::vector<std::string> Faults(const eng::Object* root) {
     return faults;
 }
 
+// The faults of the labels in the harbour's world (a ship's level, a berth's timer, price and
+// speed-up, the sea monster's countdown): each stays on the picture it is written on, the sprite
+// of its own object or else of its parent.
+std::vector<std::string> WorldFaults() {
+    std::vector<std::string> faults;
+    std::unique_ptr<eng::RenderBackend> fonts = eng::sdl::CreateOffscreenBackend(shots::kW, shots::kH);
+    if (!fonts) return {"no offscreen backend"};
+    std::unique_ptr<eng::RenderBackend> previous = eng::Render::TakeBackend();
+    eng::Render::SetBackend(std::move(fonts));
+    for (const eng::Text* t : eng::Text::LiveWorldLabels()) {
+        const eng::Object* o = t->gameObject();
+        if (!o->activeInHierarchy() || t->text().empty() || t->drawColor().a <= 0.01f) continue;
+        const eng::SpriteRenderer* plate = o->GetComponent<eng::SpriteRenderer>();
+        if (!plate && ParentOf(o)) plate = ParentOf(o)->GetComponent<eng::SpriteRenderer>();
+        if (!plate || !plate->isActiveAndEnabled()) continue;
+        eng::Vec2 mn, mx;
+        plate->WorldBounds(mn, mx);
+        const eng::Rect r = t->drawnRect();
+        const eng::Vec3 at = o->transform()->position();
+        const eng::Vec3 scale = o->transform()->lossyScale();
+        const float unit = 1 / eng::Text::kWorldLabelPixelsPerUnit;
+        const Box drawn{at.x + r.xMin() * unit * scale.x, at.y + r.yMin() * unit * scale.y,
+                        at.x + r.xMax() * unit * scale.x, at.y + r.yMax() * unit * scale.y};
+        if (!drawn.Inside({mn.x, mn.y, mx.x, mx.y}, 0.01f))
+            faults.push_back(PathOf(o, nullptr) + " \"" + t->plainText() + "\" leaves its picture");
+    }
+    eng::Render::SetBackend(std::move(previous));
+    return faults;
+}
+
 class TextFit : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -220,8 +257,24 @@ TEST_F(TextFit, TheMainScreenAtLevelsOneAndThirty) {
     FuncOpenManager::Instance()->OpenAllFuncBtn();
     for (auto& [type, button] : UIManager::Instance()->featureButtons)
         if (eng::Button* b = button.get()) b->gameObject()->SetActive(true);
+    // Ships of one and two digits on the berths, one at sea, a berth being built, and the sea
+    // monster counting down.
+    ParkingManager* grid = ParkingManager::Instance();
+    for (auto& ref : grid->parkingPlaceGoList)
+        if (ParkingPlaceGo* place = ref.get();
+            place && place->GetState() == ParkingEnums::E_PlaceState::Normal && !place->GetPlaneGo()) {
+            const int level = place->GetPlaceIndex() % 2 ? 7 : 12 + place->GetPlaceIndex();
+            GroundManager::Instance()->SpawnAPlaneGo(
+                GroundManager::Instance()->CreatePlaneData(level, place->GetPlaceIndex()), place, false);
+        }
+    if (eng::Object* octopus = GroundManager::Instance()->octopusGo.get()) {
+        octopus->SetActive(true);
+        if (auto* marker = octopus->GetComponent<GroundItemGo>())
+            marker->UpdateTime(2 * 86400 + 16 * 3600 + 3166);
+    }
     game::drive::Wait(1.5);
     InEveryLanguage("main screen, level 30", MainScreen);
+    for (const std::string& f : WorldFaults()) report_["harbour labels"].push_back(f);
     ExpectNoFaults();
 }
 
