@@ -218,13 +218,13 @@ class TextFit : public ::testing::Test {
     void InEveryLanguage(const std::string& screen, const std::function<const eng::Object*()>& prepare) {
         for (const std::string& code : Localization::Codes()) {
             Localization::SetLanguage(code);
-            game::drive::Wait(0.3);
+            game::drive::Frames(2);
             const eng::Object* root = prepare();
             if (!root) {
                 ADD_FAILURE() << screen << ": nothing to check";
                 return;
             }
-            game::drive::Wait(0.3);
+            game::drive::Frames(2);
             for (const std::string& f : Faults(root)) report_[screen].push_back(code + ": " + f);
         }
     }
@@ -320,7 +320,11 @@ std::string TypeName(E type) {
     return it == names.end() ? "dialog " + std::to_string(static_cast<int>(type)) : it->second;
 }
 
-TEST_F(TextFit, EveryRegisteredDialog) {
+// The registered dialogs in four shares, run side by side.
+class TextFitDialogs : public TextFit, public ::testing::WithParamInterface<int> {};
+constexpr int kShares = 4;
+
+TEST_P(TextFitDialogs, EveryRegisteredDialog) {
     PlayerManager::Instance()->SetPlayerLevel(30);
     PlayerLevel::Instance()->InitData();
     FuncOpenManager::Instance()->OpenAllFuncBtn();
@@ -336,15 +340,16 @@ TEST_F(TextFit, EveryRegisteredDialog) {
     };
     // The ones opened from a situation of their own, checked elsewhere.
     const std::set<E> skipped = {E::PopTalk, E::PopRewards, E::FreeBox, E::PopConfirm};
+    int index = 0;
     for (const features::DialogEntry* entry : features::Dialogs()) {
         const E type = entry->type;
-        if (skipped.count(type)) continue;
+        if (index++ % kShares != GetParam() || skipped.count(type)) continue;
         InEveryLanguage(TypeName(type), [&]() -> const eng::Object* {
             ui->CloseAllDialog();
             game::drive::Frames(1);
             auto it = args.find(type);
             ui->ShowDialogByType(type, it == args.end() ? DialogArgs() : it->second);
-            game::drive::Wait(0.6);
+            game::drive::Wait(0.5);
             for (auto d = ui->dialogList.rbegin(); d != ui->dialogList.rend(); ++d)
                 if (BaseUI* dialog = d->get();
                     dialog && dialog->dialogType == type && dialog->gameObject()->activeInHierarchy())
@@ -355,5 +360,8 @@ TEST_F(TextFit, EveryRegisteredDialog) {
     ui->CloseAllDialog();
     ExpectNoFaults();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, TextFitDialogs, ::testing::Range(0, kShares),
+                         [](const auto& info) { return "share" + std::to_string(info.param); });
 
 }  // namespace
