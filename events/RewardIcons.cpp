@@ -44,6 +44,12 @@ void Dress(RewardGoodsGo* cell, Look look) {
         count->SetFontSize(s.countFont);
         count->SetBestFitRange(std::max(12, s.countFont / 2), s.countFont);
     }
+    if (eng::Transform* plate = cell->transform()->Find("CountPlate")) {
+        eng::RectTransform* rt = eng::RectOf(plate->gameObject());
+        rt->SetSizeDelta(s.countSize);
+        rt->SetAnchoredPosition(s.countPos);
+        plate->gameObject()->SetActive(look == Look::Card);
+    }
     cell->UpdateTextColor(s.countColor);
     if (eng::Object* mark = cell->Mark.get()) eng::RectOf(mark)->SetSizeDelta({s.mark, s.mark});
 }
@@ -64,6 +70,10 @@ eng::Object* Keeper() {
     eng::Object* icon = Place(tpl, "Icon", {0.5f, 0.5f}, {0, 8}, {96, 96});
     cell->ItemImage = AddImage(icon, kWhite);
     cell->ItemImage->SetRaycastTarget(false);
+    // The card look's amount stands on a dark plate: white on a yellow or light card is not read.
+    eng::Object* plate = Place(tpl, "CountPlate", {0.5f, 0}, {0, 14}, {150, 42});
+    AddImage(plate, {0.05f, 0.12f, 0.25f, 0.8f}, "hud_counter_bg")->SetRaycastTarget(false);
+    plate->SetActive(false);
     cell->ItemCount = Label(tpl, "Count", "", {0.5f, 0}, {0, 14}, {150, 42}, 34, kNavy);
     eng::Object* mark = Place(tpl, "Mark", {1, 1}, {-18, -18}, {48, 48});
     AddImage(mark, kGreen, "icon_check")->SetRaycastTarget(false);

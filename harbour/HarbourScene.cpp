@@ -1,5 +1,7 @@
 #include "harbour/HarbourScene.h"
 
+#include <algorithm>
+
 #include "data/state/GameConfig.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
@@ -67,6 +69,17 @@ eng::Text* AddText(Object* o, int size) {
     return t;
 }
 
+// A label that keeps within the picture under it (`box`, in sprite pixels), drawn smaller when
+// its text is long (a two-digit level, a timer with hours).
+eng::Text* AddBoxedText(Object* o, int size, eng::Vec2 box) {
+    eng::Text* t = AddText(o, size);
+    t->SetWorldBox(box);
+    t->SetWrap(false);
+    t->SetBestFit(true);
+    t->SetBestFitRange(std::max(8, size / 2), size);
+    return t;
+}
+
 Object* BuildPlaneTemplate() {
     Object* plane = Object::CreateTemplate("PlaneGo");
     plane->SetTag("Plane");
@@ -85,7 +98,7 @@ Object* BuildPlaneTemplate() {
     go->levelBg = Ref<eng::SpriteRenderer>(
         AddSprite(badge, "Sprites/UI/ship_level_badge", "Ground", 5, {0.26f, 0.26f}));
     Object* text = Child("LevelText", badge);
-    go->levelText = Ref<eng::Text>(AddText(text, 24));
+    go->levelText = Ref<eng::Text>(AddBoxedText(text, 24, {22, 22}));
     Object* marker = Child("BackBtn", plane, {0.25f, 0.25f, 0});
     AddSprite(marker, "Sprites/UI/ship_at_sea_marker", "Ground", 6, {0.25f, 0.25f});
     go->backBtn = Ref<Object>(marker);
@@ -107,18 +120,19 @@ Object* BuildBerthTemplate() {
     place->groundFlash = Ref<Object>(flash);
     // The level a locked berth waits for, under its padlock.
     Object* level = Child("LevelCondition", berth, {0, -0.21f, 0});
-    place->levelCondition = Ref<eng::Text>(AddText(level, 28));
+    place->levelCondition = Ref<eng::Text>(AddBoxedText(level, 28, {72, 30}));
     AddSprite(Child("Lock", level, {0, 0.3f, 0}), "Sprites/UI/berth_locked", "Ground", 3, {0.34f, 0.34f});
     level->SetActive(false);
     Object* timeGo = Child("TimeGo", berth, {0, 0.18f, 0});
     AddSprite(timeGo, "Sprites/UI/berth_timer_bg", "Ground", 3, {0.62f, 0.22f});
     place->timeGo = Ref<Object>(timeGo);
-    place->delayTime = Ref<eng::Text>(AddText(timeGo, 17));
+    place->delayTime = Ref<eng::Text>(AddBoxedText(timeGo, 17, {56, 20}));
     timeGo->SetActive(false);
     Object* speed = Child("SpeedUpBtn", berth, {0, -0.15f, 0});
     AddSprite(speed, "Sprites/UI/berth_btn_speedup", "Ground", 3, {0.6f, 0.25f});
     place->speedUpBtnGo = Ref<Object>(speed);
-    place->speedUpText = Ref<eng::Text>(AddText(Child("Label", speed, {0.08f, 0, 0}), 17));
+    // The label keeps to the right of the video mark.
+    place->speedUpText = Ref<eng::Text>(AddBoxedText(Child("Label", speed, {0.08f, 0, 0}), 17, {38, 22}));
     Object* ad = Child("AdImage", speed, {-0.22f, 0, 0});
     AddSprite(ad, "Sprites/UI/berth_ad_mark", "Ground", 4, {0.18f, 0.18f});
     place->adImageGo = Ref<Object>(ad);
@@ -126,7 +140,7 @@ Object* BuildBerthTemplate() {
     Object* start = Child("StartBtn", berth, {0, -0.15f, 0});
     AddSprite(start, "Sprites/UI/berth_btn_buy", "Ground", 3, {0.6f, 0.25f});
     place->startBtnGo = Ref<Object>(start);
-    place->startPriceText = Ref<eng::Text>(AddText(Child("Price", start), 17));
+    place->startPriceText = Ref<eng::Text>(AddBoxedText(Child("Price", start), 17, {54, 22}));
     start->SetActive(false);
     Object* arrow = Child("AutoGoArrow", berth, {0, 0.45f, 0});
     AddSprite(arrow, "Sprites/UI/berth_guide_arrow", "Ground", 6, {0.3f, 0.3f});

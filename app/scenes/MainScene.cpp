@@ -107,12 +107,13 @@ void BuildSound() {
     Manager<VibrateController>("VibrateController");
 }
 
-// A main-screen feature button: its picture with its name below.
+// A main-screen feature button: its picture with its name on the picture's lower part. The name
+// (and its shadow) stays within the picture's height, so that it never reaches the next button
+// of a closely packed column; it may be wider than the picture by `nameWidth`.
 eng::Button* FeatureButton(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                           const std::string& icon, const std::string& labelKey) {
+                           const std::string& icon, const std::string& labelKey, float nameWidth) {
     eng::Button* b = MakeButton(parent, name, anchor, pos, size, kSea, icon, "");
-    // The name rides on the picture's lower edge, clear of the next button.
-    Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, -2}, {size.x + 50, 42}, 30, kWhite,
+    Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, 24}, {nameWidth, 42}, 30, kWhite,
           eng::TextAnchor::MiddleCenter, true);
     return b;
 }
@@ -287,8 +288,9 @@ void BuildMainSceneUI(eng::Scene& scene) {
         for (const features::ButtonEntry* e : entries) {
             const Vec2 anchor{left ? 0.f : 1.f, 1};
             const Vec2 pos{left ? 88.f : -88.f, kFirstY - step * static_cast<float>(i++)};
+            // A name reaches from the screen's edge to a little past the picture.
             eng::Button* b =
-                FeatureButton(hud, objectName(*e), anchor, pos, {120, 120}, e->icon, e->labelKey);
+                FeatureButton(hud, objectName(*e), anchor, pos, {120, 120}, e->icon, e->labelKey, 170);
             if (scale < 1) b->transform()->SetLocalScale({scale, scale, 1});
             ui->featureButtons[e->type] = b;
             if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
@@ -298,8 +300,10 @@ void BuildMainSceneUI(eng::Scene& scene) {
     // boxes, each shown only while it holds something).
     int atTop = 0;
     for (const features::ButtonEntry* e : features::Buttons(features::Column::TopBar)) {
-        const Vec2 pos{800.f + 120.f * static_cast<float>(atTop++), -190};
-        eng::Button* b = FeatureButton(top, objectName(*e), {0, 1}, pos, {100, 100}, e->icon, e->labelKey);
+        constexpr float kTopStep = 120;
+        const Vec2 pos{800.f + kTopStep * static_cast<float>(atTop++), -190};
+        eng::Button* b =
+            FeatureButton(top, objectName(*e), {0, 1}, pos, {100, 100}, e->icon, e->labelKey, kTopStep - 6);
         ui->featureButtons[e->type] = b;
         if (e->unlocks) AddFeatureUnlock(scene, b, e->type);
     }

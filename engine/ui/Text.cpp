@@ -28,7 +28,8 @@ Text::Text(const Text& o)
       hOverflow_(o.hOverflow_),
       vOverflow_(o.vOverflow_),
       richText_(o.richText_),
-      lineSpacing_(o.lineSpacing_) {}
+      lineSpacing_(o.lineSpacing_),
+      worldBox_(o.worldBox_) {}
 
 Text::~Text() { UnlistLabel(); }
 
@@ -80,13 +81,22 @@ float Text::preferredHeight() const {
     return LayoutAt(static_cast<float>(fontSize_), w).height();
 }
 
+Rect Text::LayoutRect(bool& boxed) const {
+    if (RectTransform* rt = rectTransform()) {
+        boxed = true;
+        return rt->rect();
+    }
+    boxed = worldBox_.x > 0 && worldBox_.y > 0;
+    return boxed ? Rect{-worldBox_.x * 0.5f, -worldBox_.y * 0.5f, worldBox_.x, worldBox_.y} : Rect{};
+}
+
 const TextLayoutResult& Text::Layout() const {
-    RectTransform* rt = rectTransform();
-    Rect r = rt ? rt->rect() : Rect{};
-    // A world label has no rectangle to wrap, fit or truncate to.
-    const bool wrapping = rt && wrap();
-    const bool fitting = rt && bestFit_;
-    const bool truncating = rt && vOverflow_ == VerticalOverflow::Truncate;
+    bool boxed = false;
+    const Rect r = LayoutRect(boxed);
+    // A world label without a box has no rectangle to wrap, fit or truncate to.
+    const bool wrapping = boxed && wrap();
+    const bool fitting = boxed && bestFit_;
+    const bool truncating = boxed && vOverflow_ == VerticalOverflow::Truncate;
     Cache& c = cache_;
     const void* backend = &Render::backend();
     Color col = drawColor();
@@ -140,6 +150,19 @@ const TextLayoutResult& Text::Layout() const {
 
 int Text::effectiveFontSize() const { return static_cast<int>(Layout().fontSize); }
 
+Rect Text::drawnRect() const {
+    bool boxed = false;
+    const Rect r = LayoutRect(boxed);
+    if (text_.empty()) return {r.center().x, r.center().y, 0, 0};
+    const TextLayoutResult& l = Layout();
+    const int a = static_cast<int>(alignment_);
+    const int col = a % 3, row = a / 3;
+    const float h = l.height(), w = l.width;
+    const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + h * 0.5f : r.yMin() + h;
+    const float left = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+    return {left, top - h, w, h};
+}
+
 void Text::Emit(UIEmitContext& ctx) const {
     RectTransform* rt = rectTransform();
     if (rt) EmitLines(ctx, rt->rect());
@@ -157,7 +180,8 @@ void Text::EmitWorldLabel(DrawList& list, const View& view, int clip) const {
     ctx.clip = clip;
     ctx.pixelsPerLocalUnit =
         std::sqrt(ctx.toWorld.a * ctx.toWorld.a + ctx.toWorld.b * ctx.toWorld.b) * view.pixelsPerUnit();
-    EmitLines(ctx, Rect{});
+    bool boxed = false;
+    EmitLines(ctx, LayoutRect(boxed));
 }
 
 void Text::EmitLines(UIEmitContext& ctx, const Rect& r) const {

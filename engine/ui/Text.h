@@ -9,7 +9,9 @@
 // nearest sprite on its object or above it (on top of the world when there is none). Its font
 // size is in sprite pixels (kWorldLabelPixelsPerUnit to a world unit at scale 1) and its
 // alignment places the text block against the object's position (MiddleCenter centres it on
-// it); it never wraps, truncates or best-fits, having no rectangle to fit.
+// it). It has no rectangle to wrap, truncate or best-fit to unless it is given a box
+// (SetWorldBox, in sprite pixels, centred on the object): then it fits that box as a UI label
+// fits its rectangle (the picture under a level number, the plate under a timer).
 #include <string>
 #include <vector>
 
@@ -66,6 +68,8 @@ class Text : public Cloneable<Text, Graphic> {
     void SetWrap(bool w) { hOverflow_ = w ? HorizontalOverflow::Wrap : HorizontalOverflow::Overflow; }
     bool richText() const { return richText_; }
     void SetRichText(bool r) { richText_ = r; }
+    Vec2 worldBox() const { return worldBox_; }
+    void SetWorldBox(Vec2 size) { worldBox_ = size; }
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float s) { lineSpacing_ = s; }
 
@@ -78,6 +82,10 @@ class Text : public Cloneable<Text, Graphic> {
     int effectiveFontSize() const;
     // The layout as drawn in the current rectangle (lines past the bottom dropped when truncating).
     const TextLayoutResult& Layout() const;
+    // The block of lines as drawn, in the rectangle's local units: placed by the alignment and
+    // wider or taller than the rectangle when even the smallest best-fit size overflows it. Empty
+    // (zero size, at the rectangle's centre) for an empty text.
+    Rect drawnRect() const;
     // Text without rich tags.
     std::string plainText() const;
 
@@ -94,6 +102,8 @@ class Text : public Cloneable<Text, Graphic> {
     void EmitWorldLabel(DrawList& list, const View& view, int clip) const;
 
   private:
+    // The rectangle laid out in: the UI rectangle, a world label's box, or none.
+    Rect LayoutRect(bool& boxed) const;
     void EmitLines(UIEmitContext& ctx, const Rect& r) const;
     void UnlistLabel();
     TextLayoutResult LayoutAt(float size, float wrapWidth) const;
@@ -106,6 +116,7 @@ class Text : public Cloneable<Text, Graphic> {
     VerticalOverflow vOverflow_ = VerticalOverflow::Truncate;
     bool richText_ = true;
     float lineSpacing_ = 1;
+    Vec2 worldBox_{0, 0};
 
     struct Cache {
         std::string text;

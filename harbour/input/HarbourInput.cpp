@@ -16,10 +16,12 @@ using eng::Vec3;
 
 namespace {
 
-// Beside the ground, clear of the berths and of the bottom bar.
-const Vec3 kDepotPosition{-2.5f, -1.35f, 0};
-const Vec3 kExchangePosition{2.5f, -1.35f, 0};
-const Vec3 kAutoPosition{2.5f, -0.6f, 0};
+// In a row along the ground's lower edge, clear of the berths and of the bottom bar, and between
+// the two columns of feature buttons and the time pills on their inner side (a full right column
+// reaches to about 1.1 units right of the centre), so that no button of the screen lies over them.
+const Vec3 kDepotPosition{-0.8f, -1.35f, 0};
+const Vec3 kExchangePosition{0, -1.35f, 0};
+const Vec3 kAutoPosition{0.8f, -1.35f, 0};
 constexpr float kBuildingSize = 0.6f;
 constexpr float kButtonSize = 0.5f;
 

@@ -71,6 +71,11 @@ eng::Object* PlaneFlyGo::BuildTemplate() {
     auto* level = eng::Object::Create("CarLvText", badge)->AddComponent<eng::Text>();
     level->SetFontSize(22);
     level->SetAlignment(eng::TextAnchor::MiddleCenter);
+    // Two-digit levels are drawn smaller, so that the number stays on its badge.
+    level->SetWorldBox({22, 22});
+    level->SetWrap(false);
+    level->SetBestFit(true);
+    level->SetBestFitRange(11, 22);
     fly->CarLvText = eng::Ref<eng::Text>(level);
     // The bait mark over the hull: a bubble with the bait's small icon as its first child.
     eng::Object* marker = eng::Object::Create("MaxIcon", o);

@@ -66,7 +66,13 @@ GroundItemGo* GroundItemGo::Build(eng::Object* marker) {
     back->SetSortingOrder(7);
     back->SetSize({0.9f, 0.26f});
     auto* text = eng::Object::Create("Time", label)->AddComponent<eng::Text>();
+    // The countdown keeps to its plate ("02d16h52m46s" is drawn smaller than "5m").
     text->SetFontSize(24);
+    text->SetAlignment(eng::TextAnchor::MiddleCenter);
+    text->SetWorldBox({84, 24});
+    text->SetWrap(false);
+    text->SetBestFit(true);
+    text->SetBestFitRange(10, 24);
 
     auto* go = marker->AddComponent<GroundItemGo>();
     go->timeText = eng::Ref<eng::Text>(text);

@@ -58,15 +58,15 @@ using namespace uistyle;
 
 // A round bar button: its picture with its name riding on the lower edge.
 // The smallest size a bar label may shrink to and still be read.
-constexpr int kLabelFloor = 24;
+constexpr int kLabelFloor = 16;
 
 eng::Button* BarButton(eng::Object* bar, const std::string& name, Vec2 pos, const std::string& sprite,
                        const char* labelKey) {
     constexpr float kSize = 124;
     eng::Button* b = MakeButton(bar, name, {0, 0}, pos, {kSize, kSize}, kSea, sprite, "");
-    // Long words ("Verschmelzen") get more width than the button, and the size never falls
-    // below a readable floor.
-    eng::Text* label = Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, 4}, {kSize + 50, 40}, 30,
+    // The name keeps to the button's own width, so that two names never run together and the
+    // first stays on the screen; long words ("Verschmelzen", "Объединить") are drawn smaller.
+    eng::Text* label = Label(b->gameObject(), "Name", labelKey, {0.5f, 0}, {0, 4}, {kSize + 4, 40}, 30,
                              kWhite, eng::TextAnchor::MiddleCenter, true);
     label->SetBestFitRange(kLabelFloor, 30);
     return b;

@@ -90,6 +90,31 @@ TEST_F(WorldLabelTest, LabelIsSizedInSpritePixelsAndCentredOnItsObject) {
     EXPECT_NEAR(centre.y, want.y, 0.5f);
 }
 
+TEST_F(WorldLabelTest, ALabelGivenABoxShrinksToFitItStillCentredAndUnboxedOnesKeepTheirSize) {
+    Object* badge = Badge("badge", {0, 0}, 5);
+    // Two digits at 30 are 33 sprite pixels wide (0.55 em each in the null backend).
+    Text* level = Label(badge, "20", 30);
+    EXPECT_EQ(level->effectiveFontSize(), 30);
+    EXPECT_NEAR(level->drawnRect().width, 33, 1e-2f);
+    level->SetWorldBox({24, 24});
+    level->SetBestFit(true);
+    level->SetBestFitRange(8, 30);
+    EXPECT_EQ(level->effectiveFontSize(), 20);  // 2 x 0.55 x 20 = 22 wide, 24 high
+    const Rect drawn = level->drawnRect();
+    EXPECT_LE(drawn.width, 24.01f);
+    EXPECT_NEAR(drawn.center().x, 0, 1e-3f);
+    EXPECT_NEAR(drawn.center().y, 0, 1e-3f);
+    const DrawList& f = Render::BuildFrame();
+    ASSERT_EQ(f.texts.size(), 1u);
+    const Vec2 centre = (f.texts[0].corners[0] + f.texts[0].corners[2]) * 0.5f;
+    const Vec2 want = View::Current().WorldToScreen({0, 0});
+    EXPECT_NEAR(centre.x, want.x, 0.5f);
+    EXPECT_NEAR(centre.y, want.y, 0.5f);
+    // Its clone keeps the box.
+    Object* copy = Object::Instantiate(badge);
+    EXPECT_EQ(copy->GetComponentInChildren<Text>()->worldBox(), (Vec2{24, 24}));
+}
+
 TEST_F(WorldLabelTest, ClonesOfALabelTemplateDrawOnceEachAndDestroyedOnesNotAtAll) {
     Object* tpl = Object::CreateTemplate("BadgeTpl");
     auto* sr = tpl->AddComponent<SpriteRenderer>();

@@ -132,6 +132,28 @@ TEST_P(AlignTable, RunSitsWhereTheAlignmentPutsIt) {
     EXPECT_NEAR(run.corners[0].y, GetParam().top, 1e-2f);
     EXPECT_NEAR(run.corners[1].x - run.corners[0].x, 88, 1e-2f);
     EXPECT_NEAR(run.fontSize, 40, 1e-3f);
+    // The drawn box the label reports is where the run went (the label's centre is the screen's).
+    const Rect drawn = t->drawnRect();
+    EXPECT_NEAR(drawn.xMin() + 540, GetParam().left, 1e-2f);
+    EXPECT_NEAR(960 - drawn.yMax(), GetParam().top, 1e-2f);
+    EXPECT_NEAR(drawn.width, 88, 1e-2f);
+    EXPECT_NEAR(drawn.height, 48, 1e-2f);
+}
+
+TEST_F(TextTest, TheDrawnBoxShowsATextThatOverflowsEvenAtItsSmallestSize) {
+    Text* t = MakeText("Harbour", {200, 100});
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetBestFit(true);
+    t->SetBestFitRange(10, 80);
+    EXPECT_LE(t->drawnRect().width, 200.01f);
+    // At 60 at the least, seven letters are 231 wide: centred, they stick out on both sides.
+    t->SetBestFitRange(60, 80);
+    const Rect over = t->drawnRect();
+    EXPECT_NEAR(over.width, 7 * 0.55f * 60, 1e-2f);
+    EXPECT_NEAR(over.center().x, 0, 1e-2f);
+    EXPECT_LT(over.xMin(), -100);
+    t->SetText("");
+    EXPECT_EQ(t->drawnRect().width, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, AlignTable,
