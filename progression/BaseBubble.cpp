@@ -114,7 +114,7 @@ void BaseBubble::ShowRewardCells() {
         const bool shown = c < talkRewards->size();
         cell->gameObject()->SetActive(shown);
         if (shown && (*talkRewards)[c] && cell->ShowReward(*(*talkRewards)[c]))
-            cell->UpdateBg(true, kCellBg, RewardGoodsGo::E_GoodsBg::blue);
+            cell->UpdateBg(true, kCellBg, RewardGoodsGo::E_GoodsBg::black);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ui/GroundUIManager.h"
 #include "progression/CheckGuideTarget.h"
+#include "progression/TalkManager.h"
 
 using G = TalkGameData::E_TalkGroup;
 using Step = GuideManager::E_GuideStep;
@@ -100,8 +101,9 @@ void GuideManager::UpdateAfter(float time) {
     routine_ = StartCoroutine(IEUpdateGuide(time));
 }
 
-eng::Routine GuideManager::IEUpdateGuide(float time) {
+eng::Routine GuideManager::IEUpdateGuide(float time, bool closingTalkOnly) {
     co_await eng::WaitForSeconds(time);
+    if (closingTalkOnly && !IsClosingTalkOwed()) co_return;
     // The hands point into the harbour: at start-up the step waits for it to be in, as for a
     // dialog to close.
     for (;;) {
@@ -152,39 +154,76 @@ void GuideManager::HideGuides() {
         SetShown(*marker, false);
 }
 
-void GuideManager::SkipGuide() {
-    UIManager* ui = UIManager::Instance();
-    // The gift comes once: a finished tutorial's skip only closes the talk.
-    if (AccessData::IsGuideDone()) {
-        if (ui) ui->CloseTalkDialog();
+int GuideManager::GiftGroupId() {
+    std::shared_ptr<C_Talk> line = GameTables::Main().talkGameData().GetC_Talk(kTutorialRewardTalkId);
+    TalkManager* talks = TalkManager::Instance();
+    std::shared_ptr<C_TalkGroup> group = line && talks ? talks->GetCfgTalkGroupByType(line->type()) : nullptr;
+    return group ? group->id() : -1;
+}
+
+bool GuideManager::GiftClaimed() {
+    TalkManager* talks = TalkManager::Instance();
+    const int group = GiftGroupId();
+    return !talks || group < 0 || talks->GetRewardClaimed(group);
+}
+
+bool GuideManager::IsClosingTalkOwed() {
+    TalkManager* talks = TalkManager::Instance();
+    // Only a tutorial that came through the recall (its talk read to the end) reached the closing
+    // talk; one skipped earlier had its gift from the skip.
+    return AccessData::IsGuideDone() && talks && talks->HasTalk(G::GuideDown) &&
+           !talks->HasTalk(G::GuideReturned) && !GiftClaimed();
+}
+
+void GuideManager::ResumeAtStartUp() {
+    if (!AccessData::IsGuideDone()) {
+        UpdateAfter(kStartUpDelay);
         return;
     }
-    AccessData::SetGuideStep(G::GuideBuy, AccessData::GetGuideStep(G::GuideBuy) + 1);
-    for (G step : {G::GuideMerge, G::GuideReturned, G::GuideRunned, G::GuideDown})
-        AccessData::SetGuideStep(step, 1);
+    // The talk progress loads later in the start-up: whether the closing talk is owed is asked
+    // once the delay has passed.
+    routine_.Stop();
+    routine_ = StartCoroutine(IEUpdateGuide(kStartUpDelay, true));
+}
+
+void GuideManager::GrantGift() {
+    if (GiftClaimed()) return;
+    std::shared_ptr<C_Talk> line = GameTables::Main().talkGameData().GetC_Talk(kTutorialRewardTalkId);
+    if (!line) return;
+    auto rewards = std::make_shared<RewardStuffList>();
+    for (int id : ParseTalkRewardIds(line->rewards()))
+        if (std::shared_ptr<C_Rewards> row = GameTables::Main().gameData().GetC_Rewards(id))
+            rewards->push_back(
+                std::make_shared<User_RewardStuff>(0, row->goods_id(), RewardAmountRule::Amount(*row)));
+    // Marked before the packet goes out: whatever the pop-up does, the gift is not given again.
+    if (TalkManager* talks = TalkManager::Instance()) talks->SetRewardClaimed(GiftGroupId());
+    if (rewards->empty()) return;
+    if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance())
+        saves->AddPopRewardList(GameData::E_Activity::Monster, rewards);
+    eng::Analytics::LogEvent("tutorial_complete");
+}
+
+void GuideManager::SkipGuide() {
+    UIManager* ui = UIManager::Instance();
+    const bool wasDone = AccessData::IsGuideDone();
+    if (!wasDone) {
+        AccessData::SetGuideStep(G::GuideBuy, AccessData::GetGuideStep(G::GuideBuy) + 1);
+        for (G step : {G::GuideMerge, G::GuideReturned, G::GuideRunned, G::GuideDown})
+            AccessData::SetGuideStep(step, 1);
+    }
     // A look still waiting would show the closing talk once more.
     routine_.Stop();
     HideGuides();
     if (ui) ui->CloseTalkDialog();
-    std::shared_ptr<C_Talk> line = GameTables::Main().talkGameData().GetC_Talk(kTutorialRewardTalkId);
-    if (line) {
-        auto rewards = std::make_shared<RewardStuffList>();
-        for (int id : ParseTalkRewardIds(line->rewards()))
-            if (std::shared_ptr<C_Rewards> row = GameTables::Main().gameData().GetC_Rewards(id))
-                rewards->push_back(
-                    std::make_shared<User_RewardStuff>(0, row->goods_id(), RewardAmountRule::Amount(*row)));
-        if (!rewards->empty()) {
-            if (GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance())
-                saves->AddPopRewardList(GameData::E_Activity::Monster, rewards);
-            eng::Analytics::LogEvent("tutorial_complete");
-        }
-    }
-    LogStep("guide_end");
+    // Skipped at any step, the closing talk's own included, the gift comes here unless the closing
+    // talk already gave it.
+    GrantGift();
+    if (!wasDone) LogStep("guide_end");
 }
 
 HARBOUR_FEATURE(GuideManager) {
     features::AddManager<GuideManager>("GuideManager", features::Where::Screen);
-    UIOutlets::ResumeGuide = [](float seconds) {
-        if (GuideManager* guide = GuideManager::Instance()) guide->UpdateAfter(seconds);
+    UIOutlets::ResumeGuide = [] {
+        if (GuideManager* guide = GuideManager::Instance()) guide->ResumeAtStartUp();
     };
 }

@@ -3,7 +3,8 @@
 // in its stored counter ("save_guide_" + the step's talk group) and asks the tutorial to look
 // again; the tutorial then waits until no dialog is open and shows the first unfinished step: its
 // talk, its pointing hand and its analytics event. The talk's skip control finishes the tutorial
-// at once and hands out the tutorial's gift through the reward inbox, once.
+// at once; the tutorial's gift reaches the reward inbox exactly once, by the closing talk or by the
+// skip, whichever comes first.
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -27,12 +28,22 @@ class GuideManager : public Singleton<GuideManager> {
     // Looks again after `time` seconds. A routine still waiting is dropped: one look at a time.
     void UpdateAfter(float time);
     // The tutorial routine: waits `time`, then for every dialog to close, then shows the step.
-    eng::Routine IEUpdateGuide(float time);
+    // `closingTalkOnly`: a finished tutorial's start-up look, which goes on only while the closing
+    // talk is owed.
+    eng::Routine IEUpdateGuide(float time, bool closingTalkOnly = false);
     // Hides the four hands.
     void HideGuides();
-    // The talk's skip control: every step done, the gift into the inbox; once the tutorial is
-    // done it only closes the talk.
+    // The talk's skip control: every step done and the talk closed; the gift goes into the inbox
+    // unless the closing talk already gave it (so a skip of the closing talk gives it too).
     void SkipGuide();
+    // At start-up, the look after kStartUpDelay: for an unfinished tutorial, and for a closing
+    // talk still owed (the game was left between the recall and the talk's end).
+    void ResumeAtStartUp();
+    static constexpr float kStartUpDelay = 0.5f;
+    // The gift is claimed once, by the closing talk or by a skip: the talk group of its line keeps
+    // the mark.
+    static bool GiftClaimed();
+    static bool IsClosingTalkOwed();
     // Whether a look is waiting.
     bool IsWaiting() const { return routine_.IsRunning(); }
 
@@ -42,5 +53,8 @@ class GuideManager : public Singleton<GuideManager> {
 
   private:
     void ShowStep();
+    static int GiftGroupId();
+    // The gift into the reward inbox, when not yet claimed.
+    static void GrantGift();
     eng::RoutineHandle routine_;
 };

@@ -1,5 +1,8 @@
 #include "progression/PopRewardDialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/config/GameTables.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
@@ -23,7 +26,8 @@ using Type = GameData::E_Activity;
 namespace {
 
 constexpr float kCell = 130;
-constexpr float kCellSpacing = 10;
+// Four cells and their gaps fit the panel's width inside its margin.
+constexpr float kCellSpacing = 6;
 
 std::shared_ptr<C_Goods> GoodsRow(int goodsId) {
     GoodsManager* goods = GoodsManager::Instance();
@@ -57,9 +61,17 @@ void PopRewardDialog::ShowDialog(const DialogArgs& args) {
 }
 
 void PopRewardDialog::InitData() {
-    if (eng::Object* list = loopScrollView.get())
-        if (auto* feeder = list->GetComponent<RecyclingListFeeder>())
-            feeder->Refill(static_cast<int>(rewardList->size()));
+    eng::Object* view = loopScrollView.get();
+    if (!view) return;
+    // Rows of four, centred: one row in the low panel, two in the taller one, which scrolls down
+    // when the packet holds more than two rows.
+    const int count = static_cast<int>(rewardList->size());
+    if (auto* list = view->GetComponent<eng::RecyclingList>()) {
+        const float lines = std::clamp(std::ceil(static_cast<float>(count) / kFewRewards), 1.f, 2.f);
+        const float height = eng::RectOf(view)->rect().height;
+        list->paddingStart = std::max(0.f, (height - lines * (kCell + kCellSpacing) + kCellSpacing) * 0.5f);
+    }
+    if (auto* feeder = view->GetComponent<RecyclingListFeeder>()) feeder->Refill(count);
 }
 
 eng::Object* PopRewardDialog::Content() const {
@@ -136,18 +148,19 @@ PopRewardDialog* BuildPopRewardDialog(eng::Object* layer) {
     AddImage(panel, kSky, "panel_inner")->SetRaycastTarget(false);
     pop->dialog = eng::Ref<eng::Object>(panel);
 
-    // One row of cells, scrolling sideways when the packet holds more than fits.
+    // The cells in rows of four (centred as each packet opens).
     eng::Object* view = Fill(panel, "RewardList", 20);
     view->AddComponent<eng::RectMask2D>();
     AddImage(view, {0, 0, 0, 0});
     auto* scroll = view->AddComponent<eng::ScrollRect>();
-    scroll->vertical = false;
+    scroll->horizontal = false;
     eng::Object* content = eng::CreateUIObject("Content", view);
     scroll->SetContent(eng::RectOf(content));
     eng::Object* cell = ItemGo::BuildTemplate(kCell);
     cell->GetComponent<ItemGo>()->SetTextColor(kNavy);  // over the light panel
     auto* list = view->AddComponent<eng::RecyclingList>();
-    list->direction = eng::RecyclingList::Direction::Horizontal;
+    list->direction = eng::RecyclingList::Direction::Vertical;
+    list->perLine = PopRewardDialog::kFewRewards;
     list->spacing = kCellSpacing;
     list->cellTemplate = eng::Ref<eng::Object>(cell);
     auto* feeder = view->AddComponent<RecyclingListFeeder>();

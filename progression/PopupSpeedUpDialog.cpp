@@ -34,6 +34,15 @@ bool PopupSpeedUpDialog::ConstructionRuns() {
     return grid && grid->GetProgressPlace() && AccessData::GetParkingPlaceADEndTime() > Now();
 }
 
+float PopupSpeedUpDialog::FillOf(double remaining, int placeId) {
+    // The build as it was started (the berth's own length, or the stored span when longer).
+    double length = AccessData::GetParkingPlaceADEndTime() - AccessData::GetParkingPlaceADStartTime();
+    if (auto row = ParkingManager::GetC_PlayerByMaxPlace(placeId))
+        length = std::max(length, static_cast<double>(row->park_need_time()));
+    if (!(length > 0)) return remaining > 0 ? 1.f : 0.f;
+    return static_cast<float>(std::clamp(remaining / length, 0.0, 1.0));
+}
+
 void PopupSpeedUpDialog::ShowDialog(const DialogArgs& args) {
     BaseUI::ShowDialog(args);
     PlaceId = args.Get<int>(0, -1);
@@ -48,6 +57,7 @@ eng::Routine PopupSpeedUpDialog::Countdown(double end) {
         remaining = end - Now();
         if (eng::Text* t = timeText.get())
             t->SetText(Utility::TimeRelate::RevertSecondToString(static_cast<int64_t>(remaining)));
+        if (eng::Image* fill = timeFill.get()) fill->SetFillAmount(FillOf(remaining, PlaceId));
         rubyPrice = PriceOf(remaining);
         if (eng::Text* t = rubyText.get()) t->SetText(std::to_string(rubyPrice));
         if (remaining < 1) SetButtonsEnabled(false);
@@ -125,7 +135,7 @@ PopupSpeedUpDialog* BuildPopupSpeedUpDialog(eng::Object* layer) {
                         {800, 80}, 44, kInk);
     eng::Image* bar = dialogparts::FilledBar(f.body, "TimeSlider", {0.5f, 1}, {0, -360}, {640, 60}, 6,
                                              "progress_fill_green");
-    bar->SetFillAmount(1);
+    d->timeFill = eng::Ref<eng::Image>(bar);
     d->timeSlider = eng::Ref<eng::Object>(bar->transform()->parent()->gameObject());
     eng::Object* timer = Place(f.body, "Timer", {0.5f, 1}, {-150, -360}, {50, 50});
     AddImage(timer, kWhite, "icon_timer")->SetRaycastTarget(false);

@@ -12,6 +12,7 @@
 
 namespace eng {
 class Button;
+class Image;
 class Slider;
 class Text;
 }  // namespace eng
@@ -24,6 +25,8 @@ class PopupSpeedUpDialog : public BaseUI {
     eng::Ref<eng::Button> rubyBtn, adBtn;
     eng::Ref<eng::Text> rubyText, timeText, descText;
     eng::Ref<eng::Object> timeSlider;
+    // The bar's fill: the share of the build's length still to run.
+    eng::Ref<eng::Image> timeFill;
     int PlaceId = -1;
     int rubyPrice = kMinRubyPrice;
 
@@ -36,6 +39,9 @@ class PopupSpeedUpDialog : public BaseUI {
     static int PriceOf(double remaining);
     // Whether a construction runs now (a berth is being built and its end is still ahead).
     static bool ConstructionRuns();
+    // The share of the build still to run, 0 to 1: `remaining` over the build's length (the
+    // berth's own, or the stored start-to-end span when that is longer).
+    static float FillOf(double remaining, int placeId);
 
     void OnEnable() override;
     void OnDisable() override;

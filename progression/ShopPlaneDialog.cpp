@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Features.h"
+#include "framework/ui/LoopScrollVIewEx.h"
 #include "framework/ui/RecyclingListFeeder.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIManager.h"
@@ -581,6 +582,8 @@ ShopPlaneDialog* BuildShopPlaneDialog(eng::Object* layer) {
     rt->SetOffsetMin({0, 0});
     rt->SetOffsetMax({0, -225});
     dialogparts::MakeRecyclingList(view, BuildRowTemplate(), 14);
+    // A drag's end snaps the list to the ship row nearest its top edge.
+    view->AddComponent<LoopScrollVIewEx>();
     dialog->loopVScrollview = eng::Ref<eng::Object>(view);
 
     BaitPopUp* pop = BuildBaitPopUp(f.root, dialog->baitBgList);

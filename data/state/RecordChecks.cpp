@@ -124,11 +124,16 @@ ParkingFix CheckParking(SaveParkingObject& rec) {
     for (const auto& b : rec.listParkingBoxes)
         if (b->parkingIndex >= 0 && b->parkingIndex < berths)
             taken[static_cast<size_t>(b->parkingIndex)] = true;
+    // A ship stands only on a usable berth: one still locked, being built or waiting for its
+    // video cannot hold it (it would be drawn over the lock and could not be picked up).
+    auto usable = [&](int i) {
+        return rec.ParkingPlaceList[static_cast<size_t>(i)]->state == ParkingEnums::E_PlaceState::Normal;
+    };
     std::vector<ParkingPlanePtr> homeless;
     for (const auto& p : rec.listParkingPlanes) {
         if (p->parkingIndex == -1) continue;  // the grid's own mark
         const int i = p->parkingIndex;
-        if (i >= 0 && i < berths && !taken[static_cast<size_t>(i)]) {
+        if (i >= 0 && i < berths && !taken[static_cast<size_t>(i)] && usable(i)) {
             taken[static_cast<size_t>(i)] = true;
         } else {
             homeless.push_back(p);
@@ -137,10 +142,7 @@ ParkingFix CheckParking(SaveParkingObject& rec) {
     ParkingFix fix;
     int next = 0;
     for (const auto& p : homeless) {
-        while (next < berths &&
-               (taken[static_cast<size_t>(next)] ||
-                rec.ParkingPlaceList[static_cast<size_t>(next)]->state != ParkingEnums::E_PlaceState::Normal))
-            ++next;
+        while (next < berths && (taken[static_cast<size_t>(next)] || !usable(next))) ++next;
         if (next < berths) {
             p->parkingIndex = next;
             taken[static_cast<size_t>(next)] = true;
@@ -152,9 +154,10 @@ ParkingFix CheckParking(SaveParkingObject& rec) {
         }
     }
     if (fix.moved || fix.dropped)
-        eng::log::Warning("[Save] " + std::to_string(fix.moved + fix.dropped) +
-                          " stored ships stood on no berth of their own: " + std::to_string(fix.moved) +
-                          " moved to free berths, " + std::to_string(fix.dropped) + " without a free berth");
+        eng::log::Warning(
+            "[Save] " + std::to_string(fix.moved + fix.dropped) +
+            " stored ships stood on no usable berth of their own: " + std::to_string(fix.moved) +
+            " moved to free berths, " + std::to_string(fix.dropped) + " without a free berth");
     return fix;
 }
 

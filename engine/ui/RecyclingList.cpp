@@ -19,6 +19,7 @@ RecyclingList::RecyclingList(const RecyclingList& o)
       spacing(o.spacing),
       paddingStart(o.paddingStart),
       paddingEnd(o.paddingEnd),
+      perLine(o.perLine),
       fillCell(o.fillCell),
       provideCell(o.provideCell),
       returnCell(o.returnCell) {}
@@ -36,6 +37,8 @@ float RecyclingList::Step() const {
     return (direction == Direction::Vertical ? e.y : e.x) + spacing;
 }
 
+int RecyclingList::Lines() const { return (std::max(0, total_) + PerLine() - 1) / PerLine(); }
+
 float RecyclingList::ScrollOffset() const {
     ScrollRect* s = scroll();
     RectTransform* c = s ? s->content() : nullptr;
@@ -46,8 +49,8 @@ float RecyclingList::ScrollOffset() const {
 float RecyclingList::MaxOffset() const {
     ScrollRect* s = scroll();
     if (!s || !s->content()) return 0;
-    float content = paddingStart + paddingEnd + static_cast<float>(std::max(0, total_)) * Step() -
-                    (total_ > 0 ? spacing : 0);
+    float content =
+        paddingStart + paddingEnd + static_cast<float>(Lines()) * Step() - (total_ > 0 ? spacing : 0);
     Rect vb = s->viewBounds();
     float view = direction == Direction::Vertical ? vb.height : vb.width;
     return std::max(0.f, content - view);
@@ -69,8 +72,8 @@ void RecyclingList::SizeContent() {
     ScrollRect* s = scroll();
     RectTransform* c = s ? s->content() : nullptr;
     if (!c) return;
-    float length = paddingStart + paddingEnd + static_cast<float>(std::max(0, total_)) * Step() -
-                   (total_ > 0 ? spacing : 0);
+    float length =
+        paddingStart + paddingEnd + static_cast<float>(Lines()) * Step() - (total_ > 0 ? spacing : 0);
     // The content hangs from the view's start edge and spans the other axis.
     if (direction == Direction::Vertical) {
         c->SetAnchors({0, 1}, {1, 1});
@@ -134,13 +137,19 @@ void RecyclingList::Place(Object* cell, int index) {
     rt->SetAnchors({0, 1}, {0, 1});
     rt->SetSizeDelta(e);
     Vec2 p = rt->pivot();
-    float along = paddingStart + static_cast<float>(index) * Step();
+    const int per = PerLine();
+    float along = paddingStart + static_cast<float>(index / per) * Step();
+    // Across the scroll axis: the line's cells centred as a block (a full line's width).
+    const int inLine = std::min(per, total_ - index / per * per);
+    const float acrossStep = (direction == Direction::Vertical ? e.x : e.y) + spacing;
+    const float block = static_cast<float>(std::max(1, inLine)) * acrossStep - spacing;
+    const float slot = static_cast<float>(index % per) * acrossStep;
     Rect cr = content->rect();
     if (direction == Direction::Vertical) {
-        float x = (cr.width - e.x) * 0.5f;
+        float x = (cr.width - block) * 0.5f + slot;
         rt->SetAnchoredPosition({x + e.x * p.x, -(along + e.y * (1 - p.y))});
     } else {
-        float y = (cr.height - e.y) * 0.5f;
+        float y = (cr.height - block) * 0.5f + slot;
         rt->SetAnchoredPosition({along + e.x * p.x, -(y + e.y * (1 - p.y))});
     }
 }
@@ -184,8 +193,9 @@ void RecyclingList::UpdateCells() {
     float offset = ScrollOffset();
     int first = 0, last = -1;
     if (total_ > 0 && step > 0) {
-        first = static_cast<int>(std::floor((offset - paddingStart) / step)) - 1;
-        last = static_cast<int>(std::floor((offset + view - paddingStart) / step)) + 1;
+        // Whole lines in view, one more either side.
+        first = (static_cast<int>(std::floor((offset - paddingStart) / step)) - 1) * PerLine();
+        last = (static_cast<int>(std::floor((offset + view - paddingStart) / step)) + 2) * PerLine() - 1;
         first = std::clamp(first, 0, total_ - 1);
         last = std::clamp(last, 0, total_ - 1);
     }
@@ -211,7 +221,7 @@ void RecyclingList::UpdateCells() {
 void RecyclingList::ScrollToCell(int index, float seconds) {
     if (total_ <= 0) return;
     index = std::clamp(index, 0, total_ - 1);
-    float target = std::clamp(static_cast<float>(index) * Step(), 0.f, MaxOffset());
+    float target = std::clamp(static_cast<float>(index / PerLine()) * Step(), 0.f, MaxOffset());
     if (ScrollRect* s = scroll()) s->StopMovement();
     if (seconds <= 0) {
         animating_ = false;

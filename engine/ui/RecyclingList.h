@@ -37,6 +37,9 @@ class RecyclingList : public Cloneable<RecyclingList> {
     Vec2 cellSize{0, 0};
     float spacing = 0;
     float paddingStart = 0, paddingEnd = 0;
+    // Cells side by side across the scroll axis (a grid of lines), centred in the content's width
+    // (or height); 1 is a plain list. `spacing` parts them both ways.
+    int perLine = 1;
 
     // Data source.
     std::function<void(Object* cell, int index)> fillCell;
@@ -72,6 +75,8 @@ class RecyclingList : public Cloneable<RecyclingList> {
     ScrollRect* scroll() const;
     Vec2 CellExtent() const;
     float Step() const;
+    int Lines() const;
+    int PerLine() const { return perLine > 1 ? perLine : 1; }
     float ScrollOffset() const;
     void SetScrollOffset(float offset);
     float MaxOffset() const;

@@ -8,8 +8,10 @@
 // ---- TextAndIconPositioner ---------------------------------------------------------------------
 
 float TextAndIconPositioner::IconX(float textX, float textWidth, float iconWidth, float offset, bool onLeft) {
+    // On the right the icon stands at the gap less the text's x; on the left at the text's x less
+    // the gap.
     const float gap = textWidth / 2 + iconWidth / 2 + offset;
-    return onLeft ? textX - gap : textX + gap;
+    return onLeft ? textX - gap : gap - textX;
 }
 
 void TextAndIconPositioner::Start() {

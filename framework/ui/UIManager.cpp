@@ -183,9 +183,7 @@ void UIManager::InitData() {
         t->SetPosition({0, 0, t->position().z});
         dialog->gameObject()->SetActive(false);
     }
-    if (AccessData::GetGuideStep(TalkGameData::E_TalkGroup::GuideDown) != 1) {
-        if (UIOutlets::ResumeGuide) UIOutlets::ResumeGuide(0.5f);
-    }
+    if (UIOutlets::ResumeGuide) UIOutlets::ResumeGuide();
     if (UIOutlets::InitLevelBar) UIOutlets::InitLevelBar();
     CheckPopLostRewardBtn();
     CheckUserBoxBtn();

@@ -11,8 +11,9 @@ struct UIOutlets {
     static inline std::function<void()> ShowBanner;
     static inline std::function<void()> HideBanner;
     static inline std::function<void()> ShowInterstitial;
-    // GuideManager.UpdateAfter: the tutorial resumes after a delay.
-    static inline std::function<void(float seconds)> ResumeGuide;
+    // GuideManager.ResumeAtStartUp: an unfinished tutorial, or its closing talk still owed,
+    // resumes shortly after start-up.
+    static inline std::function<void()> ResumeGuide;
     // PlayerLevel.InitData: the level bar fills at start-up.
     static inline std::function<void()> InitLevelBar;
     // TalkManager: whether the talk dialog opens for a talk group type.

@@ -82,10 +82,10 @@ void SpriteClickDetector::EndSwipe() {
     if (!swipeActive_) return;
     swipeActive_ = false;
     // The fish first, so their depot write joins the batch that closes now.
-    if (FarmManager* farm = FarmManager::Instance()) {
-        farm->FlushDepotFishTotals();
-        farm->SetFishCount();
-    }
+    FarmManager* farm = FarmManager::Instance();
+    if (farm) farm->FlushDepotFishTotals();
     if (GameSaveAndLoadManager* save = batchOwner_.get()) save->EndBatchSave();
     batchOwner_.reset();
+    // The gathered drops leave the stored ground only as the batch closes: counted after it.
+    if (farm) farm->SetFishCount();
 }

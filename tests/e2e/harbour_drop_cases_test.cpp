@@ -6,6 +6,7 @@
 
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/util/Json.h"
@@ -234,3 +235,33 @@ TEST_F(HarbourDrops, LoadKeepsTheFirstShipOfABerthAndStaggersTheShipsAtSea) {
 }
 
 }  // namespace
+
+TEST_F(HarbourDrops, AShipStoredOnALockedBerthIsMovedToAFreeOneAndCanBeDragged) {
+    // A new harbour: berths 0-3 usable, berth 4 not yet (locked or waiting for its video).
+    ASSERT_NE(Berth(4), nullptr);
+    ASSERT_NE(Berth(4)->GetState(), E_PlaceState::Normal);
+    auto* save = GameSaveAndLoadManager::Instance();
+    auto& ships = save->userParkingSaveObj.listParkingPlanes;
+    ships.clear();
+    auto rec = [](int id, int berth) {
+        auto r = std::make_shared<User_ParkingPlane>();
+        r->id = id;
+        r->parkingIndex = berth;
+        return r;
+    };
+    ships = {rec(2, 0), rec(5, 4)};
+    save->SaveParkingPlace();
+    ASSERT_TRUE(h.Restart(1));
+    EXPECT_EQ(ShipOn(4), nullptr) << "nothing stands over the lock";
+    ASSERT_EQ(LevelOn(1), 5) << "moved to the first free berth";
+    const auto& loaded = GameSaveAndLoadManager::Instance()->userParkingSaveObj.listParkingPlanes;
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[1]->parkingIndex, 1) << "and stored there";
+    // The player can pick it up and put it on the empty berth 3.
+    const eng::Vec2 from = eng::Camera::MainWorldToScreen(Berth(1)->HoldPosition());
+    const eng::Vec2 to = eng::Camera::MainWorldToScreen(Berth(3)->HoldPosition());
+    game::drive::Drag(from, to);
+    game::drive::Frames(5);
+    EXPECT_EQ(LevelOn(3), 5);
+    EXPECT_EQ(ShipOn(1), nullptr);
+}

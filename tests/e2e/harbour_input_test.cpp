@@ -254,6 +254,22 @@ TEST_F(HarbourInput, ADropLooksLikeItsFirstRecordAndTheCounterFollowsTheStoredLi
     EXPECT_EQ(Farm()->FishCountText->text(), "3/" + std::to_string(Save()->GetFarmCapacity()));
 }
 
+TEST_F(HarbourInput, TheCounterShowsWhatASwipeLeftOnTheGround) {
+    // Three drops, two under the swipe and one beside it; then one tap on the last.
+    const std::string cap = "/" + std::to_string(Save()->GetFarmCapacity());
+    Drop(99, 1, kSpot + eng::Vec3{-0.2f, 0, 0});
+    Drop(99, 1, kSpot + eng::Vec3{0.2f, 0, 0});
+    Drop(99, 1, kSpot + eng::Vec3{0, 1.2f, 0});
+    ASSERT_EQ(Farm()->FishCountText->text(), "3" + cap);
+    game::drive::Swipe({Screen(kSpot + eng::Vec3{-0.4f, 0, 0}), Screen(kSpot + eng::Vec3{0.4f, 0, 0})}, 0.1);
+    game::drive::Frames(2);
+    ASSERT_EQ(Save()->saveFarmStuff.farmStuffList.size(), 1u);
+    EXPECT_EQ(Farm()->FishCountText->text(), "1" + cap) << "at the swipe's end, with no catch after it";
+    game::drive::Tap(Screen(kSpot + eng::Vec3{0, 1.2f, 0}));
+    game::drive::Frames(2);
+    EXPECT_EQ(Farm()->FishCountText->text(), "0" + cap);
+}
+
 TEST_F(HarbourInput, TheDepotOpensTheCustomersTalkUntilTheirLevelThenTheirDialog) {
     eng::Object* depot = eng::Object::Find("Depot");
     ASSERT_NE(depot, nullptr);

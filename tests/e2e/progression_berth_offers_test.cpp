@@ -258,6 +258,24 @@ TEST_F(BerthSpeedUp, ThePriceFollowsTheTimeLeftAndFallsWhileOpen) {
     EXPECT_EQ(Dialog()->rubyPrice, 18) << "a ruby every three minutes";
 }
 
+TEST_F(BerthSpeedUp, TheBarShowsTheShareOfTheBuildStillToRun) {
+    struct Case {
+        double elapsed, remaining;
+        float share;
+    };
+    for (const Case c : {Case{0, 400, 1}, Case{200, 200, 0.5f}, Case{360, 40, 0.1f}}) {
+        AccessData::SetParkingPlaceADStartTime(Now() - c.elapsed);
+        Open(c.remaining);
+        ASSERT_TRUE(Dialog()->timeFill);
+        EXPECT_NEAR(Dialog()->timeFill->fillAmount(), c.share, 0.005) << c.elapsed;
+        UIManager::Instance()->CloseDialogByType(Type::PopupSpeedUp);
+    }
+    AccessData::SetParkingPlaceADStartTime(Now());
+    Open(400);
+    game::drive::Wait(100);
+    EXPECT_NEAR(Dialog()->timeFill->fillAmount(), 0.75f, 0.005) << "it empties while open";
+}
+
 TEST_F(BerthSpeedUp, TheVideoMovesTheEndHalfAnHourAndCloses) {
     Open(3600);
     const double end = AccessData::GetParkingPlaceADEndTime();

@@ -172,7 +172,7 @@ TEST_F(ProgressionInbox, ThePanelFitsThePacketAndABadIndexClosesAtOnce) {
         int rewards;
         float height;
     };
-    for (Case c : {Case{1, 300}, Case{4, 300}, Case{5, 400}, Case{9, 400}}) {
+    for (Case c : {Case{1, 300}, Case{4, 300}, Case{5, 400}, Case{8, 400}, Case{9, 400}}) {
         auto packet = std::make_shared<RewardStuffList>();
         for (int i = 0; i < c.rewards; ++i)
             packet->push_back(std::make_shared<User_RewardStuff>(0, 2, BigNumber(1)));
@@ -180,6 +180,26 @@ TEST_F(ProgressionInbox, ThePanelFitsThePacketAndABadIndexClosesAtOnce) {
         UIManager::Instance()->ShowPopRewardsDialog(static_cast<int>(InboxSize()) - 1);
         game::drive::Frames(1);
         EXPECT_EQ(eng::RectOf(Pop()->dialog.get())->sizeDelta(), (eng::Vec2{580, c.height})) << c.rewards;
+        // Two rows of four fit the taller panel: every reward of up to eight is in sight, none
+        // under another.
+        auto* list = Pop()->loopScrollView->GetComponent<eng::RecyclingList>();
+        eng::Vec3 view[4];
+        eng::RectOf(Pop()->loopScrollView.get())->GetWorldCorners(view);
+        std::vector<std::pair<float, float>> seen;
+        for (int i = 0; i < std::min(c.rewards, 8); ++i) {
+            SCOPED_TRACE(i);
+            eng::Object* cell = list->CellAt(i);
+            ASSERT_NE(cell, nullptr);
+            eng::Vec3 at[4];
+            eng::RectOf(cell)->GetWorldCorners(at);
+            EXPECT_GE(at[0].x, view[0].x - 0.01f);
+            EXPECT_GE(at[0].y, view[0].y - 0.01f);
+            EXPECT_LE(at[2].x, view[2].x + 0.01f);
+            EXPECT_LE(at[2].y, view[2].y + 0.01f);
+            for (const auto& [x, y] : seen)
+                EXPECT_FALSE(std::abs(x - at[0].x) < 0.01f && std::abs(y - at[0].y) < 0.01f) << "overlaps";
+            seen.emplace_back(at[0].x, at[0].y);
+        }
         UIManager::Instance()->CloseDialogByType(Type::PopRewards);
     }
     const size_t entries = InboxSize();

@@ -12,12 +12,17 @@
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
 #include "engine/platform/AdsSim.h"
+#include "engine/render/Camera.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "framework/UiTestKit.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/LoopScrollVIewEx.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
@@ -296,6 +301,46 @@ TEST_F(ProgressionShop, TheNewShipDialogFiresItsFireworkThenFliesToTheShopAndPun
     EXPECT_EQ(MergePlane::flightsLanded, 41);
     EXPECT_GT(interstitials.count(), 8);
     EXPECT_LT(interstitials.count(), 32);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgressionShop, ADragEndSnapsTheListToAShipRow) {
+    ShopPlaneDialog* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    eng::Object* view = shop->loopVScrollview.get();
+    auto* snap = view->GetComponent<LoopScrollVIewEx>();
+    ASSERT_NE(snap, nullptr) << "the ship list snaps";
+    auto* list = view->GetComponent<eng::RecyclingList>();
+    ASSERT_GT(list->totalCount(), 6);
+    eng::RectTransform* content = view->GetComponent<eng::ScrollRect>()->content();
+    const float step = eng::RectOf(list->CellAt(0))->rect().height + list->spacing;
+    const eng::Vec2 centre = uikit::ScreenCentre(view);
+    // Screen units per content unit, from the list's drawn height.
+    eng::Vec3 corners[4];
+    eng::RectOf(view)->GetWorldCorners(corners);
+    const float perUnit = std::abs(eng::Camera::MainWorldToScreen(corners[1]).y -
+                                   eng::Camera::MainWorldToScreen(corners[0]).y) /
+                          eng::RectOf(view)->rect().height;
+    struct Case {
+        float rows;  // how far the finger moves the list up (negative: down)
+    };
+    int last = 0;
+    for (const Case c : {Case{1.6f}, Case{2.3f}, Case{-1.2f}}) {
+        SCOPED_TRACE(c.rows);
+        const float dy = c.rows * step * perUnit;
+        game::drive::Drag({centre.x, centre.y + dy / 2}, {centre.x, centre.y - dy / 2}, 0.4);
+        game::drive::Wait(0.6);
+        const float offset = content->anchoredPosition().y;
+        EXPECT_NEAR(offset, static_cast<float>(snap->index) * step, 1.0f) << "stands on a row";
+        if (c.rows > 0)
+            EXPECT_GT(snap->index, last) << "moved on down the list";
+        else
+            EXPECT_LT(snap->index, last) << "moved back up";
+        last = snap->index;
+    }
 }
 
 }  // namespace

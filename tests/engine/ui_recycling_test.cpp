@@ -170,3 +170,35 @@ TEST_F(RecyclingTest, HorizontalListUsesACustomCellSource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecyclingTest, CellsSideBySideFillLinesCentredAndScrollByLine) {
+    Build(RecyclingList::Direction::Vertical);
+    list->cellSize = {100, 100};
+    list->perLine = 4;
+    list->RefillFromStart(10);
+    Step();
+    ScrollRect* scroll = view->GetComponent<ScrollRect>();
+    // Three lines: 3 x 100 + 2 x 20.
+    EXPECT_FLOAT_EQ(scroll->content()->sizeDelta().y, 340);
+    // A full line of four is 460 wide, centred in 600; the last line's two cells are centred too.
+    struct Case {
+        int index;
+        float left, top;
+    };
+    for (const Case c :
+         {Case{0, 70, 0}, Case{3, 430, 0}, Case{4, 70, 120}, Case{8, 190, 240}, Case{9, 310, 240}}) {
+        SCOPED_TRACE(c.index);
+        Object* o = list->CellAt(c.index);
+        ASSERT_NE(o, nullptr);
+        const RectTransform* rt = RectOf(o);
+        EXPECT_NEAR(rt->anchoredPosition().x - rt->pivot().x * 100, c.left, 0.01f);
+        EXPECT_NEAR(-rt->anchoredPosition().y - (1 - rt->pivot().y) * 100, c.top, 0.01f);
+    }
+    // A scroll to a cell goes to its line.
+    list->ScrollToCell(9, 0);
+    EXPECT_FLOAT_EQ(scroll->content()->anchoredPosition().y, 0) << "all three lines fit the view";
+}
+
+}  // namespace

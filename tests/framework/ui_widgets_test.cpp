@@ -395,17 +395,27 @@ TEST_F(ShellTest, IconSitsBesideTheTextOnEitherSide) {
     layout->imgGo = icon;
     layout->placeImageOnLeft = false;
     Frames(1);
-    EXPECT_EQ(eng::RectOf(icon)->anchoredPosition(), eng::Vec2(100 + 100 + 25 + 5, 40))
+    // Right of the text: half the text, half the icon and the gap, less the text's x.
+    EXPECT_EQ(eng::RectOf(icon)->anchoredPosition(), eng::Vec2(100 + 25 + 5 - 100, 40))
         << "right of the text";
     EXPECT_EQ(eng::RectOf(icon)->anchorMin(), eng::Vec2(0.5f, 0.5f));
-    EXPECT_EQ(TextAndIconPositioner::IconX(100, 200, 50, 5, true), 100 - 130);
+    struct Case {
+        float textX, textWidth;
+        bool left;
+        float x;
+    };
+    for (const Case c : {Case{0, 200, false, 130}, Case{100, 200, false, 30}, Case{100, 400, false, 130},
+                         Case{-60, 120, false, 150}, Case{100, 200, true, -30}, Case{0, 400, true, -230}}) {
+        SCOPED_TRACE(c.textWidth);
+        EXPECT_FLOAT_EQ(TextAndIconPositioner::IconX(c.textX, c.textWidth, 50, 5, c.left), c.x);
+    }
     // An unchanged layout is not applied again.
     eng::RectOf(icon)->SetAnchoredPosition({7, 7});
     Frames(1);
     EXPECT_EQ(eng::RectOf(icon)->anchoredPosition(), eng::Vec2(7, 7));
     eng::RectOf(text)->SetSizeDelta({300, 60});
     Frames(1);
-    EXPECT_EQ(eng::RectOf(icon)->anchoredPosition(), eng::Vec2(100 + 150 + 25 + 5, 40));
+    EXPECT_EQ(eng::RectOf(icon)->anchoredPosition(), eng::Vec2(150 + 25 + 5 - 100, 40));
 
     // A world sprite beside the text.
     Object* sprite = eng::Object::Create("Sprite");

@@ -317,6 +317,157 @@ TEST_F(Tutorial, WithoutALevelTwoShipTheLaunchAndRecallHandsStayUnplacedAndStill
     EXPECT_FALSE(eng::Tweens::IsTweening(run->handGo->transform()));
 }
 
+// Every way the tutorial can end hands out its gift exactly once: a skip at each of its five talks,
+// reading the closing talk to its end, and leaving the game just after the recall (the closing
+// talk then comes at the next start). After a skip, the player's first taps on the buy button are
+// answered: the gift's boxes are placed, then a ship is bought.
+enum class Ending {
+    SkipAtBuy,
+    SkipAtMerge,
+    SkipAtLaunch,
+    SkipAtRecall,
+    SkipAtClose,
+    Finish,
+    QuitAfterRecall
+};
+
+class TutorialEndings : public Tutorial, public ::testing::WithParamInterface<Ending> {
+  protected:
+    static G TalkOf(Ending e) {
+        switch (e) {
+            case Ending::SkipAtBuy:
+                return G::GuideBuy;
+            case Ending::SkipAtMerge:
+                return G::GuideMerge;
+            case Ending::SkipAtLaunch:
+                return G::GuideRunned;
+            case Ending::SkipAtRecall:
+                return G::GuideReturned;
+            default:
+                return G::GuideDown;
+        }
+    }
+    static bool WaitForTalk(G group) {
+        for (int i = 0; i < 400 && !Talking(group); ++i) game::drive::Frames(1);
+        return Talking(group);
+    }
+    // Plays the tutorial up to the talk `stop`, which is left showing.
+    void PlayTo(G stop) {
+        const G order[] = {G::GuideBuy, G::GuideMerge, G::GuideRunned, G::GuideReturned, G::GuideDown};
+        for (G talk : order) {
+            ASSERT_TRUE(WaitForTalk(talk)) << static_cast<int>(talk);
+            if (talk == stop) return;
+            TapThrough();
+            if (talk == G::GuideBuy) BuyWithCoins();
+            if (talk == G::GuideMerge) MergeFirstTwo();
+            if (talk == G::GuideRunned) LaunchFirst();
+            if (talk == G::GuideReturned) ReturnFirst();
+        }
+    }
+    // The gift packets in the inbox: line 10502's goods, in order.
+    static int Gifts() {
+        auto line = GameTables::Main().talkGameData().GetC_Talk(kTutorialRewardTalkId);
+        std::vector<int> goods;
+        for (int id : ParseTalkRewardIds(line->rewards()))
+            goods.push_back(GameTables::Main().gameData().GetC_Rewards(id)->goods_id());
+        int n = 0;
+        for (const auto& entry : Inbox()) {
+            std::vector<int> got;
+            for (const auto& r : *entry->rewardStuffList) got.push_back(r->goodsId);
+            if (got == goods) ++n;
+        }
+        return n;
+    }
+    static int FilledBerths() {
+        int n = 0;
+        for (int i = 0; i < GameConfig::MaxParkingPlaceCount; ++i)
+            if (Berth(i) && !Berth(i)->GetIsEmpty()) ++n;
+        return n;
+    }
+};
+
+TEST_P(TutorialEndings, GiveTheGiftExactlyOnce) {
+    const Ending ending = GetParam();
+    if (ending == Ending::QuitAfterRecall) {
+        PlayTo(G::GuideReturned);
+        TapThrough();
+        ReturnFirst();
+        ASSERT_TRUE(AccessData::IsGuideDone());
+        game::drive::Wait(0.3);
+        ASSERT_FALSE(Shown());
+        ASSERT_TRUE(h.Restart());
+        ASSERT_TRUE(WaitForTalk(G::GuideDown)) << "the closing talk is still owed";
+        EXPECT_EQ(Gifts(), 0);
+        TapThrough();
+    } else if (ending == Ending::Finish) {
+        PlayTo(G::GuideDown);
+        TapThrough();
+    } else {
+        PlayTo(TalkOf(ending));
+        // Read one line in, so that a skip of the closing talk comes after its gift line was read.
+        if (ending == Ending::SkipAtClose) Dialog()->bgBtn->Click();
+        game::drive::Frames(1);
+        eng::Vec2 at;
+        ASSERT_TRUE(game::drive::ScreenPointOf("SkipBtn", at));
+        game::drive::Tap(at);
+        game::drive::Frames(1);
+        EXPECT_FALSE(Shown());
+    }
+    EXPECT_TRUE(AccessData::IsGuideDone());
+    EXPECT_EQ(Gifts(), 1);
+    EXPECT_EQ(Logged("tutorial_complete"), 1);
+    EXPECT_TRUE(GuideManager::GiftClaimed());
+
+    // The player takes it from the pop-up and goes on buying.
+    eng::Vec2 at;
+    ASSERT_TRUE(game::drive::ScreenPointOf("ClaimBtn", at));
+    game::drive::Tap(at);
+    game::drive::Wait(3);
+    EXPECT_EQ(Gifts(), 0) << "claimed";
+    EXPECT_FALSE(UI()->IsDialogShowed());
+    if (ending != Ending::Finish && ending != Ending::QuitAfterRecall) {
+        CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(1e9));
+        GameSaveAndLoadManager* saves = GameSaveAndLoadManager::Instance();
+        ASSERT_TRUE(saves->GetCurrentBox());
+        ASSERT_EQ(saves->GetCurrentBox()->count, 2) << "the gift's boxes wait on the buy button";
+        const int filled = FilledBerths();
+        ASSERT_TRUE(game::drive::ScreenPointOf("buyBtn", at));
+        game::drive::Tap(at);
+        game::drive::Wait(1);
+        EXPECT_EQ(saves->GetCurrentBox()->count, 0) << "the first tap places them";
+        EXPECT_EQ(FilledBerths(), filled + 2);
+        // The next tap buys, where a berth is left (the merge step has two ships: the boxes fill it).
+        if (FilledBerths() < 4) {
+            const eng::BigNumber coins = CurrencyManager::saveUserCurrency.Coins;
+            game::drive::Tap(at);
+            game::drive::Wait(1);
+            EXPECT_LT(CurrencyManager::saveUserCurrency.Coins.ToDouble(), coins.ToDouble())
+                << "the next buys";
+        }
+    }
+
+    // Nothing more at the next starts.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(h.Restart());
+        game::drive::Wait(2);
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(Gifts(), 0);
+        EXPECT_EQ(Logged("tutorial_complete"), 0);
+    }
+}
+
+std::string EndingName(const ::testing::TestParamInfo<Ending>& info) {
+    static const char* const names[] = {"SkipAtBuy",   "SkipAtMerge", "SkipAtLaunch",   "SkipAtRecall",
+                                        "SkipAtClose", "Finish",      "QuitAfterRecall"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialEndings,
+                         ::testing::Values(Ending::SkipAtBuy, Ending::SkipAtMerge, Ending::SkipAtLaunch,
+                                           Ending::SkipAtRecall, Ending::SkipAtClose, Ending::Finish,
+                                           Ending::QuitAfterRecall),
+                         EndingName);
+
 // The talks of the features the player meets: the customers' at the depot and at their level.
 class FeatureTalks : public TalkTest {};
 

@@ -7,9 +7,11 @@
 
 #include "data/state/EarningManager.h"
 #include "data/state/RecordStore.h"
+#include "engine/ui/Image.h"
 #include "engine/util/Random.h"
 #include "framework/util/Localization.h"
 #include "harbour/ground/GroundManager.h"
+#include "progression/ItemGo.h"
 #include "progression/TalkCharacter.h"
 #include "tests/progression/TalkFixture.h"
 
@@ -175,6 +177,15 @@ TEST_F(TalkPlay, ATalkClosedEarlyDropsItsRewardsAndStartsAgainAtItsFirstLine) {
     Open(G::OctopusInit);
     Dialog()->bgBtn->Click();
     ASSERT_EQ(Bubble()->talkRewards->size(), 2u);
+    // The strip's cells sit on the black cell background, tinted.
+    for (size_t c = 0; c < 2; ++c) {
+        ItemGo* cell = Bubble()->itemGoList[c].get();
+        ASSERT_TRUE(cell && cell->bgImg);
+        EXPECT_TRUE(cell->bgImg->gameObject()->activeSelf());
+        EXPECT_EQ(cell->bgImg->sprite(), cell->blackImg);
+        EXPECT_NE(cell->blackImg, cell->blueImg);
+        EXPECT_FLOAT_EQ(cell->bgImg->color().a, 0.25f);
+    }
     UI()->CloseTalkDialog();
     EXPECT_EQ(Inbox().size(), inbox);
     EXPECT_EQ(StateOf(2), State::NotStart);

@@ -68,6 +68,8 @@ TEST(ProgressionOfferShots, OfflinePotionsBoxOffersSpeedUpRewardPopUpAndInbox) {
         ui->CloseAllDialog();
     }
 
+    // A build of an hour, 47 min 12 s of it still to run.
+    AccessData::SetParkingPlaceADStartTime(Utility::TimeRelate::GetCurrentTimeInSeconds() - 12 * 60 - 48);
     AccessData::SetParkingPlaceADEndTime(Utility::TimeRelate::GetCurrentTimeInSeconds() + 47 * 60 + 12);
     ui->ShowPopupSpeedUpDialog(4);
     game::drive::Wait(0.6);
