@@ -46,10 +46,7 @@ namespace {
 using E = GameData::E_Activity;
 
 // Screens whose texts other work is mending now; emptied once that work is in.
-const std::set<std::string> kKnownOverflow = {
-    "Craft",       // the craft list's names and counts
-    "SeasonPass",  // the season pass's cells
-};
+const std::set<std::string> kKnownOverflow = {};
 
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
