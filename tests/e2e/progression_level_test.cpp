@@ -135,7 +135,7 @@ TEST_F(ProgressionLevel, ALevelPastTheTableReloadsAsItWasAndKeepsRisingOnTheTopR
     PlayerLevel* bar = PlayerLevel::Instance();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->levelTxt->text(), "31");
-    EXPECT_EQ(Player()->GetCurrentC_PlayerInfo(), top) << "the top row's values";
+    EXPECT_EQ(Player()->GetCurrentC_PlayerInfo()->id(), PlayerManager::MaxLevelRow) << "the top row's values";
     EXPECT_FLOAT_EQ(bar->BarValue(), 0.5f);
 
     // It plays on: a gain past the top row's need levels up to 32, and the bonus shows it.
