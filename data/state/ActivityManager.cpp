@@ -136,45 +136,38 @@ void ActivityManager::ResetActState(E eType) {
 }
 
 void ActivityManager::RegisterTimeUpdate(const std::string& actionID, const ActivityTimeHandler& action) {
-    auto it = _PoolEvent.find(actionID);
-    HandleActTime = it != _PoolEvent.end() ? it->second : std::vector<ActivityTimeHandler>{};
-    HandleActTime.push_back(action);
-    _PoolEvent[actionID] = HandleActTime;
+    HandleActTime = _PoolEvent.Add(actionID, action);
     mDebug("[Activity Manager] Register new: " + actionID);
 }
 
 void ActivityManager::UnRegisterTimeUpdate(const std::string& actionID, const ActivityTimeHandler& action) {
-    auto it = _PoolEvent.find(actionID);
-    if (it == _PoolEvent.end()) {
+    const std::vector<ActivityTimeHandler>* left = _PoolEvent.Remove(actionID, action);
+    if (!left) {
         mDebug("[Activity Manager] Not Found : " + actionID);
         return;
     }
-    HandleActTime = it->second;
-    auto last = std::find(HandleActTime.rbegin(), HandleActTime.rend(), action);
-    if (last != HandleActTime.rend()) HandleActTime.erase(std::next(last).base());
-    it->second = HandleActTime;  // kept even when empty; the next post drops it
+    HandleActTime = *left;  // kept even when empty; the next post drops it
     mDebug("[Activity Manager] Remove : " + actionID);
 }
 
 void ActivityManager::PostEvent(E actionID, double paramStr) {
     const std::string name = Name(actionID);
-    auto it = _PoolEvent.find(name);
-    if (it == _PoolEvent.end()) return;
+    auto it = _PoolEvent.map().find(name);
+    if (it == _PoolEvent.map().end()) return;
     if (it->second.empty()) {
-        _PoolEvent.erase(it);
+        _PoolEvent.Erase(name);
         return;
     }
     // A listener may register or remove listeners while it runs; the round works on the list as
-    // it stood when the post began.
-    const std::vector<ActivityTimeHandler> listeners = it->second;
-    for (const ActivityTimeHandler& h : listeners) h(paramStr);
+    // it stood when the post began, less the listeners removed meanwhile.
+    _PoolEvent.Deliver(name, paramStr);
     mDebug("[Activity Manager] Post : " + name);
 }
 
 size_t ActivityManager::CountTimeUpdate(const std::string& actionID,
                                         const ActivityTimeHandler& action) const {
-    auto it = _PoolEvent.find(actionID);
-    if (it == _PoolEvent.end()) return 0;
+    auto it = _PoolEvent.map().find(actionID);
+    if (it == _PoolEvent.map().end()) return 0;
     return static_cast<size_t>(std::count(it->second.begin(), it->second.end(), action));
 }
 

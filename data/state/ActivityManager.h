@@ -12,6 +12,7 @@
 #include "data/config/GameData.h"
 #include "engine/core/Routine.h"
 #include "framework/core/Handler.h"
+#include "framework/core/HandlerPool.h"
 #include "framework/core/Singleton.h"
 
 // A countdown listener: receives the remaining seconds of a window.
@@ -88,7 +89,7 @@ class ActivityManager : public Singleton<ActivityManager> {
     void ResetActData(GameData::E_Activity eType);
 
     bool isRunning() const { return routine_.IsRunning(); }
-    const std::map<std::string, std::vector<ActivityTimeHandler>>& pool() const { return _PoolEvent; }
+    const std::map<std::string, std::vector<ActivityTimeHandler>>& pool() const { return _PoolEvent.map(); }
     // How many times `action` stands under `actionID`.
     size_t CountTimeUpdate(const std::string& actionID, const ActivityTimeHandler& action) const;
 
@@ -102,5 +103,5 @@ class ActivityManager : public Singleton<ActivityManager> {
     eng::Routine RoundRoutine();
 
     eng::RoutineHandle routine_;
-    std::map<std::string, std::vector<ActivityTimeHandler>> _PoolEvent;
+    HandlerPool<ActivityTimeHandler> _PoolEvent;
 };

@@ -66,9 +66,10 @@ void GoodsManager::LoadUserGoods() {
     auto& list = record.UserGoodsList;
     recordchecks::DropNull(list);
     for (auto& g : list) {
-        recordchecks::NonNegative(g->count);
-        recordchecks::NonNegative(g->todayTotalCount);
-        recordchecks::NonNegative(g->totalCount);
+        for (eng::BigNumber* n : {&g->count, &g->todayTotalCount, &g->totalCount}) {
+            recordchecks::NonNegative(*n);
+            recordchecks::WholeIfDrifted(*n);
+        }
     }
     saveGoodsList = std::move(record);
 }

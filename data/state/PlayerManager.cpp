@@ -22,15 +22,6 @@ constexpr const char* kTotalExpKey = "save_user_total_exp";
 
 const CfgGameData& Cfg() { return GameTables::Main().cfgGameData(); }
 
-int TopPlayerLevel() {
-    RowList<C_Player> rows;
-    Cfg().GetC_PlayerItems(rows);
-    int top = 0;
-    for (const auto& r : rows)
-        if (r) top = std::max(top, r->id());
-    return top;
-}
-
 bool KnownAchieveType(CfgGameData::E_Achieve type) { return EnumName(type).has_value(); }
 
 }  // namespace
@@ -86,9 +77,9 @@ void PlayerManager::LoadUserInfo() {
 
 void PlayerManager::CheckLoadedProfile() {
     auto& data = saveUserInfo.UserInfoData;
-    const int top = TopPlayerLevel();
+    // Levels have no top: past the level table's last row a player keeps rising, and the lookups
+    // answer with that row.
     data.level = std::max(1, data.level);
-    if (top >= 1) data.level = std::min(data.level, top);
     data.unlocked_plane = std::clamp(data.unlocked_plane, 1, GameConfig::TopCarLevel);
     if (!std::isfinite(data.user_exp) || data.user_exp < 0) data.user_exp = 0;
     auto& list = saveUserInfo.UserAchieveList;

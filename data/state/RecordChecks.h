@@ -22,6 +22,16 @@ inline void NonNegative(eng::BigNumber& v) {
     if (!std::isfinite(v.coefficient) || v.Sign() < 0) v = eng::BigNumber();
 }
 
+// Goods are counted in whole pieces. Older saves could hold a count that had drifted a hair off its
+// whole value through rounding (0.9999999999998863 for one piece): such a count reads as that whole
+// number. A count further than a millionth off a whole number is left as it is.
+inline void WholeIfDrifted(eng::BigNumber& v) {
+    double plain = 0;
+    if (!v.TryToDouble(plain) || !(std::fabs(plain) < 9007199254740992.0)) return;
+    const double whole = std::nearbyint(plain);
+    if (whole != plain && std::fabs(plain - whole) <= 1e-6) v = eng::BigNumber(whole);
+}
+
 // A double as an int, without the undefined behaviour of an out-of-range cast: truncated toward
 // zero, clamped to the int range, 0 for NaN.
 inline int ClampToInt(double v) {

@@ -137,10 +137,10 @@ detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {WaitState{WaitKind::RealSeconds, seconds, {}, 0}};
 }
 detail::WaitAwaiter WaitForEndOfFrame() { return {WaitState{WaitKind::EndOfFrame, 0, {}, 0}}; }
-detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+detail::WaitAwaiter detail::MakeWaitUntil(std::function<bool()> condition) {
     return {WaitState{WaitKind::Until, 0, std::move(condition), 0}};
 }
-detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
+detail::WaitAwaiter detail::MakeWaitWhile(std::function<bool()> condition) {
     return {WaitState{WaitKind::Until, 0, [c = std::move(condition)] { return !c(); }, 0}};
 }
 
@@ -229,7 +229,18 @@ void EngineInternals::RunRoutines(bool endOfFrame) {
         }
         Routine::Handle frame = s->routine.handle();
         while (frame.promise().child) frame = frame.promise().child;
-        if (!Ready(frame.promise().wait, endOfFrame)) continue;
+        // A wait condition lives in the routine's frame and may stop its routine, deactivate or
+        // destroy its owner: the frame is kept until the condition has returned, and then the
+        // routine finishes without resuming.
+        s->running = true;
+        const bool ready = Ready(frame.promise().wait, endOfFrame);
+        s->running = false;
+        owner = s->owner.get();
+        if (s->stopped || !owner || !owner->gameObject()->activeInHierarchy()) {
+            Finish(*s);
+            continue;
+        }
+        if (!ready) continue;
         Resume(*s, frame);
     }
 }

@@ -18,6 +18,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace eng {
 
@@ -118,11 +120,33 @@ detail::WaitAwaiter NextFrame();
 detail::WaitAwaiter WaitForSeconds(float seconds);
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds);
 detail::WaitAwaiter WaitForEndOfFrame();
-// g++ 12 can destroy a lambda temporary that is built inside a co_await expression twice: a
-// condition whose captures own something (a shared pointer, a Tween) must be named first:
+// A wait condition is polled once a frame from the scheduler; it may stop its own routine or
+// deactivate or destroy its owner, and the routine then ends without resuming.
+//
+// g++ 12 destroys a lambda written inside a co_await expression twice, so a condition whose
+// captures own something (a shared pointer, a Tween, a string) is refused there at compile time;
+// name it first, which every compiler gets right:
 //   auto done = [t] { return !t.IsActive(); };  co_await eng::WaitUntil(done);
-detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
-detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
+// Conditions that own nothing (captures by reference, `this`, plain values) may be written inline.
+template <class F>
+concept WaitCondition = std::is_invocable_r_v < bool,
+        std::remove_cvref_t<F>
+& > &&(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+       std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>);
+
+namespace detail {
+detail::WaitAwaiter MakeWaitUntil(std::function<bool()> condition);
+detail::WaitAwaiter MakeWaitWhile(std::function<bool()> condition);
+}  // namespace detail
+
+template <class F>
+requires WaitCondition<F> detail::WaitAwaiter WaitUntil(F&& condition) {
+    return detail::MakeWaitUntil(std::function<bool()>(std::forward<F>(condition)));
+}
+template <class F>
+requires WaitCondition<F> detail::WaitAwaiter WaitWhile(F&& condition) {
+    return detail::MakeWaitWhile(std::function<bool()>(std::forward<F>(condition)));
+}
 
 // Diagnostics: routines not yet finished or stopped, and timed calls (Invoke) not yet done or
 // cancelled, over every component.

@@ -701,7 +701,8 @@ const Tracked* Tween::target() const { return core_ && core_->TargetAlive() ? co
 
 detail::WaitAwaiter Tween::WaitForCompletion() const {
     auto c = core_;
-    return WaitWhile([c] { return c && !c->killed && c->TargetAlive(); });
+    auto playing = [c] { return c && !c->killed && c->TargetAlive(); };
+    return WaitWhile(playing);
 }
 
 // ---------------------------------------------------------------- Sequence

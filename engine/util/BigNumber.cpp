@@ -25,6 +25,28 @@ double Pow1000(int64_t k) {
     return std::pow(10.0, 3.0 * static_cast<double>(k));
 }
 
+// Below 2^53 a double holds every whole number; sums and products of such values in plain doubles
+// are exact.
+constexpr double kExactLimit = 9007199254740992.0;
+// The highest magnitude whose values can all lie below kExactLimit.
+constexpr int64_t kExactMagnitudes = 5;
+
+// The value of a normalised number as a plain double, when it lies below 2^53. A whole amount is
+// given back exactly: its coefficient is the nearest double to amount / 1000^m, which multiplied
+// back may land a hair off (1001 is kept as 1.001 x 1000, which reads 1000.9999999999999). When
+// the nearest whole number divides back to exactly the stored coefficient, that whole number is
+// the value the coefficient stands for.
+bool ExactPlain(const BigNumber& n, double& out) {
+    if (n.magnitude < 0 || n.magnitude > kExactMagnitudes) return false;
+    const double p = Pow1000(n.magnitude);
+    double v = n.coefficient * p;
+    if (!(std::fabs(v) < kExactLimit)) return false;
+    const double whole = std::nearbyint(v);
+    if (whole != v && n.magnitude > 0 && whole / p == n.coefficient) v = whole;
+    out = v;
+    return true;
+}
+
 int64_t SaturatingAdd(int64_t a, int64_t b) {
     int64_t r = 0;
     if (__builtin_add_overflow(a, b, &r)) return b > 0 ? BigNumber::kMaxMagnitude : INT64_MIN;
@@ -188,6 +210,12 @@ BigNumber& BigNumber::operator+=(const BigNumber& other) {
     BigNumber b = other.Normalized();
     if (b.coefficient == 0) return *this = a;
     if (a.coefficient == 0) return *this = b;
+    // Amounts below 2^53 add as plain doubles: whole counts stay whole through any number of adds
+    // and subtracts (1001 - 1000 is exactly 1).
+    if (double va = 0, vb = 0; ExactPlain(a, va) && ExactPlain(b, vb)) {
+        const double sum = va + vb;
+        if (std::fabs(sum) < kExactLimit) return *this = BigNumber(sum);
+    }
     const BigNumber& hi = a.magnitude >= b.magnitude ? a : b;
     const BigNumber& lo = a.magnitude >= b.magnitude ? b : a;
     int64_t gap = hi.magnitude - lo.magnitude;
@@ -212,6 +240,10 @@ BigNumber& BigNumber::operator-=(const BigNumber& other) { return *this += -othe
 BigNumber& BigNumber::operator*=(const BigNumber& other) {
     BigNumber a = Normalized();
     BigNumber b = other.Normalized();
+    if (double va = 0, vb = 0; ExactPlain(a, va) && ExactPlain(b, vb)) {
+        const double product = va * vb;
+        if (std::fabs(product) < kExactLimit) return *this = BigNumber(product);
+    }
     BigNumber r;
     r.coefficient = a.coefficient * b.coefficient;
     r.magnitude = std::min(SaturatingAdd(a.magnitude, b.magnitude), kMaxMagnitude);
@@ -258,6 +290,7 @@ bool BigNumber::TryToDouble(double& out) const {
         out = 0;
         return true;
     }
+    if (ExactPlain(n, out)) return true;
     if (n.magnitude <= kDoubleMagnitudes) {
         double v = n.coefficient * Pow1000(n.magnitude);
         if (std::isfinite(v)) {

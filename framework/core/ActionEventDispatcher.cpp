@@ -18,10 +18,7 @@ std::string Line(const char* text, const std::string& key) {
 ActionEventDispatcher* ActionEventDispatcher::RegisterEvent(ActionEnums::ActionID actionID,
                                                             const ActionHandler& action) {
     const std::string& key = ActionEnums::GetActionString(actionID);
-    auto it = _PoolEvent.find(key);
-    ParamOut = it == _PoolEvent.end() ? std::vector<ActionHandler>{} : it->second;
-    ParamOut.push_back(action);
-    _PoolEvent[key] = ParamOut;
+    ParamOut = _PoolEvent.Add(key, action);
     mDebug(Line("[Action Manager] Register the new event with ID: {0}", key));
     return this;
 }
@@ -29,19 +26,12 @@ ActionEventDispatcher* ActionEventDispatcher::RegisterEvent(ActionEnums::ActionI
 ActionEventDispatcher* ActionEventDispatcher::RemoveEvent(ActionEnums::ActionID actionID,
                                                           const ActionHandler& action) {
     const std::string& key = ActionEnums::GetActionString(actionID);
-    auto it = _PoolEvent.find(key);
-    if (it == _PoolEvent.end()) {
+    const std::vector<ActionHandler>* left = _PoolEvent.Remove(key, action);
+    if (!left) {
         mDebug(Line("[Action Manager] Not Found the event with ID: {0}", key));
         return this;
     }
-    ParamOut = it->second;
-    for (auto r = ParamOut.rbegin(); r != ParamOut.rend(); ++r) {
-        if (*r == action) {
-            ParamOut.erase(std::next(r).base());
-            break;
-        }
-    }
-    it->second = ParamOut;  // kept even when empty; the next post deletes it
+    ParamOut = *left;  // the key is kept even when its list is empty; the next post deletes it
     mDebug(Line("[Action Manager] Remove the event with ID: {0}", key));
     return this;
 }
@@ -56,21 +46,22 @@ ActionEventDispatcher* ActionEventDispatcher::PostEvent(ActionEnums::ActionID ac
         // Loud on purpose: the poster learns of it at once, as from a failing handler.
         throw std::invalid_argument(line);
     }
-    auto it = _PoolEvent.find(key);
-    if (it == _PoolEvent.end()) return this;
+    auto it = _PoolEvent.map().find(key);
+    if (it == _PoolEvent.map().end()) return this;
     if (it->second.empty()) {
-        _PoolEvent.erase(it);
+        _PoolEvent.Erase(key);
         return this;
     }
-    // The list as it stands when the post begins: changes made by handlers count from the next post.
-    std::vector<ActionHandler> handlers = it->second;
-    for (const ActionHandler& h : handlers) h(param);
+    // The list as it stands when the post begins, less what a handler removes meanwhile: a list
+    // that a handler refills rebinds its cells, and a cell bound to another row by then must not
+    // take this delivery. Registrations made during the delivery count from the next post.
+    _PoolEvent.Deliver(key, param);
     mDebug(Line("[Action Manager] Post the event with ID: {0}", key));
     return this;
 }
 
 ActionEventDispatcher* ActionEventDispatcher::Clear() {
-    _PoolEvent.clear();
+    _PoolEvent.Clear();
     return this;
 }
 
@@ -91,7 +82,9 @@ ActionEventDispatcher* ActionManagerExtension::RegisterActionEvent(const void*,
 
 ActionEventDispatcher* ActionManagerExtension::RemoveActionEvent(const void*, ActionEnums::ActionID actionID,
                                                                  const ActionHandler& callback) {
-    ActionEventDispatcher* d = Dispatcher();
+    // Listeners take their handlers off as they are disabled, and at shutdown the dispatcher may
+    // be gone before them: with no dispatcher there is nothing left to remove, which is no fault.
+    ActionEventDispatcher* d = ActionEventDispatcher::Instance();
     return d ? d->RemoveEvent(actionID, callback) : nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The in-process event bus: handlers register under an action id, any code posts the id with an
-// argument array, and the handlers run at once, on the poster's stack, in registration order.
+// argument array, and the handlers run at once, on the poster's stack, in registration order. A
+// handler removed while a post is being delivered gets no more of it, and one registered (or
+// registered again) meanwhile first hears the next post.
 #include <any>
 #include <initializer_list>
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "framework/core/ActionEnums.h"
 #include "framework/core/Handler.h"
+#include "framework/core/HandlerPool.h"
 #include "framework/core/Singleton.h"
 
 // The argument array of a post. A post may pass no array at all (`ActionArgs::None()`), which
@@ -63,10 +66,10 @@ class ActionEventDispatcher : public Singleton<ActionEventDispatcher> {
     ActionEventDispatcher* PostEvent(ActionEnums::ActionID actionID, const ActionArgs& param);
     ActionEventDispatcher* Clear();
 
-    const std::map<std::string, std::vector<ActionHandler>>& pool() const { return _PoolEvent; }
+    const std::map<std::string, std::vector<ActionHandler>>& pool() const { return _PoolEvent.map(); }
 
   private:
-    std::map<std::string, std::vector<ActionHandler>> _PoolEvent;
+    HandlerPool<ActionHandler> _PoolEvent;
     std::vector<ActionHandler> ParamOut;
 };
 

@@ -1,4 +1,7 @@
 // Goods stock, the rolling daily drop allowance, bait and craft orders.
+#include <algorithm>
+#include <random>
+
 #include "tests/data/StateFixture.h"
 
 using namespace statefixture;
@@ -123,4 +126,69 @@ TEST_F(Goods, CraftOrdersAreBuiltInOrderAndKeepTheirCounts) {
     Restart();
     EXPECT_EQ(goods->GetSaveCraftById(1)->craftCount, 4);
     EXPECT_EQ(goods->GetCfgDropListByType(GameData::E_Drop::Monster).size(), 1u);
+}
+
+TEST_F(Goods, WholeCountsStayWholeThroughThousandsOfMixedAddsAndSubtracts) {
+    // Cannonballs, a key-like goods, a bait's stock and both gift boxes.
+    const int kinds[] = {kCannonball, 8, kBaitGoodsBase + 2, 300, 301};
+    std::mt19937 rng(20261228);
+    auto draw = [&rng](int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        int64_t expected = 0;
+        auto entry = goods->GetUserGoodsById(kind);
+        ASSERT_NE(entry, nullptr);
+        for (int step = 0; step < 4000; ++step) {
+            // Amounts of every size: single pieces, hundreds and thousands, now and then millions.
+            const int64_t size = step % 97 == 0 ? 5'000'000 : (step % 7 == 0 ? 2500 : 12);
+            if (expected == 0 || draw(0, 2) == 0) {
+                const int64_t n = draw(1, size);
+                goods->AddUserGoodsCount(kind, BigNumber(static_cast<double>(n)));
+                expected += n;
+            } else {
+                const int64_t n = draw(1, std::min(expected, size));
+                ASSERT_TRUE(goods->ReduceUserGoodsCount(kind, BigNumber(static_cast<double>(n))));
+                expected -= n;
+            }
+            ASSERT_EQ(entry->count.ToDouble(), static_cast<double>(expected)) << "after step " << step;
+            ASSERT_EQ(entry->count, BigNumber(static_cast<double>(expected)));
+        }
+        // Taking exactly what is left leaves nothing; one more is refused.
+        if (expected > 0) {
+            EXPECT_TRUE(
+                goods->CheckEnoughGoods(kind, static_cast<int>(std::min<int64_t>(expected, 1 << 30))));
+            ASSERT_TRUE(goods->ReduceUserGoodsCount(kind, BigNumber(static_cast<double>(expected))));
+        }
+        EXPECT_TRUE(entry->count.IsZero());
+        EXPECT_FALSE(goods->ReduceUserGoodsCount(kind, BigNumber(1)));
+        goods->AddUserGoodsCount(kind, BigNumber(1001));
+        ASSERT_TRUE(goods->ReduceUserGoodsCount(kind, BigNumber(1000)));
+        EXPECT_EQ(entry->count.ToDouble(), 1.0) << "1001 less 1000 is one whole piece";
+    }
+    Restart();
+    for (int kind : kinds) EXPECT_EQ(goods->GetUserGoodsById(kind)->count.ToDouble(), 1.0);
+}
+
+TEST_F(Goods, ACountStoredAHairOffAWholeNumberReadsAsThatNumber) {
+    struct Case {
+        double stored, reads;
+    };
+    const Case cases[] = {
+        {0.9999999999998863, 1}, {41.00000000001, 41}, {2999.9999999997, 3000}, {0.5, 0.5}, {7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto entry = goods->GetUserGoodsById(kCannonball);
+        entry->count = BigNumber(c.stored);
+        goods->AddUserGoodsCount(kCannonball, BigNumber());  // writes the record as it stands
+        Restart();
+        entry = goods->GetUserGoodsById(kCannonball);
+        EXPECT_EQ(entry->count.ToDouble(), c.reads);
+        EXPECT_EQ(goods->CheckEnoughGoods(kCannonball, 1), c.reads >= 1);
+        if (c.reads >= 1) {
+            EXPECT_TRUE(goods->ReduceUserGoodsCount(kCannonball, BigNumber(1)));
+            EXPECT_EQ(entry->count.ToDouble(), c.reads - 1);
+        }
+    }
 }

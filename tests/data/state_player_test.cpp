@@ -73,7 +73,7 @@ TEST_F(Player, AReadableProfileKeepsItsProgressAndGainsMissingAchievements) {
     EXPECT_EQ(stored->UserAchieveList.size(), 6u) << "the completed list is saved";
 }
 
-TEST_F(Player, StoredValuesOutsideTheTablesAreClamped) {
+TEST_F(Player, StoredValuesOutsideTheTablesAreClampedButTheLevelHasNoTop) {
     struct Case {
         int level, ship;
         float exp;
@@ -81,10 +81,9 @@ TEST_F(Player, StoredValuesOutsideTheTablesAreClamped) {
         float wantExp;
     };
     const Case cases[] = {
-        {0, 0, -3, 1, 1, 0},
-        {-7, 52, 5, 1, 51, 5},
-        {99, 200, 1, 30, 51, 1},
-        {30, 51, 2, 30, 51, 2},
+        {0, 0, -3, 1, 1, 0},     {-7, 52, 5, 1, 51, 5},
+        {99, 200, 1, 99, 51, 1},  // no top level: the lookups answer with the last row
+        {31, 51, 2, 31, 51, 2},  {30, 51, 2, 30, 51, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.ship));

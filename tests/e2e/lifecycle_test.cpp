@@ -66,6 +66,29 @@ class Lifecycle : public ::testing::Test {
     GameHarness h;
 };
 
+TEST_F(Lifecycle, QuittingWithADialogOpenLogsNoError) {
+    // At shutdown the dispatcher goes before the dialogs that take their handlers off it.
+    const struct {
+        const char* name;
+        Type type;
+    } dialogs[] = {{"truck", Type::DailyTruck},
+                   {"spin", Type::Roulette},
+                   {"quests", Type::Quest},
+                   {"store", Type::MysticStore},
+                   {"tech", Type::Technology}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        UIManager::Instance()->ShowDialogByType(d.type);
+        game::drive::Frames(3);
+        ASSERT_NE(UIManager::Instance()->GetActiveDialogByType<BaseUI>(d.type), nullptr);
+        eng::log::Capture cap;
+        h.Stop();
+        EXPECT_EQ(cap.Count("Dispatcher Is Null"), 0) << cap.All();
+        ASSERT_TRUE(h.StartToHarbour());
+        CloseDialogs();
+    }
+}
+
 TEST_F(Lifecycle, TheBackKeyAsksBeforeQuitting) {
     AppController* app = AppController::Instance();
     ASSERT_NE(app, nullptr);

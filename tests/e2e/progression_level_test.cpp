@@ -124,6 +124,36 @@ TEST_F(ProgressionLevel, ExperienceLevelsUpOncePerGainAndKeepsTheSurplus) {
     EXPECT_FLOAT_EQ(Need(), Player()->GetC_PlayerByLevel(30)->exp());
 }
 
+TEST_F(ProgressionLevel, ALevelPastTheTableReloadsAsItWasAndKeepsRisingOnTheTopRow) {
+    const auto top = Player()->GetC_PlayerByLevel(PlayerManager::MaxLevelRow);
+    ASSERT_NE(top, nullptr);
+    Player()->SetPlayerLevel(31);
+    Player()->SetExp(top->exp() / 2);
+    ASSERT_TRUE(h.Restart());
+    ASSERT_EQ(Player()->GetPlayerLevel(), 31) << "a restart keeps a level past the table";
+    EXPECT_FLOAT_EQ(Player()->GetExp(), top->exp() / 2);
+    PlayerLevel* bar = PlayerLevel::Instance();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->levelTxt->text(), "31");
+    EXPECT_EQ(Player()->GetCurrentC_PlayerInfo()->id(), PlayerManager::MaxLevelRow) << "the top row's values";
+    EXPECT_FLOAT_EQ(bar->BarValue(), 0.5f);
+
+    // It plays on: a gain past the top row's need levels up to 32, and the bonus shows it.
+    UI()->CloseAllDialog();
+    game::drive::Frames(2);
+    const double coins = Coins();
+    bar->UpdateProgress(static_cast<int>(top->exp()));
+    EXPECT_EQ(Player()->GetPlayerLevel(), 32);
+    WaitForBonus();
+    EXPECT_EQ(Bonus()->shownLevel, 32);
+    EXPECT_EQ(bar->levelTxt->text(), "32");
+    UI()->CloseAllDialog();
+    game::drive::Frames(2);
+    EXPECT_GE(Coins(), coins);
+    ASSERT_TRUE(h.Restart());
+    EXPECT_EQ(Player()->GetPlayerLevel(), 32);
+}
+
 TEST_F(ProgressionLevel, LevelUpStepsByLevel) {
     eng::SimulatedNotifications* device = eng::Notifications::Simulated();
     ASSERT_NE(device, nullptr);

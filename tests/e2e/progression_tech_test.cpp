@@ -38,8 +38,7 @@ class ProgressionTech : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrencyManager::ResetStaticsForPlayMode();
-        // A rewarded video is always loaded and never plays to the end: each ask is one show.
-        h.configureAds = harnessads::RewardedFailing();
+        h.configureAds = ads;
         ASSERT_TRUE(h.StartToSettledHarbour());
         ActionManagerExtension::RegisterActionEvent(
             this, Action::UpdateTechSpeed,
@@ -62,8 +61,16 @@ class ProgressionTech : public ::testing::Test {
             .ToDouble();
     }
     int Videos() const { return h.ads ? h.ads->shows(eng::ads::Format::Rewarded) : 0; }
+    // A rewarded video is always loaded and never plays to the end: each ask is one show.
+    harnessads::Configure ads = harnessads::RewardedFailing();
     GameHarness h;
     int speeds = 0;
+};
+
+// Every video is watched to the end.
+class ProgressionTechWatched : public ProgressionTech {
+  protected:
+    ProgressionTechWatched() { ads = harnessads::RewardedWatched(); }
 };
 
 TEST_F(ProgressionTech, AnAdBuysOneLevelOfItsKindPaidWhenItCompletes) {
@@ -163,6 +170,45 @@ TEST_F(ProgressionTech, AKindWhoseRowsStopEarlyTopsOutAtItsLastRow) {
     EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::FarmCount), 3);
     UIManager::Instance()->CloseAllDialog();
     ASSERT_TRUE(GameTables::LoadAll(config, &errors));
+}
+
+TEST_F(ProgressionTechWatched, OneWatchedVideoBuysOneLevelWhileTheListRefillsUnderIt) {
+    // The completion refills the list while it is being delivered: the cells are taken back and
+    // handed out again, so another cell ends up showing the kind that was just bought.
+    for (Tech kind : {Tech::OfflineEarning, Tech::SpeedUp, Tech::FarmCount}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        AccessData::SetUnlockedTechLevel(kind, 0);
+        const double first = PriceOf(kind, 1);
+        const double wallet = first + PriceOf(kind, 2) + 1000.72;  // enough for two levels
+        CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(Coins()), false);
+        CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(wallet));
+        TechItem* row = Row(kind);
+        ASSERT_NE(row, nullptr);
+        const int videos = Videos();
+        row->BuyTechClick();
+        game::drive::Frames(30);
+        EXPECT_EQ(Videos(), videos + 1);
+        EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(kind), 1) << "one video, one level";
+        EXPECT_NEAR(Coins(), wallet - first, 1e-6) << "and one price";
+        row = Row(kind);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->levelText->text(), "(Lv.1)");
+        UIManager::Instance()->CloseAllDialog();
+        game::drive::Frames(2);
+    }
+}
+
+TEST_F(ProgressionTechWatched, TheOfflineEarningsSample) {
+    AccessData::SetUnlockedTechLevel(Tech::OfflineEarning, 0);
+    CurrencyManager::SpendCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(Coins()), false);
+    CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Coin, eng::BigNumber(32431.72));
+    ASSERT_DOUBLE_EQ(PriceOf(Tech::OfflineEarning, 1), 4179);
+    TechItem* row = Row(Tech::OfflineEarning);
+    ASSERT_NE(row, nullptr);
+    row->BuyTechClick();
+    game::drive::Frames(30);
+    EXPECT_EQ(AccessData::GetUnlockedTechLevelValue(Tech::OfflineEarning), 1);
+    EXPECT_NEAR(Coins(), 32431.72 - 4179, 1e-6);
 }
 
 }  // namespace

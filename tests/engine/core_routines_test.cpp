@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 
 using namespace eng;
 
@@ -186,3 +189,132 @@ TEST_F(CoreRoutines, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(Object::Find("inside"), nullptr);
     EXPECT_FALSE(op->scene().IsValid());
 }
+
+// ---------------------------------------------------------------- wait conditions that own things
+namespace {
+
+// Sets its flag when the routine's frame that holds it is freed.
+struct FrameGuard {
+    bool* freed;
+    ~FrameGuard() { *freed = true; }
+};
+
+Routine WaitOnOwned(std::shared_ptr<int> count, Tween tween, int* polls, bool* done) {
+    // Named first: g++ 12 destroys a lambda built inside the co_await expression twice.
+    auto ready = [count, tween, polls] {
+        ++*polls;
+        return *count >= 3 && !tween.IsActive();
+    };
+    co_await WaitUntil(ready);
+    auto moving = [tween] { return tween.IsActive(); };
+    co_await WaitWhile(moving);
+    *done = true;
+}
+
+}  // namespace
+
+TEST_F(CoreRoutines, ConditionsOwningASharedPointerAndATweenRunAndFreeWhatTheyHold) {
+    auto count = std::make_shared<int>(0);
+    Tween tween = Tweens::LocalMoveX(host->transform(), 1, 0.35f);
+    int polls = 0;
+    bool done = false;
+    RoutineHandle h = host->StartCoroutine(WaitOnOwned(count, tween, &polls, &done));
+    EXPECT_GE(count.use_count(), 2) << "the condition holds its copy";
+    for (int i = 0; i < 6; ++i) {
+        ++*count;
+        Frames(1);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_GE(polls, 3);
+    Engine::Step(0.1);  // the finished routine is swept
+    EXPECT_EQ(count.use_count(), 1) << "each copy released once";
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(CoreRoutines, AConditionThatOwnsSomethingIsRefusedInsideTheAwaitButAcceptedNamed) {
+    auto p = std::make_shared<int>(1);
+    auto owning = [p] { return *p > 0; };
+    int x = 0;
+    auto borrowing = [&x] { return x > 0; };
+    // A temporary that owns something: refused (g++ 12 would destroy it twice).
+    EXPECT_FALSE(WaitCondition<decltype(owning)>);
+    EXPECT_FALSE(WaitCondition<decltype(owning)&&>);
+    // The same condition named, one that owns nothing, or a std::function value: accepted.
+    EXPECT_TRUE(WaitCondition<decltype(owning)&>);
+    EXPECT_TRUE(WaitCondition<decltype(borrowing)>);
+    EXPECT_TRUE(WaitCondition<std::function<bool()>>);
+    EXPECT_FALSE(WaitCondition<int>);
+}
+
+namespace {
+
+enum class Undo { StopHandle, StopAll, Deactivate, Destroy, DestroyImmediate };
+
+struct UndoCase {
+    const char* name;
+    Undo undo;
+    bool answer;  // what the condition returns after undoing its routine
+};
+
+class ConditionUndoes : public CoreRoutines, public ::testing::WithParamInterface<UndoCase> {};
+
+Routine WaitThenMark(std::function<bool()>* condition, bool* freed, bool* resumed) {
+    FrameGuard guard{freed};
+    std::string local(64, 'x');  // a frame local the condition reads after undoing
+    auto check = [condition, &local] {
+        const bool answer = (*condition)();
+        return answer && local.size() == 64;
+    };
+    co_await WaitUntil(check);
+    *resumed = true;
+}
+
+}  // namespace
+
+TEST_P(ConditionUndoes, TheFrameOutlivesTheConditionAndTheRoutineEndsUnresumed) {
+    const UndoCase c = GetParam();
+    bool freed = false, resumed = false;
+    RoutineHandle h;
+    Object* owner = host->gameObject();
+    std::function<bool()> condition = [&] {
+        switch (c.undo) {
+            case Undo::StopHandle:
+                h.Stop();
+                break;
+            case Undo::StopAll:
+                host->StopAllCoroutines();
+                break;
+            case Undo::Deactivate:
+                owner->SetActive(false);
+                break;
+            case Undo::Destroy:
+                Destroy(owner);
+                break;
+            case Undo::DestroyImmediate:
+                DestroyImmediate(owner);
+                break;
+        }
+        EXPECT_FALSE(freed) << "freed while its condition runs";
+        return c.answer;
+    };
+    h = host->StartCoroutine(WaitThenMark(&condition, &freed, &resumed));
+    ASSERT_TRUE(h.IsRunning());
+    Frames(1);
+    EXPECT_TRUE(freed) << "finished once the condition returned";
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(h.IsRunning());
+    Frames(2);
+    EXPECT_FALSE(resumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConditionUndoes,
+                         ::testing::Values(UndoCase{"StopHandleTrue", Undo::StopHandle, true},
+                                           UndoCase{"StopHandleFalse", Undo::StopHandle, false},
+                                           UndoCase{"StopAllTrue", Undo::StopAll, true},
+                                           UndoCase{"DeactivateTrue", Undo::Deactivate, true},
+                                           UndoCase{"DeactivateFalse", Undo::Deactivate, false},
+                                           UndoCase{"DestroyTrue", Undo::Destroy, true},
+                                           UndoCase{"DestroyImmediateTrue", Undo::DestroyImmediate, true},
+                                           UndoCase{"DestroyImmediateFalse", Undo::DestroyImmediate, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

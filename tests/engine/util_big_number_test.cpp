@@ -144,6 +144,43 @@ TEST(BigNumberArithmetic, ResultsAreNormalisedAndExact) {
     }
 }
 
+TEST(BigNumberArithmetic, WholeAmountsBelowTwoToThe53StayWhole) {
+    // Whole amounts of a thousand and more keep a fractional coefficient (1001 is 1.001 x 1000);
+    // their sums, differences and products are still exact whole numbers.
+    EXPECT_EQ((BigNumber(1001.0) - BigNumber(1000.0)).ToDouble(), 1.0);
+    EXPECT_EQ(BigNumber(1001.0).ToDouble(), 1001.0);
+    EXPECT_EQ((BigNumber(1234567.0) * BigNumber(3.0)).ToDouble(), 3703701.0);
+    EXPECT_EQ((BigNumber(4179.0) + BigNumber(27091.0)).ToDouble(), 31270.0);
+
+    uint64_t seed = 88172645463325252ull;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    int64_t expected = 0;
+    BigNumber n;
+    for (int step = 0; step < 20000; ++step) {
+        const int64_t size = step % 101 == 0 ? 900'000'000'000 : (step % 9 == 0 ? 40'000 : 9);
+        const int64_t amount = 1 + static_cast<int64_t>(next() % static_cast<uint64_t>(size));
+        if (expected < amount || next() % 3 == 0) {
+            n += BigNumber(static_cast<double>(amount));
+            expected += amount;
+        } else {
+            n -= BigNumber(static_cast<double>(amount));
+            expected -= amount;
+        }
+        ASSERT_EQ(n.ToDouble(), static_cast<double>(expected)) << "step " << step;
+        ASSERT_EQ(n, BigNumber(static_cast<double>(expected))) << "step " << step;
+    }
+    // Beyond 2^53 the numbers are approximate again, and still normalised.
+    BigNumber huge = BigNumber(9e15) + BigNumber(3e15);
+    EXPECT_NEAR(huge.ToDouble(), 1.2e16, 4);
+    EXPECT_GE(huge.coefficient, 1.0);
+    EXPECT_LT(huge.coefficient, 1000.0);
+}
+
 TEST(BigNumberArithmetic, CompoundOperatorsAndSigns) {
     BigNumber b(2, 1);
     b += 500.0;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/config/GameData.h"
@@ -95,6 +96,45 @@ TEST_F(EventBus, HandlerRemovingItselfRunsOnceForThisPostAndNotAfter) {
     bus->PostEvent(ID::FlashPlaces, {-1});
     EXPECT_EQ(l->calls, 1);
     EXPECT_EQ(m->calls, 2) << "the list is copied when the post begins";
+}
+
+TEST_F(EventBus, AHandlerRemovedOrRegisteredAgainDuringADeliveryMissesIt) {
+    // The first handler does what a refilled list does to its cells: it takes one listener off
+    // and puts another back, as if it were bound afresh.
+    auto* gone = Object::Create("gone")->AddComponent<Listener>();
+    auto* rebound = Object::Create("rebound")->AddComponent<Listener>();
+    auto* kept = Object::Create("kept")->AddComponent<Listener>();
+    int firsts = 0;
+    auto first = ActionHandler::Named(l, "first", [&](const ActionArgs&) {
+        if (++firsts > 1) return;
+        bus->RemoveEvent(ID::AdsTechUpgrade, gone->H());
+        bus->RemoveEvent(ID::AdsTechUpgrade, rebound->H());
+        bus->RegisterEvent(ID::AdsTechUpgrade, rebound->H());
+    });
+    bus->RegisterEvent(ID::AdsTechUpgrade, first)
+        ->RegisterEvent(ID::AdsTechUpgrade, gone->H())
+        ->RegisterEvent(ID::AdsTechUpgrade, rebound->H())
+        ->RegisterEvent(ID::AdsTechUpgrade, kept->H());
+    bus->PostEvent(ID::AdsTechUpgrade, {});
+    EXPECT_EQ(gone->calls, 0) << "removed before its turn";
+    EXPECT_EQ(rebound->calls, 0) << "its registration of this delivery was withdrawn";
+    EXPECT_EQ(kept->calls, 1);
+    bus->PostEvent(ID::AdsTechUpgrade, {});
+    EXPECT_EQ(gone->calls, 0);
+    EXPECT_EQ(rebound->calls, 1) << "the new registration hears the next post";
+    EXPECT_EQ(kept->calls, 2);
+
+    // A handler that stands twice and loses one occurrence during the delivery is called once.
+    auto* twice = Object::Create("twice")->AddComponent<Listener>();
+    bool drop = true;
+    auto dropper = ActionHandler::Named(l, "dropper", [&](const ActionArgs&) {
+        if (std::exchange(drop, false)) bus->RemoveEvent(ID::FlashPlaces, twice->H());
+    });
+    bus->RegisterEvent(ID::FlashPlaces, twice->H())
+        ->RegisterEvent(ID::FlashPlaces, dropper)
+        ->RegisterEvent(ID::FlashPlaces, twice->H());
+    bus->PostEvent(ID::FlashPlaces, {});
+    EXPECT_EQ(twice->calls, 1) << "the occurrence still standing ran before the removal";
 }
 
 TEST_F(EventBus, PostWithoutArrayReachesHandlersThatReadNothing) {
