@@ -29,9 +29,9 @@ for bin in harbour bench_window; do
     [ -x "$build/$bin" ] || { echo "window_cpu.sh: $build/$bin is missing: build the release preset" >&2; exit 1; }
 done
 
-# A display number nobody uses.
-display=""
-for n in $(seq 90 140); do
+# The display HARBOUR_DISPLAY names (":NN"), else a number nobody uses.
+display="${HARBOUR_DISPLAY:-}"
+[ -n "$display" ] || for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "window_cpu.sh: no free display" >&2; exit 1; }
@@ -61,11 +61,13 @@ redraw_switch=no
 
 echo "renderer: $renderer, display $display, ${seconds} s each; full-redraw switch: $redraw_switch"
 
-# A folder whose tutorial is over: a headless run taps the first talk's Skip.
+# A folder whose tutorial is over: a headless run taps the first talk's Skip, then claims the
+# starter gift that opens after it (or, where none opens, only skips).
 skipped_seed="$work/skipped-seed"
+printf 'wait 8\ntap @SkipBtn\nwait 2\ntap @ClaimBtn\nwait 3\n' >"$work/skip-claim.txt"
 printf 'wait 8\ntap @SkipBtn\nwait 3\n' >"$work/skip.txt"
-if ! "$build/harbour" --headless --frames 900 --script "$work/skip.txt" --data-dir "$skipped_seed" \
-    >"$work/skip.log" 2>&1; then
+skip_run() { rm -rf "$skipped_seed"; "$build/harbour" --headless --frames 900 --script "$1" --data-dir "$skipped_seed" >"$work/skip.log" 2>&1; }
+if ! skip_run "$work/skip-claim.txt" && ! skip_run "$work/skip.txt"; then
     echo "window_cpu.sh: the headless run that skips the tutorial failed:" >&2
     cat "$work/skip.log" >&2
     exit 1
