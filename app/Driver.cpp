@@ -194,7 +194,14 @@ bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
                 break;
             case K::Open:
                 if (UIManager* ui = UIManager::Instance()) {
-                    ui->ShowDialogByType(static_cast<GameData::E_Activity>(st.dialogType));
+                    const auto type = static_cast<GameData::E_Activity>(st.dialogType);
+                    // The rating prompt opens as the game opens it: the showing counted, and not
+                    // at all once the player has made their choice.
+                    if (type != GameData::E_Activity::PopupRate)
+                        ui->ShowDialogByType(type);
+                    else if (!ui->ShowPopupRateDialog())
+                        eng::log::Warning("[Script] line " + std::to_string(st.line) +
+                                          ": the rating prompt stays closed: the player has already chosen");
                 } else {
                     error = "line " + std::to_string(st.line) + ": no dialogs to open " + st.text + " in";
                     return false;

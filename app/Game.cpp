@@ -188,7 +188,7 @@ bool Boot(const BootOptions& options) {
     if (!options.dataDir.empty()) eng::paths::SetDataDir(options.dataDir);
     const std::string& dir = eng::paths::DataDir();
     eng::log::OpenFile(dir + "/harbour.log");
-    eng::log::Info("[Game] data folder " + dir);
+    eng::log::Announce("[Game] data folder " + dir + "; the full log is its harbour.log");
     if (options.clock) {
         // A fixed start that then moves with the frames, so a headless run is repeatable.
         g_clock = std::make_shared<eng::FakeWallClock>();

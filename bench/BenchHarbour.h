@@ -1,19 +1,13 @@
 #pragma once
-// Booting the real game headless for a benchmark: a data folder of its own and the run up to the
-// playable harbour. Shared by the harbour benchmark programs.
-#include <stdlib.h>
-
-#include <filesystem>
+// The real game booted headless for a benchmark, and the scenes the harbour benchmark programs
+// build in it.
 #include <string>
 
 #include "app/Game.h"
 #include "data/config/GameTables.h"
 #include "data/state/AccessData.h"
-#include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/PlayerManager.h"
-#include "engine/core/Scene.h"
-#include "framework/core/SceneLoading.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FarmManager.h"
@@ -22,64 +16,28 @@
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "harbour/ships/PlaneGo.h"
 #include "harbour/ships/RunSlotManager.h"
+#include "support/GameHarness.h"
 
 namespace bench {
 
-// 2027-01-04 09:00 UTC.
-constexpr long long kClock = 1798966800;
-
-// A temporary data folder, removed with its owner.
-class DataDir {
-  public:
-    DataDir() {
-        char pattern[] = "/tmp/harbour-bench-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) path_ = made;
-    }
-    ~DataDir() {
-        if (!path_.empty()) std::filesystem::remove_all(path_);
-    }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// Boots from the store in `dir` and runs until the harbour is in and the loading screen has gone.
-inline bool BootToHarbour(const std::string& dir, long long clock = kClock) {
-    CurrencyManager::ResetStaticsForPlayMode();
-    game::BootOptions o;
-    o.dataDir = dir;
-    o.clock = clock;
-    o.echoLog = false;
-    if (!game::Boot(o)) return false;
-    // A settled player: the tutorial is done before the main scene starts, so that its talk
-    // neither counts as an open dialog nor stands over the harbour.
-    AccessData::SetGuideStep(TalkGameData::E_TalkGroup::GuideDown, 1);
-    for (int i = 0; i < 60 * 20; ++i) {
-        game::Frame();
-        LoadingManager* l = LoadingManager::Instance();
-        if (eng::SceneManager::GetSceneByName("SceneGround").isLoaded() && (!l || !l->isLoading()) &&
-            SceneLoadingManager::Instance() && SceneLoadingManager::Instance()->pendingScene.empty())
-            return ParkingManager::Instance() != nullptr;
-    }
-    return false;
-}
-
-// The playable harbour in a fresh data folder, shut down with its owner.
+// The harbour as a returning player has it, booted by the tests' own harness (a data folder of its
+// own, a fixed clock, quiet simulated ads, the tutorial done and the start-up prompts closed), and
+// shut down with its owner. `tutorial` keeps the tutorial, as a brand-new player meets it.
 class BenchHarbour {
   public:
-    BenchHarbour() {
-        ok_ = !dir_.path().empty() && BootToHarbour(dir_.path());
-        for (int i = 0; ok_ && i < 120; ++i) game::Frame();  // the last fade
+    explicit BenchHarbour(bool tutorial = false) {
+        harness_.tutorial = tutorial;
+        ok_ = harness_.StartToSettledHarbour();
     }
-    ~BenchHarbour() { game::Shutdown(); }
+    ~BenchHarbour() { harness_.Stop(); }
+    BenchHarbour(const BenchHarbour&) = delete;
+    BenchHarbour& operator=(const BenchHarbour&) = delete;
     bool ok() const { return ok_ && ParkingManager::Instance() != nullptr; }
-    const std::string& dir() const { return dir_.path(); }
+    const std::string& dir() const { return harness_.dataDir(); }
+    GameHarness& harness() { return harness_; }
 
   private:
-    DataDir dir_;
+    GameHarness harness_;
     bool ok_ = false;
 };
 

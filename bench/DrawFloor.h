@@ -1,7 +1,8 @@
 #pragma once
 // The floor a drawing benchmark prints beside its own figure: the same frame drawn with SDL alone,
-// in the same process on the same surface, from pictures made beforehand at their drawn size, one
-// copy each (opaque ones unblended), after a plain clear.
+// in the same process on the same surface, after a plain clear, one plain call per command under
+// its clip: pictures made beforehand at their drawn size copied (opaque ones unblended), flat
+// rectangles (the dim under a dialog) filled, other flat shapes drawn as untextured triangles.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/Smoke.h"
 #include "engine/render/Render.h"
 #include "engine/render/sdl/SdlRender.h"
 
@@ -40,10 +42,26 @@ inline void DrawPlain(SDL_Renderer* r, const std::vector<eng::sdl::SdlRenderBack
     SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear.r * 255), static_cast<Uint8>(clear.g * 255),
                            static_cast<Uint8>(clear.b * 255), 255);
     SDL_RenderClear(r);
+    const eng::sdl::SdlRenderBackend::PlainCopy* last = nullptr;
     for (const auto& c : copies) {
-        SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
-        SDL_SetTextureAlphaMod(c.texture, c.mod.a);
-        SDL_RenderCopy(r, c.texture, nullptr, &c.dst);
+        const bool sameClip =
+            last ? last->clipped == c.clipped && (!c.clipped || SDL_RectEquals(&last->clip, &c.clip))
+                 : !c.clipped;
+        if (!sameClip) SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr);
+        last = &c;
+        if (c.texture) {
+            SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
+            SDL_SetTextureAlphaMod(c.texture, c.mod.a);
+            SDL_RenderCopy(r, c.texture, nullptr, &c.dst);
+        } else if (c.fill) {
+            SDL_SetRenderDrawBlendMode(r, c.mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, c.mod.r, c.mod.g, c.mod.b, c.mod.a);
+            SDL_RenderFillRect(r, &c.dst);
+        } else {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r, nullptr, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                               c.indices.data(), static_cast<int>(c.indices.size()));
+        }
     }
     SDL_RenderFlush(r);
 }
@@ -56,7 +74,7 @@ inline void ReportBesideTheFloor(benchmark::State& state, eng::sdl::SdlRenderBac
     const eng::DrawList& frame = eng::Render::lastFrame();
     const auto copies = backend.PlainCopies(frame);
     std::vector<double> plain;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < Count(100); ++i) {
         const auto start = Clock::now();
         DrawPlain(backend.renderer(), copies, frame.clearColor);
         plain.push_back(Ms(start));

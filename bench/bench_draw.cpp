@@ -14,6 +14,7 @@
 
 #include "bench/BenchHarbour.h"
 #include "bench/DrawFloor.h"
+#include "bench/Smoke.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
 #include "engine/render/Sprite.h"
@@ -43,7 +44,7 @@ void DrawnFrames(benchmark::State& state, Setup&& setup) {
             // Two frames make the pictures at their drawn size; two seconds more make those of
             // what moves (a ship's picture a pixel wider, or mirrored), as a player's first
             // seconds do.
-            for (int i = 0; i < 150; ++i) {
+            for (int i = 0; i < bench::Count(150, 2); ++i) {
                 game::Frame();
                 eng::Render::DrawFrame();
             }

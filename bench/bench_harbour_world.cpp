@@ -137,29 +137,26 @@ BENCHMARK(BM_ReturnAfterTwelveHours)->UseManualTime()->Unit(benchmark::kMillisec
 
 // From the boot until the harbour is playable and every saved drop is on the ground again.
 void BM_ColdLoadReshowingTheSavedDrops(benchmark::State& state) {
-    bench::DataDir dir;
-    {
-        const bool up = bench::BootToHarbour(dir.path());
-        const bool full = up && BuildFullHarbour();
-        eng::Engine::Quit();
-        game::Shutdown();
-        if (!full) {
-            state.SkipWithError("the full harbour could not be built");
-            return;
-        }
+    GameHarness harness;
+    const bool full = harness.StartToSettledHarbour() && BuildFullHarbour();
+    eng::Engine::Quit();
+    harness.Stop();
+    if (!full) {
+        state.SkipWithError("the full harbour could not be built");
+        return;
     }
     int64_t frames = 0;
     int shown = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const bool up = bench::BootToHarbour(dir.path());
+        const bool up = harness.StartToHarbour();
         FarmManager* farm = FarmManager::Instance();
         for (int i = 0; up && farm && i < 600 && (farm->IsSpawning() || farm->DropObjectCount() == 0); ++i)
             game::Frame();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         frames = eng::Time::frameCount();
         shown = farm ? farm->DropObjectCount() : 0;
-        game::Shutdown();
+        harness.Stop();
         if (!up || shown < FarmManager::FramDropItemMaxCount) {
             state.SkipWithError("the saved drops were not shown again");
             return;

@@ -1,6 +1,7 @@
 // The window as a player leaves it open: the process's CPU time over a stretch of wall time for a
 // still screen and for the fresh harbour, and the frames a second and resident memory of the full
-// harbour. Needs a display: bench/window_cpu.sh runs it under a virtual one (Xvfb).
+// harbour. Needs a display: bench/window_cpu.sh runs it under a virtual one (Xvfb); as a test it runs
+// on SDL's offscreen display.
 // HARBOUR_RENDERER=software|accelerated picks the window's renderer; HARBOUR_WINDOW_SECONDS the
 // stretch (30 by default).
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "bench/BenchHarbour.h"
+#include "bench/Smoke.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Render.h"
@@ -43,7 +45,7 @@ double ResidentMB() {
 
 double Seconds() {
     const char* s = std::getenv("HARBOUR_WINDOW_SECONDS");
-    return s ? std::atof(s) : 30.0;
+    return s ? std::atof(s) : bench::SmokeRun() ? 0.2 : 30.0;
 }
 
 eng::sdl::RendererChoice Renderer() {
@@ -56,7 +58,7 @@ eng::sdl::RendererChoice Renderer() {
 // Opens the window on what the scenes hold and measures a stretch of it after a few seconds of
 // settling.
 void Measure(benchmark::State& state, bool audio) {
-    const double settle = 3, stretch = Seconds();
+    const double settle = bench::SmokeRun() ? 0.2 : 3, stretch = Seconds();
     for (auto _ : state) {
         eng::sdl::WindowOptions o;
         o.audio = audio;

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/SoundController.h"
@@ -162,8 +163,8 @@ BoosterDialog* BuildBoosterDialog(eng::Object* layer) {
                             eng::TextAnchor::MiddleCenter, true);
     dialog->speedx3->SetText("x3");
     eng::Text* add = Label(f.body, "AddTime", "", {0.5f, 1}, {0, -610}, {400, 70}, 46, kInk);
-    add->SetText(
-        "+" + Utility::TimeRelate::RevertSecondToString(static_cast<int64_t>(BoosterDialog::MAX_BUY_TIME)));
+    add->SetText(eng::Concat(
+        "+", Utility::TimeRelate::RevertSecondToString(static_cast<int64_t>(BoosterDialog::MAX_BUY_TIME))));
 
     auto priceButton = [&](const char* name, float x, eng::Color color, const char* sprite,
                            const char* iconName, const char* atlas) {

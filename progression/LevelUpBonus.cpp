@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "engine/util/Random.h"
 #include "framework/core/Features.h"
 #include "framework/core/PoolManager.h"
@@ -67,7 +68,8 @@ void LevelUpBonus::ShowDialog(const DialogArgs& args) {
     }
     const bool berths = prev->park_place_max() < cur->park_place_max();
     SetShown(parkItem, berths);
-    if (berths) SetText(parkText, "+" + std::to_string(cur->park_place_max() - prev->park_place_max()));
+    if (berths)
+        SetText(parkText, eng::Concat("+", std::to_string(cur->park_place_max() - prev->park_place_max())));
 
     const bool slots = prev->slots() < cur->slots();
     SetShown(airlineItem, slots);
@@ -77,20 +79,20 @@ void LevelUpBonus::ShowDialog(const DialogArgs& args) {
             runSlots->SpawnASlot();
             runSlots->UpdateSlotStart();
         }
-        SetText(airlineText, "+" + std::to_string(cur->slots() - prev->slots()));
+        SetText(airlineText, eng::Concat("+", std::to_string(cur->slots() - prev->slots())));
     }
 
     const BigNumber coins = BigNumber::Parse(cur->coin_gift());
     SetShown(coinItem, coins > BigNumber(0));
-    if (coins > BigNumber(0)) SetText(coinTxt, "+" + ToStringWithComma(coins, false));
+    if (coins > BigNumber(0)) SetText(coinTxt, eng::Concat("+", ToStringWithComma(coins, false)));
 
     SetShown(rubyItem, cur->ruby() >= 1);
     if (cur->ruby() >= 1)
-        SetText(rubyTxt, "+" + Utility::ValueFormatRelate::ValueWithComma(cur->ruby(), false));
+        SetText(rubyTxt, eng::Concat("+", Utility::ValueFormatRelate::ValueWithComma(cur->ruby(), false)));
 
     const bool farm = prev->farm_count() < cur->farm_count();
     SetShown(farmItem, farm);
-    if (farm) SetText(farmText, "+" + std::to_string(cur->farm_count() - prev->farm_count()));
+    if (farm) SetText(farmText, eng::Concat("+", std::to_string(cur->farm_count() - prev->farm_count())));
     LayoutItems();
 
     for (int i = 0; i < kFireworks; ++i)

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "framework/core/Features.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
@@ -115,7 +116,7 @@ OfflineEarning* BuildOfflineEarning(eng::Object* layer) {
         ->SetRaycastTarget(false);
     Label(ad->gameObject(), "Times", "", {0, 0.5f}, {230, 0}, {180, 120}, 64, kWhite,
           eng::TextAnchor::MiddleCenter, true)
-        ->SetText("x" + std::to_string(OfflineEarning::kAdMultiplier));
+        ->SetText(eng::Concat("x", std::to_string(OfflineEarning::kAdMultiplier)));
     dialog->adClaimBtn = ad;
     return dialog;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "framework/core/Features.h"
 #include "framework/ui/BaseButton.h"
 #include "framework/ui/RecyclingListFeeder.h"
@@ -49,7 +50,8 @@ std::string TechPercent(int increase) {
     char buf[32];
     const float value = static_cast<float>(increase) / 10.f;
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return "+" + std::string(buf, ec == std::errc() ? end : buf) + "%";
+    return eng::Concat("+", std::string_view(buf, static_cast<size_t>((ec == std::errc() ? end : buf) - buf)),
+                       "%");
 }
 
 void TechItem::Awake() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "framework/core/Features.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
@@ -28,7 +29,7 @@ void TimePotionsGo::InitData() {
     // The bare rate of the level: neither the tech nor the booster counts here.
     goldCount = (earning ? earning->offlineEarning : EarningManager::ComputeOfflineEarning()) *
                 BigNumber(static_cast<double>(duration));
-    if (eng::Text* t = titleText.get()) t->SetText("+" + ToStringWithComma(goldCount, false));
+    if (eng::Text* t = titleText.get()) t->SetText(eng::Concat("+", ToStringWithComma(goldCount, false)));
     if (eng::Text* t = rubyCountText.get()) t->SetText(ToStringWithComma(rubyPrice, false));
 }
 

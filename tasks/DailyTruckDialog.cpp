@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "engine/util/Random.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
@@ -92,7 +93,7 @@ void TruckSourceItem::UpdateResourceState() {
     }
     if (priceText)
         priceText->SetText(ToStringWithComma(Truck::PriceOf(fishId, choice->count, choice->add), false));
-    if (addText) addText->SetText("+" + std::to_string(choice->add) + "%");
+    if (addText) addText->SetText(eng::Concat("+", std::to_string(choice->add), "%"));
     if (addBg) addBg->SetColor(choice->add < 50 ? greenBg : choice->add < 70 ? blueBg : purpleBg);
 }
 

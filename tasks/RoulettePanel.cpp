@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "framework/core/Features.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/SoundController.h"
@@ -61,8 +62,8 @@ void DropCell::InitData(const std::shared_ptr<C_Roulette>& drop) {
         dropImage->SetNativeSize();
     }
     if (countText)
-        countText->SetText(
-            "x" + Utility::ValueFormatRelate::ValueToString(static_cast<double>(drop->count()), false));
+        countText->SetText(eng::Concat(
+            "x", Utility::ValueFormatRelate::ValueToString(static_cast<double>(drop->count()), false)));
 }
 
 void DropCell::PlayShow() {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/util/BigNumber.h"
+#include "engine/util/Concat.h"
 
 using nlohmann::json;
 
@@ -74,11 +75,7 @@ std::string EnumRange() {
         if (start < -1) return;
         if (!out.empty()) out += ", ";
         out += std::to_string(start);
-        if (last != start) {
-            // Appended piece by piece: GCC's -Wrestrict misreads an inlined "-" + to_string().
-            out += '-';
-            out += std::to_string(last);
-        }
+        if (last != start) out += eng::Concat("-", std::to_string(last));
     };
     for (int v = -1; v <= 256; ++v) {
         if (!EnumName(static_cast<E>(v))) continue;

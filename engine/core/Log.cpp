@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace eng::log {
@@ -18,6 +19,8 @@ struct State {
     long limit = kDefaultFileLimit;
     Level minLevel = Level::Info;
     bool echo = true;
+    Level echoLevel = Level::Warning;
+    std::unordered_set<std::string> echoed;  // the texts the terminal has shown this run
     int nextSink = 1;
     std::map<int, Sink> sinks;
 };
@@ -54,21 +57,30 @@ const char* LevelName(Level level) {
     return "?";
 }
 
-void Write(Level level, std::string_view text) {
+namespace {
+void Emit(Level level, std::string_view text, bool announce) {
     State& s = S();
     std::vector<Sink> sinks;
     std::string line(text);
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (level < s.minLevel) return;
-        if (s.echo || s.file) {
+        if (level < s.minLevel && !announce) return;
+        // A warning repeated every frame would bury the terminal: each text shows there once.
+        if (s.echoed.size() > 4096) s.echoed.clear();
+        const bool echo = s.echo && (announce || (level >= s.echoLevel && s.echoed.insert(line).second));
+        if (echo || s.file) {
             auto now = std::chrono::system_clock::now();
             std::time_t t = std::chrono::system_clock::to_time_t(now);
             std::tm tm{};
             localtime_r(&t, &tm);
             char stamp[32];
             std::strftime(stamp, sizeof stamp, "%H:%M:%S", &tm);
-            if (s.echo) std::fprintf(stderr, "%s %-7s %s\n", stamp, LevelName(level), line.c_str());
+            if (echo) {
+                if (announce)
+                    std::fprintf(stderr, "%s\n", line.c_str());
+                else
+                    std::fprintf(stderr, "%s %-7s %s\n", stamp, LevelName(level), line.c_str());
+            }
             if (s.file) {
                 const int n = std::fprintf(s.file, "%s %-7s %s\n", stamp, LevelName(level), line.c_str());
                 std::fflush(s.file);
@@ -83,6 +95,11 @@ void Write(Level level, std::string_view text) {
     }
     for (auto& sink : sinks) sink(level, line);
 }
+}  // namespace
+
+void Write(Level level, std::string_view text) { Emit(level, text, false); }
+
+void Announce(std::string_view text) { Emit(Level::Info, text, true); }
 
 void OpenFile(const std::string& path) {
     State& s = S();
@@ -112,6 +129,12 @@ void SetMinLevel(Level level) {
 void SetEcho(bool echo) {
     std::lock_guard<std::mutex> lock(S().mutex);
     S().echo = echo;
+    S().echoed.clear();
+}
+
+void SetEchoLevel(Level level) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().echoLevel = level;
 }
 
 int AddSink(Sink sink) {

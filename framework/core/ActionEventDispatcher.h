@@ -52,14 +52,10 @@ using ActionHandler = Handler<const ActionArgs&>;
 
 class ActionEventDispatcher : public Singleton<ActionEventDispatcher> {
   public:
-    // Debug builds (and so the tests) refuse a post whose payload does not fit the layout its id
-    // declares (ActionPayloads): it is logged as an error, reaches no handler and throws
-    // std::invalid_argument to the poster.
-#ifdef NDEBUG
-    static inline bool checkPayloads = false;
-#else
+    // Every build refuses a post whose payload does not fit the layout its id declares
+    // (ActionPayloads): it is logged as an error, reaches no handler and throws
+    // std::invalid_argument to the poster. The check costs a few type comparisons a post.
     static inline bool checkPayloads = true;
-#endif
 
     ActionEventDispatcher* RegisterEvent(ActionEnums::ActionID actionID, const ActionHandler& action);
     ActionEventDispatcher* RemoveEvent(ActionEnums::ActionID actionID, const ActionHandler& action);

@@ -2,7 +2,7 @@
 // The payload each action id carries, as its posters and listeners agree on it: the type of each
 // element by position. A listener reads elements by position with a typed get, so a poster that
 // sends another type (an int where a float is read) is silently read as the fallback; the bus
-// refuses such a post in debug builds and tests (ActionEventDispatcher::checkPayloads) so that
+// refuses such a post in every build (ActionEventDispatcher::checkPayloads) so that
 // a split between two posters cannot come back unnoticed.
 #include <typeindex>
 #include <vector>

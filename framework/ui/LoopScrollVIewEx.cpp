@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/util/Concat.h"
 
 namespace {
 std::string Text(float v) {
@@ -16,8 +17,8 @@ std::string Text(float v) {
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     return buf;
 }
-std::string Text(eng::Vec2 v) { return "(" + Text(v.x) + ", " + Text(v.y) + ")"; }
-std::string Text(eng::Vec3 v) { return "(" + Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + ")"; }
+std::string Text(eng::Vec2 v) { return eng::Concat("(", Text(v.x), ", ", Text(v.y), ")"); }
+std::string Text(eng::Vec3 v) { return eng::Concat("(", Text(v.x), ", ", Text(v.y), ", ", Text(v.z), ")"); }
 // Screen points with y up, as the snapping rules read directions.
 eng::Vec2 Up(eng::Vec2 screen) { return eng::Screen::ToBottomLeft(screen); }
 }  // namespace

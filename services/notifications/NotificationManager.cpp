@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/store/Prefs.h"
+#include "engine/util/Concat.h"
 #include "engine/util/WallClock.h"
 #include "framework/core/Features.h"
 #include "services/notifications/NotificationTestMenu.h"
@@ -345,7 +346,7 @@ void NotificationManager::ScheduleTest(int id, float delaySeconds) {
 
 std::string NotificationManager::PreviewText(const NotificationItemConfig& item) const {
     const ResolvedText t = ResolveText(item);
-    return "[" + CurrentLangCode() + "] " + t.title + " | " + t.text;
+    return eng::Concat("[", CurrentLangCode(), "] ", t.title, " | ", t.text);
 }
 
 bool NotificationManager::HasImage(const NotificationItemConfig& item) {

@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/ToastPanel.h"
 #include "tests/data/StateFixture.h"
@@ -176,7 +177,7 @@ class ActivityTest : public statefixture::StateTest {
     std::vector<std::string> LogOf(E a) const {
         std::vector<std::string> out;
         for (const auto& entry : log)
-            if (entry.ends_with(" " + Name(a))) out.push_back(entry);
+            if (entry.ends_with(eng::Concat(" ", Name(a)))) out.push_back(entry);
         return out;
     }
     // The posts whose first argument is `a`.

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Concat.h"
 #include "engine/util/Random.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/UIManager.h"
@@ -287,7 +288,7 @@ TEST_F(DailyTruck, ChoiceCellsShowStockBonusAndEmptiness) {
         truck->GetTruckSourceItemByFishId(cell->fishId)->add = b.add;
         cell->UpdateResourceState();
         EXPECT_EQ(cell->addBg->color(), b.bg) << b.add;
-        EXPECT_EQ(cell->addText->text(), "+" + std::to_string(b.add) + "%");
+        EXPECT_EQ(cell->addText->text(), eng::Concat("+", std::to_string(b.add), "%"));
     }
 }
 

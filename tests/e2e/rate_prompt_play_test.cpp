@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/Script.h"
 #include "data/state/CurrencyManager.h"
 #include "engine/platform/Analytics.h"
 #include "engine/store/Prefs.h"
@@ -96,6 +97,23 @@ TEST_F(RatePromptInPlay, AHighRatingOpensTheStoreOnceAndEndsPromptingForGood) {
     EXPECT_FALSE(Shown());
     EXPECT_EQ(ShownCountOnDisk(), 1) << "a refused opening counts nothing";
     EXPECT_TRUE(opened->empty());
+}
+
+// A script's "open PopupRate" takes the game's own road: counted, and refused once chosen.
+TEST_F(RatePromptInPlay, TheScriptOpensThePromptAsTheGameDoes) {
+    std::string err;
+    const auto open = ParseScript("open PopupRate\nwait 0.3\n", err);
+    ASSERT_TRUE(open) << err;
+    ASSERT_TRUE(game::drive::RunScript(*open, err)) << err;
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(ShownCountOnDisk(), 1);
+    Press("NotNowBtn");
+    ASSERT_FALSE(Shown());
+
+    PopupRateDialog::SetShowRateLater(true);  // the player rated from a level-up's prompt
+    ASSERT_TRUE(game::drive::RunScript(*open, err)) << err;
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(ShownCountOnDisk(), 1);
 }
 
 TEST_F(RatePromptInPlay, LowRatingsAndNotNowLeavePromptingOpenAndEachOpeningCountsOnce) {

@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/util/Concat.h"
 #include "ui_helpers.h"
 
 using namespace eng;
@@ -100,7 +101,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOn) {
     std::vector<Toggle*> toggles;
     std::vector<int> changes(3, 0);
     for (int i = 0; i < 3; ++i) {
-        Object* o = MakeImage(canvas, "T" + std::to_string(i), {static_cast<float>(i) * 200, 0}, {100, 100});
+        Object* o = MakeImage(canvas, eng::Concat("T", std::to_string(i)), {static_cast<float>(i) * 200, 0},
+                              {100, 100});
         Object* check = MakeImage(o, "Check", {0, 0}, {50, 50});
         auto* t = o->AddComponent<Toggle>();
         t->SetGraphic(check->GetComponent<Image>());

@@ -1,4 +1,5 @@
 // Offscreen frames through the SDL backend: no display needed.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -263,6 +264,50 @@ TEST_F(OffscreenTest, ChineseAndJapaneseComeFromTheCjkFallback) {
     EXPECT_GT(latin, 100);
     EXPECT_LT(latin, 200);
     EXPECT_GT(raw->MeasureText("Гавань", 40), 80);
+}
+
+// The floor a drawing benchmark prints must draw what the frame draws: the dim under a dialog as a
+// blended fill, other flat shapes as triangles, and each command under its clip.
+TEST_F(OffscreenTest, TheRawFloorOfAFrameKeepsItsFlatShapesAndClips) {
+    Object* canvas = CreateUIObject("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    Object* dim = CreateUIObject("Dim", canvas);
+    RectOf(dim)->SetAnchorMin({0, 0});
+    RectOf(dim)->SetAnchorMax({1, 1});
+    RectOf(dim)->SetSizeDelta({0, 0});
+    dim->AddComponent<Image>()->SetColor({0, 0, 0, 0.5f});
+    Object* window = CreateUIObject("Window", canvas);
+    RectOf(window)->SetSizeDelta({400, 200});
+    window->AddComponent<RectMask2D>();
+    Object* inside = CreateUIObject("Inside", window);
+    RectOf(inside)->SetSizeDelta({800, 800});
+    inside->AddComponent<Image>()->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    Render::DrawFrame();
+    Render::DrawFrame();  // pictures are made on their second frame
+
+    auto* sdlBackend = dynamic_cast<sdl::SdlRenderBackend*>(raw);
+    ASSERT_NE(sdlBackend, nullptr);
+    const auto copies = sdlBackend->PlainCopies(Render::lastFrame());
+    ASSERT_EQ(copies.size(), 2u);
+    const auto& fill = copies[0];
+    EXPECT_TRUE(fill.fill);
+    EXPECT_EQ(fill.texture, nullptr);
+    EXPECT_EQ(fill.mod.a, 128);
+    EXPECT_EQ(fill.dst.w, kW);
+    EXPECT_EQ(fill.dst.h, kH);
+    EXPECT_FALSE(fill.clipped);
+    const auto& coin = copies[1];
+    EXPECT_NE(coin.texture, nullptr);
+    ASSERT_TRUE(coin.clipped);
+    const ClipRect mask = ScreenRectOf(window);
+    EXPECT_NEAR(coin.clip.x, mask.x0, 1);
+    EXPECT_NEAR(coin.clip.y, mask.y0, 1);
+    EXPECT_NEAR(coin.clip.w, mask.x1 - mask.x0, 1);
+    EXPECT_NEAR(coin.clip.h, mask.y1 - mask.y0, 1);
+    EXPECT_GT(coin.dst.w, coin.clip.w) << "the picture is larger than its clip";
+    for (const auto& c : copies)
+        if (c.owned) SDL_DestroyTexture(c.texture);
 }
 
 TEST_F(OffscreenTest, RenderOffscreenWritesAScreenshotAndRestoresTheBackend) {

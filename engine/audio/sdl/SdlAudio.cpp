@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -108,10 +111,36 @@ class MixerBackend : public AudioBackend {
 
 bool g_open = false;
 
+// ALSA prints its own complaints (a machine without a sound card gets eight lines of them) straight
+// to the terminal when SDL opens it. They go to the log file instead: the library SDL loads is
+// loaded here first, and its error handler set, before SDL looks for a device.
+void AlsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    log::Info(std::string("[Audio] ALSA ") + (function ? function : "") + ": " + text +
+              (err ? std::string(" (") + std::strerror(err < 0 ? -err : err) + ")" : std::string()) + " at " +
+              (file ? file : "?") + ":" + std::to_string(line));
+}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept open for SDL
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaToLog);
+}
+
 }  // namespace
 
 bool InstallAudio() {
     if (g_open) return true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::Warning(std::string("[Audio] no audio: ") + SDL_GetError());
         return false;

@@ -235,6 +235,11 @@ void SdlRenderBackend::DrawText(const TextRun& run) {
     SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
+namespace {
+bool SameColor(const SDL_Color& a, const SDL_Color& b);
+bool Upright(const SDL_Vertex* v, const std::vector<int>& idx, size_t count);
+}  // namespace
+
 std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const DrawList& frame) {
     std::vector<PlainCopy> out;
     for (size_t i = firstDrawn_; i < items_.size(); ++i) {
@@ -264,6 +269,37 @@ std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const Dra
                      static_cast<int>(std::lround(p[2].x - p[0].x)),
                      static_cast<int>(std::lround(p[2].y - p[0].y))};
             c.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+        } else if (it.how == Item::How::Mesh && !it.texture) {
+            const DrawCommand& cmd = *it.cmd;
+            uint32_t lo = UINT32_MAX, hi = 0;
+            for (uint32_t k = 0; k < cmd.indexCount; ++k) {
+                lo = std::min(lo, frame.indices[cmd.firstIndex + k]);
+                hi = std::max(hi, frame.indices[cmd.firstIndex + k]);
+            }
+            if (lo > hi) continue;
+            idx_.resize(cmd.indexCount);
+            for (uint32_t k = 0; k < cmd.indexCount; ++k)
+                idx_[k] = static_cast<int>(frame.indices[cmd.firstIndex + k] - lo);
+            const SDL_Vertex* v = verts_.data() + lo;
+            bool oneColour = true;
+            for (uint32_t k = 1; k <= hi - lo; ++k)
+                oneColour = oneColour && SameColor(v[k].color, v[0].color);
+            if (oneColour && cmd.indexCount == 6 && Upright(v, idx_, cmd.indexCount)) {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (uint32_t k = 0; k <= hi - lo; ++k) {
+                    x0 = std::min(x0, v[k].position.x);
+                    y0 = std::min(y0, v[k].position.y);
+                    x1 = std::max(x1, v[k].position.x);
+                    y1 = std::max(y1, v[k].position.y);
+                }
+                c.fill = true;
+                c.dst = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                         static_cast<int>(y1 - y0)};
+                c.mod = v[0].color;
+            } else {
+                c.vertices.assign(v, v + (hi - lo + 1));
+                c.indices = idx_;
+            }
         } else if (it.how == Item::How::Mesh && it.cmd->sprite) {
             const DrawCommand& cmd = *it.cmd;
             uint32_t lo = UINT32_MAX, hi = 0;
@@ -290,7 +326,15 @@ std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const Dra
                 c.owned = c.texture != nullptr;
             }
         }
-        if (c.texture) out.push_back(c);
+        if (!c.texture && !c.fill && c.indices.empty()) continue;
+        if (it.cmd->clip >= 0) {
+            const ClipRect& r = frame.clips[static_cast<size_t>(it.cmd->clip)];
+            c.clipped = true;
+            c.clip = {static_cast<int>(std::floor(r.x0)), static_cast<int>(std::floor(r.y0)),
+                      std::max(0, static_cast<int>(std::ceil(r.x1 - r.x0))),
+                      std::max(0, static_cast<int>(std::ceil(r.y1 - r.y0)))};
+        }
+        out.push_back(std::move(c));
     }
     return out;
 }

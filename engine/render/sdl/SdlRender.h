@@ -111,14 +111,21 @@ class SdlRenderBackend : public RenderBackend {
     const Stats& lastStats() const { return stats_; }
     // What the last frame drew, in order.
     const std::vector<Item>& lastItems() const { return items_; }
-    // The last frame `frame` as one copy per command it drew, each from a picture at its drawn
-    // size: what a program drawing the same list with SDL alone from pictures made beforehand
-    // would copy (a benchmark's floor). Textures marked owned are the caller's to destroy.
+    // The last frame `frame` as one plain SDL call per command it drew, under the command's clip:
+    // a copy of a picture made beforehand at its drawn size, or for a flat shape a fill of its
+    // rectangle (one colour, one upright quad) or else its triangles untextured. What a program
+    // drawing the same list with SDL alone would do (a benchmark's floor). Textures marked owned
+    // are the caller's to destroy.
     struct PlainCopy {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // null for a flat shape
         SDL_Rect dst{};
-        SDL_Color mod{255, 255, 255, 255};
+        SDL_Color mod{255, 255, 255, 255};  // the fill colour of a flat rectangle
         bool owned = false;
+        bool fill = false;                 // a flat rectangle filled over dst
+        std::vector<SDL_Vertex> vertices;  // a flat shape of other triangles
+        std::vector<int> indices;
+        bool clipped = false;
+        SDL_Rect clip{};
     };
     std::vector<PlainCopy> PlainCopies(const DrawList& frame);
 
