@@ -282,16 +282,12 @@ void MergeItemGo::MoveToPlace(MergePlaceGo* newPlace) {
     eng::Tweens::LocalMove(transform(), {0, 0, 0}, distance / kGlideSpeed).SetEase(eng::Ease::Linear);
 }
 
-void MergeItemGo::MergeItem(MergePlaceGo* target) {
+void MergeItemGo::MergeItem(MergePlaceGo* target, int level) {
     if (!target) return;
-    target->HideItemGo();
-    TreasureManager* m = Board();
-    const int level = target->GetMergePlaceObj();
-    if (level == TreasureManager::EmptyItem || !m) return;
-    target->SetIsEmpty();
-    if (MergePlaceGo* own = holdPlace.get()) own->SetIsEmpty();
-    m->UpdateMergePlaceObject(target->index, level + 1);
-    if (TreasureDialog* d = ParentDialog.get()) d->CheckAndSpawnPlace(target, 0);
+    target->RemoveItemGo();
+    TreasureDialog* d = ParentDialog.get();
+    eng::Destroy(gameObject());
+    if (d) d->SpawnItemGo(target, level, 0);
 }
 
 void MergeItemGo::MoveToPool() {
@@ -398,7 +394,8 @@ void TreasureDialog::OnDisable() {
     if (eng::Button* b = octopusArm.get()) b->onClick.RemoveListener(armListener_);
     if (eng::Button* b = autoMergeBtn.get()) b->onClick.RemoveListener(autoListener_);
     if (eng::Button* b = deleteBtn.get()) b->onClick.RemoveListener(binListener_);
-    // The merge delay and the auto-merge stop with the dialog: nothing was written for them yet.
+    // The merge delay and the auto-merge's show stop with the dialog: nothing was written for the
+    // former yet, and the whole auto-merge was written when it was paid for.
     StopAllCoroutines();
     ClearMergePlaceParent();
 }
@@ -458,9 +455,13 @@ void TreasureDialog::ClearMergePlaceParent() {
 }
 
 void TreasureDialog::CheckAndSpawnPlace(MergePlaceGo* place, int idx) {
-    if (!place || !itemTemplate || !place->childHold) return;
+    if (!place) return;
     const int level = place->GetMergePlaceObj();
-    if (level == TreasureManager::EmptyItem) return;
+    if (level != TreasureManager::EmptyItem) SpawnItemGo(place, level, idx);
+}
+
+void TreasureDialog::SpawnItemGo(MergePlaceGo* place, int level, int idx) {
+    if (!place || !itemTemplate || !place->childHold) return;
     eng::Object* o = eng::Object::Instantiate(itemTemplate.get(), place->childHold->transform());
     o->SetActive(true);
     o->transform()->SetLocalScale({1, 1, 1});
@@ -584,8 +585,10 @@ void TreasureDialog::AutoMerge() {
         if (gameObject()->activeInHierarchy()) StartCoroutine(ClearMergingNextFrame());
         return;
     }
+    // The whole merge is written in this frame, with the price: from here the passes only show it.
     autoMergePasses = 0;
-    StartCoroutine(AutoMergeRoutine());
+    TreasureManager* m = Board();
+    StartCoroutine(AutoMergeRoutine(m ? m->AutoMergeBoard() : TreasureManager::AutoMergePlan{}));
 }
 
 eng::Routine TreasureDialog::ClearMergingNextFrame() {
@@ -593,34 +596,38 @@ eng::Routine TreasureDialog::ClearMergingNextFrame() {
     isMerging = false;
 }
 
-eng::Routine TreasureDialog::AutoMergeRoutine() {
-    for (;;) {
+eng::Routine TreasureDialog::AutoMergeRoutine(TreasureManager::AutoMergePlan plan) {
+    for (size_t pass = 0;; ++pass) {
         ++autoMergePasses;
         merged = false;
         itemsToRemove.clear();
-        const std::vector<MergeItemGo*> items = GetNotEmptyPlace();
-        std::vector<int> levels;
-        for (MergeItemGo* item : items) levels.push_back(item->itemIndex);
-        std::vector<std::pair<eng::Ref<MergeItemGo>, eng::Ref<MergeItemGo>>> pairs;
-        for (auto [p, q] : TreasureManager::AutoMergePairs(levels)) {
-            itemsToRemove.push_back(p);
-            itemsToRemove.push_back(q);
+        const std::vector<TreasureManager::AutoMergeJoin> joins =
+            pass < plan.size() ? plan[pass] : std::vector<TreasureManager::AutoMergeJoin>{};
+        for (const auto& join : joins) {
+            itemsToRemove.push_back(join.from);
+            itemsToRemove.push_back(join.onto);
             merged = true;
-            pairs.emplace_back(items[static_cast<size_t>(p)], items[static_cast<size_t>(q)]);
         }
-        for (auto& [pRef, qRef] : pairs) {
-            MergeItemGo* p = pRef.get();
-            MergeItemGo* q = qRef.get();
-            if (!p || !q) continue;
-            // The move runs on frame time like the wait; whatever is left of it is finished
-            // before the join. (The wait carries no state of its own: a predicate holding
-            // captures did not outlive its suspension safely.)
-            eng::Tweens::Move(p->transform(), q->transform()->position(), kAutoMoveSeconds);
-            co_await eng::WaitForSeconds(kAutoMoveSeconds);
-            if (MergeItemGo* moving = pRef.get()) eng::Tweens::Kill(moving->transform(), true);
-            p = pRef.get();
-            q = qRef.get();
-            if (p && q) p->MergeItem(q->holdPlace.get());
+        for (const auto& join : joins) {
+            MergePlaceGo* from = PlaceOf(join.from);
+            MergePlaceGo* onto = PlaceOf(join.onto);
+            eng::Ref<MergeItemGo> pRef(from ? from->GetItemGo() : nullptr);
+            eng::Ref<MergeItemGo> qRef(onto ? onto->GetItemGo() : nullptr);
+            if (MergeItemGo* p = pRef.get(); p && qRef.get()) {
+                // The move runs on frame time like the wait; whatever is left of it is finished
+                // before the join. (The wait carries no state of its own: a predicate holding
+                // captures did not outlive its suspension safely.)
+                eng::Tweens::Move(p->transform(), qRef->transform()->position(), kAutoMoveSeconds);
+                co_await eng::WaitForSeconds(kAutoMoveSeconds);
+                if (MergeItemGo* moving = pRef.get()) eng::Tweens::Kill(moving->transform(), true);
+            }
+            if (MergeItemGo* p = pRef.get())
+                p->MergeItem(PlaceOf(join.onto), join.level);
+            else if (MergePlaceGo* target = PlaceOf(join.onto)) {
+                // Nothing to move (the screen missed an item): the place shows the join all the same.
+                target->RemoveItemGo();
+                SpawnItemGo(target, join.level, 0);
+            }
         }
         co_await eng::WaitForSeconds(kPassWait);
         co_await eng::WaitForEndOfFrame();

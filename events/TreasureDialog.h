@@ -6,8 +6,9 @@
 //
 // Two locks keep the board consistent while things are under way: the two items of a pending
 // merge cannot be dragged, take no drop and start no auto-merge until the merge is done; and while
-// an auto-merge runs nothing can be dragged or dropped and the octopus-arm button does nothing.
-// Both lift when the dialog closes.
+// an auto-merge is shown nothing can be dragged or dropped and the octopus-arm button does
+// nothing. Both lift when the dialog closes. An auto-merge is stored whole in the frame it is paid
+// for; its passes on the screen only show what the board already holds.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/input/EventSystem.h"
+#include "events/TreasureManager.h"
 
 namespace eng {
 class Button;
@@ -80,8 +82,9 @@ class MergeItemGo : public eng::Cloneable<MergeItemGo>,
     void Drop();
 
     void MoveToPlace(MergePlaceGo* newPlace);
-    // The auto-merge's join onto `target` (already moved onto it).
-    void MergeItem(MergePlaceGo* target);
+    // Shows the auto-merge's join onto `target` (this item already moved onto it): both items go
+    // and `target` shows `level`. The board record already holds the join.
+    void MergeItem(MergePlaceGo* target, int level);
     void MoveToPool();
 
   private:
@@ -131,11 +134,11 @@ class TreasureDialog : public BaseActivityDialog {
     eng::Ref<eng::Button> octopusArm;
     eng::Ref<eng::Text> octopusArmText;
     bool isMerging = false;
-    std::vector<int> itemsToRemove;
+    std::vector<int> itemsToRemove;  // the places joined in the pass being shown
     bool merged = false;
     bool isAnimPlay = false;
     std::vector<eng::Ref<MergePlaceGo>> mergePlaceGoList;
-    // Auto-merge passes run so far (the last one found no pair).
+    // Auto-merge passes shown so far (the last one found no pair).
     int autoMergePasses = 0;
 
     void OnEnable() override;
@@ -147,6 +150,8 @@ class TreasureDialog : public BaseActivityDialog {
     void InitMergePlace();
     void ClearMergePlaceParent();
     void CheckAndSpawnPlace(MergePlaceGo* place, int idx);
+    // An item widget of `level` on `place`, dropping in after idx steps (0: standing at once).
+    void SpawnItemGo(MergePlaceGo* place, int level, int idx);
     void ShowDeleteToast();
     MergePlaceGo* GetNearestPlace(eng::Vec3 position) const;
     std::vector<MergePlaceGo*> GetPlaceItemById(int itemId, int placeIndex) const;
@@ -169,7 +174,7 @@ class TreasureDialog : public BaseActivityDialog {
 
   private:
     eng::Routine SpawnAItem(float delay, eng::Ref<MergePlaceGo> target, eng::Ref<MergeItemGo> item);
-    eng::Routine AutoMergeRoutine();
+    eng::Routine AutoMergeRoutine(TreasureManager::AutoMergePlan plan);
     eng::Routine ClearMergingNextFrame();
     bool poolsRegistered_ = false;
     int autoListener_ = 0, armListener_ = 0, binListener_ = 0;

@@ -171,6 +171,31 @@ std::vector<std::pair<int, int>> TreasureManager::AutoMergePairs(const std::vect
     return pairs;
 }
 
+TreasureManager::AutoMergePlan TreasureManager::AutoMergeBoard() {
+    AutoMergePlan plan;
+    for (;;) {
+        std::vector<User_MergePlaceObject*> items;
+        std::vector<int> levels;
+        for (const PlacePtr& p : saveUser_Treasure.UserMergePlaceObjectList)
+            if (p->itemId != EmptyItem) {
+                items.push_back(p.get());
+                levels.push_back(p->itemId);
+            }
+        const auto pairs = AutoMergePairs(levels);
+        if (pairs.empty()) break;
+        auto& pass = plan.emplace_back();
+        for (auto [p, q] : pairs) {
+            User_MergePlaceObject* from = items[static_cast<size_t>(p)];
+            User_MergePlaceObject* onto = items[static_cast<size_t>(q)];
+            onto->itemId = levels[static_cast<size_t>(q)] + 1;
+            from->itemId = EmptyItem;
+            pass.push_back({from->id, onto->id, onto->itemId});
+        }
+    }
+    SaveData();
+    return plan;
+}
+
 HARBOUR_FEATURE(TreasureManager) {
     features::AddManager<TreasureManager>("TreasureManager", features::Where::State,
                                           features::startup::Treasure, &TreasureManager::InitData);

@@ -84,6 +84,23 @@ class TreasureManager : public Singleton<TreasureManager> {
     // one still free.
     static std::vector<std::pair<int, int>> AutoMergePairs(const std::vector<int>& levels);
 
+    // One join of an auto-merge: the item on place `from` moves onto place `onto`, which then
+    // holds `level`; `from` is left empty.
+    struct AutoMergeJoin {
+        int from = 0;
+        int onto = 0;
+        int level = 0;
+    };
+    // The joins of each pass that found a pair, in order (the closing pass that finds none is not
+    // listed).
+    using AutoMergePlan = std::vector<std::vector<AutoMergeJoin>>;
+    // Carries out the whole auto-merge on the stored board at once, every pass, and writes the
+    // board it leaves in one save; the board screen then only shows the joins returned. Called in
+    // the frame the auto-merge is paid for, so that the price and the merged board are committed
+    // together or not at all: a game killed or paused, or a screen closed, while the joins are
+    // still being shown has the whole merge on its board.
+    AutoMergePlan AutoMergeBoard();
+
     // The board screen's bin: it punches when an item is sold.
     eng::Ref<eng::Transform> deleteBin;
     SaveUser_Treasure saveUser_Treasure;

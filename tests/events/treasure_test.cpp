@@ -296,6 +296,48 @@ TEST_F(TreasureTest, AutoMergeJoinsPairsPassAfterPass) {
     EXPECT_EQ(Levels(), (std::map<int, int>{{0, 13}, {2, 3}}));
 }
 
+// The auto-merge is paid for and stored whole in the same frame; the passes on the screen only
+// show it. Closed at any moment of the show, the screen leaves the whole merge on the board (and
+// in the store), and opens again on it.
+TEST_F(TreasureTest, ClosingTheScreenWhileAnAutoMergeIsShownLeavesTheWholeMerge) {
+    // 1, 1, 2, 2, 2 take four passes (about 0.9 s): close in the tap's frame, within the first
+    // move, between the first pass's joins, in the second pass, in the closing pass.
+    for (double closeAfter : {0.0, 0.05, 0.15, 0.4, 0.75}) {
+        SCOPED_TRACE(closeAfter);
+        CurrencyManager::EarnCurrency(CfgGameData::E_Currency::Ruby, 5);
+        const double rubies = Rubies();
+        Open({{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}});
+        dialog->AutoMerge();
+        ASSERT_TRUE(dialog->isMerging);
+        EXPECT_EQ(Levels(), (std::map<int, int>{{0, 4}})) << "stored in the tap's frame";
+        RunFor(closeAfter);
+        ASSERT_TRUE(dialog->isMerging) << "still showing";
+        if (closeAfter == 0.4) {
+            // The screen shows the first pass done while the board already holds the last.
+            std::map<int, int> shown;
+            for (MergeItemGo* item : dialog->GetNotEmptyPlace())
+                shown[item->holdPlace->index] = item->itemIndex;
+            EXPECT_EQ(shown, (std::map<int, int>{{0, 2}, {2, 2}, {3, 3}}));
+        }
+        dialog->gameObject()->SetActive(false);
+        RunFor(1.0);
+        EXPECT_FALSE(dialog->isMerging);
+        EXPECT_EQ(rubies - Rubies(), 5);
+        // What the store holds, read back.
+        board->saveUser_Treasure = {};
+        board->LoadData();
+        EXPECT_EQ(Levels(), (std::map<int, int>{{0, 4}}));
+        dialog->gameObject()->SetActive(true);
+        dialog->ShowDialog({});
+        const std::vector<MergeItemGo*> shown = dialog->GetNotEmptyPlace();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->holdPlace.get(), Place(0));
+        EXPECT_EQ(shown[0]->itemIndex, 4);
+        dialog->gameObject()->SetActive(false);
+        Frame(0);
+    }
+}
+
 TEST_F(TreasureTest, AutoMergeShortOfRubiesChangesNothingButStillSounds) {
     CurrencyManager::saveUserCurrency.Ruby = eng::BigNumber(4);
     Open({{0, 1}, {1, 1}});
