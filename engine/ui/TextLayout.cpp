@@ -34,14 +34,16 @@ struct Token {
     float width = 0;
 };
 
-// A word wider than the line (a file path, say) would run out of its box: it breaks where it
-// must, after a '/', '-', '.' or '_' where it can.
+// A word wider than the line (a file path, say) would run out of its box: it breaks after a '/',
+// '-', '.' or '_' where it can, and where it must between two of those. A word with none of them
+// (a plain word of a label) stays whole, so that a label too small for it shows as too small.
 std::vector<Token> SplitLongWords(std::vector<Token> tokens, float fontSize, float wrapWidth,
                                   RenderBackend& metrics) {
     std::vector<Token> out;
     out.reserve(tokens.size());
     for (Token& t : tokens) {
-        if (t.kind != TokenKind::Word || t.width <= wrapWidth + 0.01f) {
+        if (t.kind != TokenKind::Word || t.width <= wrapWidth + 0.01f ||
+            t.text.find_first_of("/-._") == std::string::npos) {
             out.push_back(std::move(t));
             continue;
         }

@@ -84,12 +84,16 @@ TEST_F(TextTest, AWordWiderThanTheLineBreaksAfterASlashOrWhereItMust) {
     EXPECT_EQ(l.lines[3].runs[0].text, "secure.db");
     for (const auto& line : l.lines) EXPECT_LE(line.width, 100.f);
 
+    // A long name with a dot breaks where it must; a plain word of a label stays whole.
+    Text* name = MakeText("abcdefghijklmnopqrstuvwxyz.db", {100, 400});
+    name->SetFontSize(20);
+    const TextLayoutResult& w = name->Layout();
+    ASSERT_EQ(w.lines.size(), 4u);
+    EXPECT_EQ(w.lines[0].runs[0].text, "abcdefghi");
+    EXPECT_EQ(w.lines[2].runs[0].text, "stuvwxyz.");
     Text* word = MakeText("abcdefghijklmnopqrstuvwxyz", {100, 400});
     word->SetFontSize(20);
-    const TextLayoutResult& w = word->Layout();
-    ASSERT_EQ(w.lines.size(), 3u);
-    EXPECT_EQ(w.lines[0].runs[0].text, "abcdefghi");
-    EXPECT_EQ(w.lines[2].runs[0].text, "stuvwxyz");
+    EXPECT_EQ(word->Layout().lines.size(), 1u);
 }
 
 TEST_F(TextTest, ColourTagsSplitRunsAndDoNotCount) {

@@ -269,6 +269,10 @@ std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const Dra
                      static_cast<int>(std::lround(p[2].x - p[0].x)),
                      static_cast<int>(std::lround(p[2].y - p[0].y))};
             c.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+        } else if (it.how == Item::How::Fill) {
+            c.fill = true;
+            c.dst = it.dst;
+            c.mod = it.mod;
         } else if (it.how == Item::How::Mesh && !it.texture) {
             const DrawCommand& cmd = *it.cmd;
             uint32_t lo = UINT32_MAX, hi = 0;
