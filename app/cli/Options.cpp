@@ -50,6 +50,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             return &args[++i];
         };
+        // A value that must be one of two words.
+        auto either = [&](const char* one, const char* other) -> const std::string* {
+            const std::string what = std::string(one) + " or " + other;
+            const std::string* v = value(what.c_str());
+            if (v && *v != one && *v != other) {
+                error = a + " needs " + what + ", not '" + *v + "'";
+                return nullptr;
+            }
+            return v;
+        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -94,20 +104,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.script = *v;
         } else if (a == "--renderer") {
-            const std::string* v = value("software or accelerated");
+            const std::string* v = either("software", "accelerated");
             if (!v) return std::nullopt;
-            if (*v != "software" && *v != "accelerated") {
-                error = "--renderer needs software or accelerated, not '" + *v + "'";
-                return std::nullopt;
-            }
             o.renderer = *v;
         } else if (a == "--redraw") {
-            const std::string* v = value("changed or full");
+            const std::string* v = either("changed", "full");
             if (!v) return std::nullopt;
-            if (*v != "changed" && *v != "full") {
-                error = "--redraw needs changed or full, not '" + *v + "'";
-                return std::nullopt;
-            }
             o.redrawChanged = *v == "changed";
         } else if (a == "--ads") {
             const std::string* v = value("fill, failure or none");

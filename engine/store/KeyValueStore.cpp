@@ -466,16 +466,6 @@ sqlite3* OpenForRows(const std::string& path, const std::string& tag, std::strin
     return nullptr;
 }
 
-// Moves `path` and its write-ahead files to `to`; false when the main file could not be moved.
-bool MoveWithSideFiles(const std::string& path, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::rename(path, to, ec);
-    if (ec) return false;
-    for (const char* side : {"-wal", "-shm"})
-        if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, to + side, ec);
-    return true;
-}
-
 void RemoveWithSideFiles(const std::string& path) {
     std::error_code ec;
     for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(path + side, ec);
@@ -619,6 +609,15 @@ bool KeyValueStore::Save() {
     for (const auto& id : s.dirty) s.unreadable.erase(id);
     s.dirty.clear();
     s.wipe = false;
+    return true;
+}
+
+bool MoveWithSideFiles(const std::string& path, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(path, to, ec);
+    if (ec) return false;
+    for (const char* side : {"-wal", "-shm"})
+        if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, to + side, ec);
     return true;
 }
 

@@ -164,4 +164,8 @@ class KeyValueStore {
     std::unique_ptr<Impl> impl_;
 };
 
+// Moves a database file and its write-ahead files (`-wal`, `-shm`) to `to`; false when the main
+// file could not be moved.
+bool MoveWithSideFiles(const std::string& path, const std::string& to);
+
 }  // namespace eng

@@ -164,16 +164,6 @@ bool HoldsRows(const std::string& dbPath) {
     return rows;
 }
 
-// Moves `path` and its write-ahead files to `aside`; false when the main file could not be moved.
-bool MoveFileAside(const std::string& path, const std::string& aside) {
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) return false;
-    for (const char* side : {"-wal", "-shm"})
-        if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, aside + side, ec);
-    return true;
-}
-
 }  // namespace
 
 SecurePrefs::SecurePrefs() : KeyValueStore("[SecurePrefs]") {}
@@ -221,7 +211,7 @@ bool SecurePrefs::Open(const std::string& dbPath, const std::string& keyPath, bo
             // A save that existed (its key did) but is now empty: the player is told, not greeted
             // by a new game without a word.
             const std::string aside = AsideName(dbPath, "corrupt");
-            if (MoveFileAside(dbPath, aside)) {
+            if (MoveWithSideFiles(dbPath, aside)) {
                 log::Error(tag() + " " + dbPath + " was empty; kept as " + aside + " and started a new one");
                 AddNotice({StoreNotice::Kind::Damaged, dbPath + " was empty", aside});
             }
@@ -269,7 +259,7 @@ bool SecurePrefs::StartOver(const std::string& dbPath, const std::string& keyPat
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(keyAside, ec)))
         keyAside = AsideName(keyPath, "keylost");
-    if (!MoveFileAside(dbPath, dbAside)) {
+    if (!MoveWithSideFiles(dbPath, dbAside)) {
         log::Error(tag() + " the key file " + keyPath + " " + why + ", and " + dbPath +
                    " cannot be moved aside; the secure store stays in memory");
         return false;

@@ -4,9 +4,6 @@
 // time, sometimes after the app went to the background; the parent starts the game again on what
 // was left and reads the wallet, the stock and the wheel.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "data/state/CurrencyManager.h"
 #include "data/state/GoodsManager.h"
@@ -64,28 +61,25 @@ TEST_P(LuckySpinKill, AfterTheRestartThePriceAndThePrizeAgree) {
     const double price = 11 - before.left;
     h.Stop();
 
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (!h.StartToSettledHarbour()) _exit(2);
-        UIManager::Instance()->ShowRouletteDialog();
-        eng::Object* o = eng::Object::Find("RoulettePanel");
-        RoulettePanel* panel = o ? o->GetComponent<RoulettePanel>() : nullptr;
-        if (!panel) _exit(3);
-        if (m.ad)
-            ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsLuckySpinComplete,
-                                                    ActionArgs{});
-        else if (!panel->rubyBtn->Click())
-            _exit(4);
-        if (!panel->isRunning) _exit(5);
-        if (m.seconds > 0) game::drive::Wait(m.seconds);
-        if (m.pause) game::drive::Pause();
-        raise(SIGKILL);
-        _exit(6);
-    }
     int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped early: " << status;
+    const bool killed = h.RunKilledChild(
+        [&] {
+            UIManager::Instance()->ShowRouletteDialog();
+            eng::Object* o = eng::Object::Find("RoulettePanel");
+            RoulettePanel* panel = o ? o->GetComponent<RoulettePanel>() : nullptr;
+            if (!panel) return 3;
+            if (m.ad)
+                ActionManagerExtension::PostActionEvent(nullptr, ActionEnums::ActionID::AdsLuckySpinComplete,
+                                                        ActionArgs{});
+            else if (!panel->rubyBtn->Click())
+                return 4;
+            if (!panel->isRunning) return 5;
+            if (m.seconds > 0) game::drive::Wait(m.seconds);
+            if (m.pause) game::drive::Pause();
+            return 0;
+        },
+        &status);
+    ASSERT_TRUE(killed) << "the child stopped early: " << status;
 
     ASSERT_TRUE(h.Restart(60));
     const Holdings after = Read();

@@ -5,9 +5,6 @@
 // background or the board screen was closed; the parent starts the game again on what was left
 // and reads the wallet and the stored board.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 
@@ -77,29 +74,26 @@ TEST_P(TreasureAutoMergeKill, AfterTheRestartThePriceAndTheBoardAgree) {
     const double rubies = Rubies();
     h.Stop();
 
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (!h.StartToSettledHarbour()) _exit(2);
-        UIManager::Instance()->ShowTreasureDialog();
-        game::drive::Wait(0.3);
-        auto* dialog = UIManager::Instance()->GetActiveDialogByType<TreasureDialog>(E::Treasure);
-        if (!dialog || !dialog->gameObject()->activeInHierarchy()) _exit(3);
-        if (!dialog->autoMergeBtn->Click()) _exit(4);
-        if (!dialog->isMerging) _exit(5);
-        if (m.seconds > 0) game::drive::Wait(m.seconds);
-        if (!m.close && m.seconds < 2.0 && !dialog->isMerging) _exit(6);  // the show still runs
-        if (m.pause) game::drive::Pause();
-        if (m.close) {
-            UIManager::Instance()->CloseAllDialog();
-            game::drive::Wait(1.5);
-        }
-        raise(SIGKILL);
-        _exit(7);
-    }
     int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped early: " << status;
+    const bool killed = h.RunKilledChild(
+        [&] {
+            UIManager::Instance()->ShowTreasureDialog();
+            game::drive::Wait(0.3);
+            auto* dialog = UIManager::Instance()->GetActiveDialogByType<TreasureDialog>(E::Treasure);
+            if (!dialog || !dialog->gameObject()->activeInHierarchy()) return 3;
+            if (!dialog->autoMergeBtn->Click()) return 4;
+            if (!dialog->isMerging) return 5;
+            if (m.seconds > 0) game::drive::Wait(m.seconds);
+            if (!m.close && m.seconds < 2.0 && !dialog->isMerging) return 6;  // the show still runs
+            if (m.pause) game::drive::Pause();
+            if (m.close) {
+                UIManager::Instance()->CloseAllDialog();
+                game::drive::Wait(1.5);
+            }
+            return 0;
+        },
+        &status);
+    ASSERT_TRUE(killed) << "the child stopped early: " << status;
 
     ASSERT_TRUE(h.Restart(60));
     if (m.paid) {

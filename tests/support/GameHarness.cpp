@@ -1,5 +1,9 @@
 #include "support/GameHarness.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "data/state/AccessData.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -56,6 +60,21 @@ void GameHarness::Stop() {
     elapsed_ += eng::Time::realtimeSinceStartup();
     game::Shutdown();
     running_ = false;
+}
+
+bool GameHarness::RunKilledChild(const std::function<int()>& play, int* status) {
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (!StartToSettledHarbour()) _exit(2);
+        if (const int stopped = play()) _exit(stopped);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (status) *status = st;
+    return WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL;
 }
 
 bool GameHarness::Restart(double away) {

@@ -32,6 +32,12 @@ class GameHarness {
     // Stops and starts again from the same store, the wall clock moved on by `away` seconds.
     bool Restart(double away = 0);
 
+    // In a forked child: starts to a settled harbour on this store, runs `play` and dies of
+    // SIGKILL, as a phone kills a backgrounded game. `play` answers 0 to go on to the kill, or an
+    // exit status that says where it stopped. Call it while stopped; answers whether the child
+    // died of the kill (else `status` is its wait status).
+    bool RunKilledChild(const std::function<int()>& play, int* status = nullptr);
+
     const std::string& dataDir() const { return dir_.path(); }
 
     // The simulated advertising and consent services of the current run: installed fresh at each

@@ -1089,6 +1089,16 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
     }
     bool queued = true;  // SDL has drawing queued that must land before pictures drawn straight in
     int clip = -2;
+    // Drawing straight into the target: what SDL has queued lands first; gives the part of the
+    // target within `limit` (a rectangle of the viewport).
+    auto straightInto = [&](const SDL_Rect& limit) {
+        if (queued) SDL_RenderFlush(renderer_);
+        queued = false;
+        SDL_Rect r = limit;
+        r.x += vx_;
+        r.y += vy_;
+        return Intersection(r, {0, 0, target->w, target->h});
+    };
     for (size_t i = first; i < items_.size(); ++i) {
         const Item& it = items_[i];
         if (it.how == Item::How::Skip) {
@@ -1124,12 +1134,7 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Text: {
                 ++stats_.texts;
                 if (it.glyphs && target) {
-                    if (queued) SDL_RenderFlush(renderer_);
-                    queued = false;
-                    SDL_Rect r = Intersection(clipOf(clip), it.dst);
-                    r.x += vx_;
-                    r.y += vy_;
-                    r = Intersection(r, {0, 0, target->w, target->h});
+                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
                     if (!Empty(r))
                         BlitCoverage(it.glyphs, it.dst.w, vx_ + it.dst.x, vy_ + it.dst.y, it.mod, target, r);
                     break;
@@ -1148,12 +1153,7 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Fill: {
                 ++stats_.fills;
                 if (target) {
-                    if (queued) SDL_RenderFlush(renderer_);
-                    queued = false;
-                    SDL_Rect r = Intersection(clipOf(clip), it.dst);
-                    r.x += vx_;
-                    r.y += vy_;
-                    r = Intersection(r, {0, 0, target->w, target->h});
+                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
                     if (Empty(r)) break;
                     const Uint32 px = Argb(it.mod);
                     const bool lock = SDL_MUSTLOCK(target);
@@ -1183,14 +1183,7 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Picture:
                 ++stats_.pictures;
                 if (it.spans && target) {
-                    // What SDL has queued goes first.
-                    if (queued) SDL_RenderFlush(renderer_);
-                    queued = false;
-                    SDL_Rect r = clipOf(clip);
-                    r.x += vx_;
-                    r.y += vy_;
-                    r = Intersection(r, {0, 0, target->w, target->h});
-                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, r);
+                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, straightInto(clipOf(clip)));
                     break;
                 }
                 if (!it.texture) break;
