@@ -184,15 +184,19 @@ const DrawList& Render::BuildFrame() {
     }
     std::sort(items.begin(), items.end(), WorldLess);
     for (const WorldItem& it : items) {
-        if (it.drawable)
+        if (it.drawable) {
+            list.source = it.drawable->gameObject();
             it.drawable->Emit(list, view, it.clip);
-        else if (it.text)
+        } else if (it.text) {
+            list.source = it.text->gameObject();
             it.text->EmitWorldLabel(list, view, it.clip);
-        else
+        } else {
             it.canvas->Emit(list, view);
+        }
     }
     std::stable_sort(screenCanvases.begin(), screenCanvases.end(), Canvas::DrawsBefore);
     for (const Canvas* c : screenCanvases) c->Emit(list, view);
+    list.source = nullptr;
     const auto overlays = st.overlays;  // an overlay may remove itself while drawing
     for (const auto& [id, draw] : overlays) draw(list);
     return list;
