@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
@@ -59,15 +60,24 @@ const Renderer2D* LabelHost(const Text* t) {
     return nullptr;
 }
 
+// The live component of exactly class T on an object. Each drawable of every frame looks at all
+// the objects above it: a type compare costs a fraction of a failing dynamic_cast.
+template <class T>
+const T* LiveOn(const Object* o) {
+    for (const auto& c : o->components())
+        if (typeid(*c) == typeid(T) && c->isActiveAndEnabled()) return static_cast<const T*>(c.get());
+    return nullptr;
+}
+
 // The nearest sorting group and the sprite masks above a drawable.
 void Ancestors(const Object* o, const SortingGroup*& group, std::vector<const SpriteMask*>* masks) {
     group = nullptr;
     for (Transform* t = o->transform(); t; t = t->parent()) {
         Object* a = t->gameObject();
-        if (!group)
-            if (auto* g = a->GetComponent<SortingGroup>(); g && g->isActiveAndEnabled()) group = g;
+        if (!group) group = LiveOn<SortingGroup>(a);
         if (masks)
-            if (auto* m = a->GetComponent<SpriteMask>(); m && m->isActiveAndEnabled()) masks->push_back(m);
+            if (auto* m = LiveOn<SpriteMask>(a)) masks->push_back(m);
+        if (group && !masks) break;
     }
 }
 }  // namespace

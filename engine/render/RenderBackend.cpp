@@ -101,40 +101,38 @@ bool SameClip(const ClipRect& a, const ClipRect& b) {
 }
 }  // namespace
 
+bool DrawList::SameCommand(const DrawCommand& a, const DrawList& o, const DrawCommand& b) const {
+    if (a.kind != b.kind || a.grey != b.grey || a.sprite != b.sprite || a.indexCount != b.indexCount ||
+        (a.clip < 0) != (b.clip < 0))
+        return false;
+    if (a.clip >= 0 && !SameClip(clips[static_cast<size_t>(a.clip)], o.clips[static_cast<size_t>(b.clip)]))
+        return false;
+    if (a.kind == DrawCommand::Kind::Text) {
+        const TextRun &x = texts[static_cast<size_t>(a.text)], &y = o.texts[static_cast<size_t>(b.text)];
+        if (x.text != y.text || x.fontSize != y.fontSize || !SameColor(x.color, y.color)) return false;
+        for (int k = 0; k < 4; ++k)
+            if (x.corners[k].x != y.corners[k].x || x.corners[k].y != y.corners[k].y) return false;
+        return true;
+    }
+    // Vertices are numbered from the command's first one, so the same mesh has the same indices
+    // less that offset: a mesh before it that changed shape shifts it without changing it.
+    const uint32_t da = a.firstIndex, db = b.firstIndex;
+    const uint32_t ba = a.indexCount ? indices[da] : 0, bb = b.indexCount ? o.indices[db] : 0;
+    for (uint32_t k = 0; k < a.indexCount; ++k) {
+        const uint32_t ia = indices[da + k], ib = o.indices[db + k];
+        if (ia - ba != ib - bb || !SameVertex(vertices[ia], o.vertices[ib])) return false;
+    }
+    return true;
+}
+
 DrawList::Change DrawList::ChangeFrom(const DrawList& o) const {
     if (width != o.width || height != o.height || !SameColor(clearColor, o.clearColor) ||
         commands.size() != o.commands.size())
         return Change::Other;
-    // Commands compared by what they draw, wherever their vertices sit in the list: an ambient
-    // mesh that changed shape shifts those after it without changing them.
-    auto same = [&](const DrawCommand& a, const DrawCommand& b) {
-        if (a.kind != b.kind || a.grey != b.grey || a.sprite != b.sprite || a.indexCount != b.indexCount ||
-            (a.clip < 0) != (b.clip < 0))
-            return false;
-        if (a.clip >= 0 &&
-            !SameClip(clips[static_cast<size_t>(a.clip)], o.clips[static_cast<size_t>(b.clip)]))
-            return false;
-        if (a.kind == DrawCommand::Kind::Text) {
-            const TextRun &x = texts[static_cast<size_t>(a.text)], &y = o.texts[static_cast<size_t>(b.text)];
-            if (x.text != y.text || x.fontSize != y.fontSize || !SameColor(x.color, y.color)) return false;
-            for (int k = 0; k < 4; ++k)
-                if (x.corners[k].x != y.corners[k].x || x.corners[k].y != y.corners[k].y) return false;
-            return true;
-        }
-        const uint32_t da = a.firstIndex, db = b.firstIndex;
-        // Vertices are numbered from the command's first one, so the same mesh has the same
-        // indices less that offset.
-        const uint32_t ba = a.indexCount ? indices[da] : 0, bb = b.indexCount ? o.indices[db] : 0;
-        for (uint32_t k = 0; k < a.indexCount; ++k) {
-            const uint32_t ia = indices[da + k], ib = o.indices[db + k];
-            if (ia - ba != ib - bb || !SameVertex(vertices[ia], o.vertices[ib])) return false;
-        }
-        return true;
-    };
     Change change = Change::None;
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand &a = commands[i], &b = o.commands[i];
-        if (same(a, b)) continue;
+        if (SameCommand(a, o, b)) continue;
         if (!a.source || a.source != b.source || !AmbientMotion::Covers(a.source)) return Change::Other;
         change = Change::AmbientOnly;
     }

@@ -82,6 +82,9 @@ class DrawList {
     // object ambient), or otherwise.
     enum class Change { None, AmbientOnly, Other };
     Change ChangeFrom(const DrawList& before) const;
+    // Whether command `a` of this frame draws what command `b` of `other` drew: the same kind,
+    // picture, look, clip rectangle and vertices (wherever they sit in each list) or text.
+    bool SameCommand(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
     // The screen bounds of a command (mesh or text), for tests that look for what was drawn.
     ClipRect Bounds(const DrawCommand& cmd) const;
 };
