@@ -404,9 +404,6 @@ bool MakeOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-// The widest run that pixels a little apart are merged into (a longer opaque run is a plain copy).
-constexpr int kMergedRun = 64;
-
 // The runs of a picture, row by row.
 std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
     auto sp = std::make_unique<SdlRenderBackend::Spans>();
@@ -433,20 +430,6 @@ std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
                 const Uint32 b = row[e] >> 24;
                 if (b == 0 || (b != 0xFF) != blend) break;
                 ++e;
-            }
-            // Runs close together go as one blended run: blending an opaque pixel gives it exactly
-            // and a transparent one leaves the target exactly as it was, so the pixels are the
-            // same, and a small picture's row (an edge, the inside, an edge) costs one pass
-            // rather than three.
-            const size_t rowStart = sp->rows.back();
-            if (sp->runs.size() > rowStart) {
-                auto& last = sp->runs.back();
-                if (e - last.x <= kMergedRun) {
-                    last.n = static_cast<uint16_t>(e - last.x);
-                    last.blend = true;
-                    x = e;
-                    continue;
-                }
             }
             sp->runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e - x), blend});
             x = e;
