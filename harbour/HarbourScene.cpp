@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Animating.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -144,7 +145,8 @@ Object* BuildBerthTemplate() {
     start->SetActive(false);
     Object* arrow = Child("AutoGoArrow", berth, {0, 0.45f, 0});
     AddSprite(arrow, "Sprites/UI/berth_guide_arrow", "Ground", 6, {0.3f, 0.3f});
-    // It bobs while it points at the berth.
+    // It bobs while it points at the berth, as decoration.
+    arrow->AddComponent<eng::AmbientMotion>();
     auto* bob = arrow->AddComponent<PositionShaker>();
     bob->shakeEnd = {0, 0.08f, 0};
     bob->shakeSpeed = 2.5f;
@@ -213,6 +215,7 @@ void BuildSeaLife() {
         Object* o = Object::Create("Wave");
         o->transform()->SetPosition(w.at);
         AddSprite(o, w.sprite, "Ground", -8, {w.width, w.width * 0.35f}, {1, 1, 1, 0.55f});
+        o->AddComponent<eng::AmbientMotion>();
         auto* move = o->AddComponent<WaveMoveAni>();
         move->speed = w.speed;
         move->distance = w.distance;
@@ -228,6 +231,7 @@ void BuildSeaLife() {
         Object* o = Object::Create("SwimmingFish");
         o->transform()->SetPosition(f.at);
         AddSprite(o, f.sprite, "Ground", -7, {0.5f, 0.3f}, {0.03f, 0.15f, 0.3f, 0.3f});
+        o->AddComponent<eng::AmbientMotion>();
         auto* swim = o->AddComponent<FishMoveAni>();
         swim->speed = f.speed;
         swim->distance = f.distance;

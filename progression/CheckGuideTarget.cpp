@@ -1,5 +1,6 @@
 #include "progression/CheckGuideTarget.h"
 
+#include "engine/render/Animating.h"
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 
@@ -31,6 +32,8 @@ eng::Routine CheckGuideTarget::Run(bool late) {
     if (!berth) co_return;
     const eng::Vec3 at = berth->transform()->position();
     hand->transform()->SetPosition(at);
+    // Its loop points the way; it is decoration, as far as the frame rate goes.
+    hand->GetOrAddComponent<eng::AmbientMotion>();
     if (eng::Object* ring = circleGo.get()) ring->transform()->SetPosition(at);
     eng::Transform* t = hand->transform();
     const auto ease = eng::Ease::InOutCubic;

@@ -3,6 +3,7 @@
 #include "data/state/ActivityManager.h"
 #include "data/state/FuncOpenManager.h"
 #include "data/state/StateKeys.h"
+#include "engine/render/Animating.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -86,6 +87,7 @@ void FuncOpenUI::SetNewImg() {
     eng::Tweens::Complete(t);
     if (FuncOpenManager::GetFuncStateByType(dialogType) == FuncOpenManager::kNew) {
         mark->SetActive(true);
+        mark->GetOrAddComponent<eng::AmbientMotion>();  // its endless pulse is decoration
         eng::Tweens::PunchScale(t, {0.25f, 0.25f, 1.f}, 0.5f, 10, 1.f).SetDelay(1.f).SetLoops(-1);
     } else {
         mark->SetActive(false);

@@ -14,12 +14,19 @@ bool FramePacer::Turn(double realSeconds, double idleSeconds, bool redraw) {
     ++turns_;
     Time::AddIdleTime(idleSeconds);
     Engine::Step(realSeconds);
+    sinceDrawn_ += realSeconds;
     const DrawList& frame = Render::BuildFrame();
-    changing_ = !haveLast_ || !frame.SameAs(last_);
-    if (!changing_ && !redraw) return false;
+    const DrawList::Change change = haveLast_ ? frame.ChangeFrom(last_) : DrawList::Change::Other;
+    changing_ = change != DrawList::Change::None;
+    ambientOnly_ = change == DrawList::Change::AmbientOnly;
+    if (!redraw) {
+        if (!changing_) return false;
+        if (ambientOnly_ && sinceDrawn_ < kAmbientFrameSeconds) return false;
+    }
     Render::backend().Render(frame);
     last_ = frame;
     haveLast_ = true;
+    sinceDrawn_ = 0;
     ++drawn_;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
@@ -59,15 +60,24 @@ const Renderer2D* LabelHost(const Text* t) {
     return nullptr;
 }
 
+// The live component of exactly class T on an object. Each drawable of every frame looks at all
+// the objects above it: a type compare costs a fraction of a failing dynamic_cast.
+template <class T>
+const T* LiveOn(const Object* o) {
+    for (const auto& c : o->components())
+        if (typeid(*c) == typeid(T) && c->isActiveAndEnabled()) return static_cast<const T*>(c.get());
+    return nullptr;
+}
+
 // The nearest sorting group and the sprite masks above a drawable.
 void Ancestors(const Object* o, const SortingGroup*& group, std::vector<const SpriteMask*>* masks) {
     group = nullptr;
     for (Transform* t = o->transform(); t; t = t->parent()) {
         Object* a = t->gameObject();
-        if (!group)
-            if (auto* g = a->GetComponent<SortingGroup>(); g && g->isActiveAndEnabled()) group = g;
+        if (!group) group = LiveOn<SortingGroup>(a);
         if (masks)
-            if (auto* m = a->GetComponent<SpriteMask>(); m && m->isActiveAndEnabled()) masks->push_back(m);
+            if (auto* m = LiveOn<SpriteMask>(a)) masks->push_back(m);
+        if (group && !masks) break;
     }
 }
 }  // namespace
@@ -184,15 +194,19 @@ const DrawList& Render::BuildFrame() {
     }
     std::sort(items.begin(), items.end(), WorldLess);
     for (const WorldItem& it : items) {
-        if (it.drawable)
+        if (it.drawable) {
+            list.source = it.drawable->gameObject();
             it.drawable->Emit(list, view, it.clip);
-        else if (it.text)
+        } else if (it.text) {
+            list.source = it.text->gameObject();
             it.text->EmitWorldLabel(list, view, it.clip);
-        else
+        } else {
             it.canvas->Emit(list, view);
+        }
     }
     std::stable_sort(screenCanvases.begin(), screenCanvases.end(), Canvas::DrawsBefore);
     for (const Canvas* c : screenCanvases) c->Emit(list, view);
+    list.source = nullptr;
     const auto overlays = st.overlays;  // an overlay may remove itself while drawing
     for (const auto& [id, draw] : overlays) draw(list);
     return list;

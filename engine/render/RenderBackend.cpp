@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/Animating.h"
+
 namespace eng {
 
 void DrawList::Clear() {
+    source = nullptr;
     vertices.clear();
     indices.clear();
     commands.clear();
@@ -21,6 +24,7 @@ DrawCommand& DrawList::BeginMesh(const Sprite* sprite, bool grey, int clip, uint
     cmd.grey = grey;
     cmd.clip = clip;
     cmd.firstIndex = static_cast<uint32_t>(indices.size());
+    cmd.source = source;
     commands.push_back(cmd);
     return commands.back();
 }
@@ -37,6 +41,7 @@ void DrawList::AddText(TextRun run, int clip) {
     cmd.kind = DrawCommand::Kind::Text;
     cmd.text = static_cast<int>(texts.size());
     cmd.clip = clip;
+    cmd.source = source;
     texts.push_back(std::move(run));
     commands.push_back(cmd);
 }
@@ -81,6 +86,57 @@ bool DrawList::SameAs(const DrawList& o) const {
         if (a.x0 != b.x0 || a.y0 != b.y0 || a.x1 != b.x1 || a.y1 != b.y1) return false;
     }
     return true;
+}
+
+namespace {
+bool SameColor(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool SameVertex(const Vertex& a, const Vertex& b) {
+    return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y &&
+           SameColor(a.color, b.color);
+}
+bool SameClip(const ClipRect& a, const ClipRect& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+}  // namespace
+
+bool DrawList::SameCommand(const DrawCommand& a, const DrawList& o, const DrawCommand& b) const {
+    if (a.kind != b.kind || a.grey != b.grey || a.sprite != b.sprite || a.indexCount != b.indexCount ||
+        (a.clip < 0) != (b.clip < 0))
+        return false;
+    if (a.clip >= 0 && !SameClip(clips[static_cast<size_t>(a.clip)], o.clips[static_cast<size_t>(b.clip)]))
+        return false;
+    if (a.kind == DrawCommand::Kind::Text) {
+        const TextRun &x = texts[static_cast<size_t>(a.text)], &y = o.texts[static_cast<size_t>(b.text)];
+        if (x.text != y.text || x.fontSize != y.fontSize || !SameColor(x.color, y.color)) return false;
+        for (int k = 0; k < 4; ++k)
+            if (x.corners[k].x != y.corners[k].x || x.corners[k].y != y.corners[k].y) return false;
+        return true;
+    }
+    // Vertices are numbered from the command's first one, so the same mesh has the same indices
+    // less that offset: a mesh before it that changed shape shifts it without changing it.
+    const uint32_t da = a.firstIndex, db = b.firstIndex;
+    const uint32_t ba = a.indexCount ? indices[da] : 0, bb = b.indexCount ? o.indices[db] : 0;
+    for (uint32_t k = 0; k < a.indexCount; ++k) {
+        const uint32_t ia = indices[da + k], ib = o.indices[db + k];
+        if (ia - ba != ib - bb || !SameVertex(vertices[ia], o.vertices[ib])) return false;
+    }
+    return true;
+}
+
+DrawList::Change DrawList::ChangeFrom(const DrawList& o) const {
+    if (width != o.width || height != o.height || !SameColor(clearColor, o.clearColor) ||
+        commands.size() != o.commands.size())
+        return Change::Other;
+    Change change = Change::None;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand &a = commands[i], &b = o.commands[i];
+        if (SameCommand(a, o, b)) continue;
+        if (!a.source || a.source != b.source || !AmbientMotion::Covers(a.source)) return Change::Other;
+        change = Change::AmbientOnly;
+    }
+    return change;
 }
 
 ClipRect DrawList::Bounds(const DrawCommand& cmd) const {

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Object;
 class Sprite;
 
 struct Vertex {
@@ -50,6 +51,9 @@ struct DrawCommand {
     uint32_t firstIndex = 0, indexCount = 0;  // mesh triangles (indices into vertices)
     int text = -1;                            // index into texts
     int clip = -1;                            // index into clips, -1 for none
+    // The object whose component drew it (null for overlays). Not part of the picture; in a kept
+    // frame it may name an object that is gone, so only the current frame's is ever followed.
+    const Object* source = nullptr;
 };
 
 class DrawList {
@@ -61,6 +65,8 @@ class DrawList {
     std::vector<ClipRect> clips;
     int width = 0, height = 0;  // output size in pixels
     Color clearColor{0, 0, 0, 1};
+    // Stamped on the commands begun from now on (the frame builder sets it per drawable).
+    const Object* source = nullptr;
 
     void Clear();
     // Starts a mesh command; vertices and indices appended until the next command belong to it.
@@ -71,6 +77,14 @@ class DrawList {
     int AddClip(const ClipRect& c);
     // True when both frames would draw the same picture.
     bool SameAs(const DrawList& o) const;
+    // How this frame's picture differs from an earlier one: not at all, only in what ambient
+    // objects draw (each command in the same place of the list, drawn by the same object, and that
+    // object ambient), or otherwise.
+    enum class Change { None, AmbientOnly, Other };
+    Change ChangeFrom(const DrawList& before) const;
+    // Whether command `a` of this frame draws what command `b` of `other` drew: the same kind,
+    // picture, look, clip rectangle and vertices (wherever they sit in each list) or text.
+    bool SameCommand(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
     // The screen bounds of a command (mesh or text), for tests that look for what was drawn.
     ClipRect Bounds(const DrawCommand& cmd) const;
 };

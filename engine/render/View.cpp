@@ -32,8 +32,9 @@ bool Affine::Invert(Affine& out) const {
 
 Affine Affine::Local(const Transform* t) {
     Vec3 s = t->localScale();
-    float ang = t->localEulerAngles().z * kDegToRad;
-    float cs = std::cos(ang), sn = std::sin(ang);
+    // Most transforms are not turned: no trigonometry for them.
+    const float ang = t->localEulerAngles().z * kDegToRad;
+    const float cs = ang == 0 ? 1.f : std::cos(ang), sn = ang == 0 ? 0.f : std::sin(ang);
     Affine m;
     m.a = cs * s.x;
     m.b = sn * s.x;

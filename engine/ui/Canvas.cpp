@@ -259,6 +259,7 @@ void Canvas::Emit(DrawList& list, const View& view) const {
         ctx.alpha = st.alpha;
         ctx.clip = st.clipIndex;
         ctx.pixelsPerLocalUnit = std::sqrt(st.world.a * st.world.a + st.world.b * st.world.b) * ppu;
+        list.source = g->gameObject();
         g->Emit(ctx);
     });
 }

@@ -8,6 +8,7 @@
 #include "data/state/PlayerManager.h"
 #include "data/state/StateOutlets.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Animating.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Prefs.h"
@@ -236,7 +237,9 @@ eng::Object* PlaneBoxManager::BuildBoxTemplate() {
         r->SetSize(size);
         return r;
     };
+    // The picture's wobble and the shine are decoration.
     eng::Object* image = eng::Object::Create("BoxImage", o);
+    image->AddComponent<eng::AmbientMotion>();
     box->spriteRenderer =
         eng::Ref<eng::SpriteRenderer>(sprite(image, "Sprites/Goods/gift_box_big", 2, {0.7f, 0.7f}));
     // The shine sweeps across the offer boxes, clipped to the box.
@@ -244,6 +247,7 @@ eng::Object* PlaneBoxManager::BuildBoxTemplate() {
     mask->AddComponent<eng::SpriteMask>()->SetSize({0.7f, 0.7f});
     box->lightMask = eng::Ref<eng::Object>(mask);
     eng::Object* shine = eng::Object::Create("LightImage", mask);
+    shine->AddComponent<eng::AmbientMotion>();
     sprite(shine, "Sprites/UI/box_shine", 3, {0.3f, 0.8f})
         ->SetMaskInteraction(eng::SpriteMaskInteraction::VisibleInsideMask);
     box->LightImage = eng::Ref<eng::Object>(shine);

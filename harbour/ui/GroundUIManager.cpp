@@ -11,6 +11,7 @@
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Animating.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -147,6 +148,7 @@ BottomBarView* BottomBarView::Build(eng::Object* canvas) {
     // The arrow bobs over the buy button while it points at it.
     eng::Object* arrow = Place(bar, "buyBtnArrow", {0, 0}, {387, kHeight + 40}, {88, 88});
     AddImage(arrow, kGold, "buy_arrow")->SetRaycastTarget(false);
+    arrow->AddComponent<eng::AmbientMotion>();
     eng::Tweens::LocalMoveY(arrow->transform(), 18, 0.45f)
         .SetRelative()
         .SetEase(eng::Ease::InOutSine)

@@ -9,6 +9,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/render/Animating.h"
 #include "engine/render/FramePacer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -138,6 +139,66 @@ TEST_F(RenderPacing, EachChangeDrawsTheFramesItNeeds) {
     Input::InjectPointerUp(ScreenAt({0, -400}));
     EXPECT_EQ(Run(2), 1);
     EXPECT_EQ(captionText->text(), "tapped");
+}
+
+// Moves its object a little every frame, as a sailing ship or a drifting wave does.
+class Drift : public Component {
+  public:
+    void Update() override {
+        Vec3 p = transform()->localPosition();
+        p.x += 30 * Time::deltaTime();
+        transform()->SetLocalPosition(p);
+    }
+};
+
+TEST_F(RenderPacing, OnlyAmbientMotionDrawsAtHalfTheRateAndAnythingElseBringsBackEveryFrame) {
+    // A wave that drifts for ever, with a crest under it: both ambient through the wave.
+    Object* wave = MakeImage(canvas_, "Wave", {-200, 200}, {120, 40});
+    wave->AddComponent<AmbientMotion>();
+    wave->AddComponent<Drift>();
+    Object* crest = MakeImage(wave, "Crest", {0, 30}, {60, 20});
+    Tweens::LocalMoveY(crest->transform(), 50, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    Run(0.1);
+    EXPECT_TRUE(pacer_.changing());
+    EXPECT_TRUE(pacer_.ambientOnly());
+    EXPECT_NEAR(static_cast<double>(Run(2)), 60, 1);
+
+    // A ship that sails (not ambient): every turn is drawn, the wave's motion with it.
+    Object* ship = MakeImage(canvas_, "Ship", {0, -200}, {100, 60});
+    ship->AddComponent<Drift>();
+    EXPECT_NEAR(static_cast<double>(Run(2)), 120, 1);
+    EXPECT_FALSE(pacer_.ambientOnly());
+    Destroy(ship);
+    Run(0.1);
+    EXPECT_NEAR(static_cast<double>(Run(2)), 60, 1);
+
+    // A drag: the dragged panel follows the pointer every turn.
+    Object* panel = canvas_->transform()->GetChild(0)->gameObject();
+    for (int i = 0; i < 60; ++i) {
+        panel->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+        EXPECT_TRUE(pacer_.Turn(1.0 / 60)) << "turn " << i << " of the drag";
+    }
+
+    // A text that changes while only the wave moves shows in the turn it changed, whichever turn.
+    Object* label = CreateUIObject("Label", canvas_);
+    RectOf(label)->SetSizeDelta({400, 80});
+    auto* text = label->AddComponent<Text>();
+    Run(0.5);
+    for (int i = 0; i < 4; ++i) {
+        text->SetText("n" + std::to_string(i));
+        EXPECT_TRUE(pacer_.Turn(1.0 / 60)) << "the text's change " << i;
+        EXPECT_FALSE(pacer_.ambientOnly());
+    }
+
+    // Ambient again, on a loop that runs at 40 turns a second: every turn is drawn.
+    long long drawn = 0;
+    for (int i = 0; i < 40; ++i) drawn += pacer_.Turn(1.0 / 40) ? 1 : 0;
+    EXPECT_EQ(drawn, 40);
+
+    // With the wave gone, the screen is still.
+    Destroy(wave);
+    Run(0.1);
+    EXPECT_EQ(Run(2), 0);
 }
 
 TEST_F(RenderPacing, TheWindowAsksForARedrawEvenWhenNothingChanged) {

@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define HARBOUR_AVX2_BLEND 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -448,9 +452,51 @@ inline Uint32 Over(Uint32 s, Uint32 d) {
     return 0xFF000000u | rb | g;
 }
 
-// Over() for a run of pixels, four at a time where SSE2 is there.
-void OverRun(const Uint32* src, Uint32* dst, int n) {
+#if defined(HARBOUR_AVX2_BLEND)
+// The four-at-a-time blend below, eight at a time on processors that have AVX2 (the same
+// arithmetic in each 16-bit lane, so the same pixels). Answers how many pixels it blended.
+__attribute__((target("avx2"))) int OverRun8(const Uint32* src, Uint32* dst, int n) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + k));
+        __m256i out[2];
+        for (int part = 0; part < 2; ++part) {
+            const __m256i sv = part == 0 ? _mm256_unpacklo_epi8(s8, zero) : _mm256_unpackhi_epi8(s8, zero);
+            const __m256i dv = part == 0 ? _mm256_unpacklo_epi8(d8, zero) : _mm256_unpackhi_epi8(d8, zero);
+            const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sv, 0xFF), 0xFF);
+            __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(sv, a),
+                                         _mm256_mullo_epi16(dv, _mm256_sub_epi16(full, a)));
+            t = _mm256_add_epi16(t, half);
+            out[part] = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k),
+                            _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), opaque));
+    }
+    return k;
+}
+bool HasAvx2() {
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
+#endif
+
+// Over() for a run of pixels, eight or four at a time where the processor can.
+void OverRun(const Uint32* src, Uint32* dst, int n) {
+    // The antialiased edges of a picture are runs of a pixel or two: no set-up for those.
+    if (n < 4) {
+        for (int k = 0; k < n; ++k) dst[k] = Over(src[k], dst[k]);
+        return;
+    }
+    int k = 0;
+#if defined(HARBOUR_AVX2_BLEND)
+    if (n >= 8 && HasAvx2()) k = OverRun8(src, dst, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -592,9 +638,9 @@ SDL_Surface* SdlRenderBackend::Compose(const DrawCommand& cmd, const SDL_Rect& d
     return out;
 }
 
-const SdlRenderBackend::PictureEntry* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& dst,
-                                                                uint32_t lo, uint32_t hi,
-                                                                const std::vector<int>& idx) {
+SdlRenderBackend::PictureEntry* SdlRenderBackend::Picture(const DrawCommand& cmd, const SDL_Rect& dst,
+                                                          uint32_t lo, uint32_t hi,
+                                                          const std::vector<int>& idx) {
     if (std::find(failed_.begin(), failed_.end(), cmd.sprite->path()) != failed_.end()) return nullptr;
     const SDL_Vertex* v = verts_.data() + lo;
     for (uint32_t i = 1; i <= hi - lo; ++i)
@@ -760,20 +806,41 @@ void SdlRenderBackend::Render(const DrawList& frame) {
     // Vertices go to whole pixels: the software renderer draws an axis-aligned quad as a copy to a
     // rectangle whose origin and size it truncates separately, so neighbouring quads that meet
     // mid-pixel (the slices of a frame) would leave a row or column of background between them.
+    // Only the vertices of the commands worked out again below are needed.
     verts_.resize(frame.vertices.size());
-    for (size_t i = 0; i < frame.vertices.size(); ++i) {
-        const Vertex& v = frame.vertices[i];
-        verts_[i] = {{std::round(v.pos.x), std::round(v.pos.y)},
-                     {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                     {v.uv.x, v.uv.y}};
-    }
+    auto convert = [&](uint32_t lo, uint32_t hi) {
+        for (uint32_t i = lo; i <= hi; ++i) {
+            const Vertex& v = frame.vertices[i];
+            verts_[i] = {{std::round(v.pos.x), std::round(v.pos.y)},
+                         {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                         {v.uv.x, v.uv.y}};
+        }
+    };
 
-    // What each command draws, and where.
+    // What each command draws, and where. A picture or a fill that draws what the command in its
+    // place drew last frame is drawn as it was then: most of a frame is what the last one was, and
+    // finding its picture again (its key, the cache) costs more than seeing that it is the same.
+    // (A picture drawn last frame is still in the cache: the cache keeps what the last frame used.)
+    const bool reuse = width_ == prevWidth_ && height_ == prevHeight_;
+    prevItems_.swap(items_);
+    prevEntries_.swap(entries_);
     const ClipRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     const SDL_Rect output{0, 0, width_, height_};
     items_.clear();
     items_.reserve(frame.commands.size());
-    for (const DrawCommand& cmd : frame.commands) {
+    entries_.assign(frame.commands.size(), nullptr);
+    for (size_t ci = 0; ci < frame.commands.size(); ++ci) {
+        const DrawCommand& cmd = frame.commands[ci];
+        if (reuse && ci < prevItems_.size() && cmd.kind == DrawCommand::Kind::Mesh) {
+            const Item& was = prevItems_[ci];
+            if ((was.how == Item::How::Picture || was.how == Item::How::Fill) &&
+                frame.SameCommand(cmd, prevFrame_, prevFrame_.commands[ci])) {
+                items_.push_back(was);
+                items_.back().cmd = &cmd;
+                if ((entries_[ci] = prevEntries_[ci])) entries_[ci]->lastUse = frame_;
+                continue;
+            }
+        }
         Item it;
         it.cmd = &cmd;
         items_.push_back(it);
@@ -831,6 +898,7 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             lo = std::min(lo, i);
             hi = std::max(hi, i);
         }
+        convert(lo, hi);
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (uint32_t i = lo; i <= hi; ++i) {
             x0 = std::min(x0, verts_[i].position.x);
@@ -856,7 +924,8 @@ void SdlRenderBackend::Render(const DrawList& frame) {
         item.bounds = Intersection(allowed, Around(x0, y0, x1, y1));
         SDL_Texture* tex = nullptr;
         if (cmd.sprite && !cmd.sprite->path().empty()) {
-            if (const PictureEntry* pic = Picture(cmd, dst, lo, hi, idx_)) {
+            if (PictureEntry* pic = Picture(cmd, dst, lo, hi, idx_)) {
+                entries_[static_cast<size_t>(ci)] = pic;
                 item.how = Item::How::Picture;
                 item.texture = pic->texture;
                 item.spans = pic->spans.get();
@@ -963,6 +1032,9 @@ void SdlRenderBackend::Render(const DrawList& frame) {
     SDL_RenderFlush(renderer_);
     TrimPictures();
     stats_.cacheBytes = pictureBytes_;
+    prevFrame_ = frame;
+    prevWidth_ = width_;
+    prevHeight_ = height_;
 }
 
 bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
@@ -974,10 +1046,21 @@ bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
     if (!wanted) return false;
     // Items of the last frame matched in order to those of this one: what matched paints the same
     // pixels in the same order, so only the places of the rest can differ.
-    std::vector<std::pair<uint64_t, uint32_t>> old(prevDrawn_.size());
-    for (size_t i = 0; i < prevDrawn_.size(); ++i) old[i] = {prevDrawn_[i].digest, static_cast<uint32_t>(i)};
-    std::sort(old.begin(), old.end());
-    std::vector<char> matched(prevDrawn_.size(), 0);
+    // The item after the last one matched is looked at first; only when it differs are the last
+    // frame's items sorted by digest to find the next that matches.
+    std::vector<std::pair<uint64_t, uint32_t>>& old = oldSorted_;
+    old.clear();
+    auto sorted = [&] {
+        if (old.empty() && !prevDrawn_.empty()) {
+            old.resize(prevDrawn_.size());
+            for (size_t i = 0; i < prevDrawn_.size(); ++i)
+                old[i] = {prevDrawn_[i].digest, static_cast<uint32_t>(i)};
+            std::sort(old.begin(), old.end());
+        }
+        return &old;
+    };
+    std::vector<char>& matched = matched_;
+    matched.assign(prevDrawn_.size(), 0);
     work_.clear();
     const long long limit = static_cast<long long>(kFullRedrawShare * static_cast<double>(width_) * height_);
     long long total = 0;
@@ -1002,12 +1085,20 @@ bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
     };
     long long next = -1;  // the last matched item of the last frame
     for (const Drawn& n : drawn_) {
-        auto at = std::lower_bound(old.begin(), old.end(),
-                                   std::make_pair(n.digest, static_cast<uint32_t>(next + 1)));
-        if (at != old.end() && at->first == n.digest &&
-            std::memcmp(&prevDrawn_[at->second].bounds, &n.bounds, sizeof n.bounds) == 0) {
-            matched[at->second] = 1;
-            next = at->second;
+        long long at = -1;
+        const size_t following = static_cast<size_t>(next + 1);
+        if (following < prevDrawn_.size() && prevDrawn_[following].digest == n.digest) {
+            at = static_cast<long long>(following);
+        } else {
+            const auto& o = *sorted();
+            auto it = std::lower_bound(o.begin(), o.end(),
+                                       std::make_pair(n.digest, static_cast<uint32_t>(following)));
+            if (it != o.end() && it->first == n.digest) at = it->second;
+        }
+        if (at >= 0 &&
+            std::memcmp(&prevDrawn_[static_cast<size_t>(at)].bounds, &n.bounds, sizeof n.bounds) == 0) {
+            matched[static_cast<size_t>(at)] = 1;
+            next = at;
         } else {
             add(n.bounds);
         }

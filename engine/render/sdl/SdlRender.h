@@ -134,8 +134,8 @@ class SdlRenderBackend : public RenderBackend {
     // The picture of a mesh command at its drawn size, made on its second frame in a row;
     // null when the command is no set of axis-aligned quads of one colour or is new.
     struct PictureEntry;
-    const PictureEntry* Picture(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
-                                const std::vector<int>& idx);
+    PictureEntry* Picture(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
+                          const std::vector<int>& idx);
     // The surface pictures are drawn straight into this frame, or null.
     SDL_Surface* DirectTarget() const;
     SDL_Surface* Compose(const DrawCommand& cmd, const SDL_Rect& dst, uint32_t lo, uint32_t hi,
@@ -207,6 +207,14 @@ class SdlRenderBackend : public RenderBackend {
     SDL_Rect prevViewport_{};
     Uint32 prevClear_ = 0;
     std::vector<SDL_Rect> damage_, work_;
+    std::vector<std::pair<uint64_t, uint32_t>> oldSorted_;
+    std::vector<char> matched_;
+    // The last frame drawn and how each of its commands was drawn (with its picture), for seeing
+    // which commands draw the same again.
+    DrawList prevFrame_;
+    std::vector<Item> prevItems_;
+    std::vector<PictureEntry*> entries_, prevEntries_;
+    int prevWidth_ = -1, prevHeight_ = -1;
     std::vector<Uint32> fillRow_;
 };
 
