@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds against, only those that are missing.
 set -euo pipefail
-PACKAGES=(build-essential cmake pkg-config python3 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+PACKAGES=(build-essential cmake ninja-build pkg-config python3 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
           libfontconfig-dev fonts-dejavu-core fonts-noto-cjk libsqlite3-dev libsodium-dev nlohmann-json3-dev libnotify-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format libtsan2)
 missing=()
