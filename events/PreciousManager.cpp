@@ -59,8 +59,6 @@ void PreciousManager::LoadData() {
     if (savePrecious.UserNormalPreciousList.empty()) ResetUserPrecious(E::PreciousNormal);
     if (savePrecious.UserAvancePreciousList.empty()) ResetUserPrecious(E::PreciousAdvance);
     if (savePrecious.UserPointsRewardsList.empty()) ResetUserPrecious(E::PointsRewards);
-    // The building at start-up is not a new run.
-    resets.clear();
     SaveData();
 }
 
@@ -87,7 +85,6 @@ const std::vector<PreciousManager::PreciousPtr>* PreciousManager::ListOf(E actTy
 }
 
 void PreciousManager::ResetUserPrecious(E activityType) {
-    ++resets[activityType];
     if (auto* list = ListOf(activityType)) {
         list->clear();
         for (const auto& row : GetC_PreciousListByType(activityType)) {

@@ -69,8 +69,6 @@ class PreciousManager : public Singleton<PreciousManager> {
     SavePrecious savePrecious;
     std::vector<std::shared_ptr<C_Precious>> cfgPreciousList;
     bool loaded = false;
-    // How many times each chain was rebuilt (read by the calendar's tests).
-    std::map<E_Activity, int> resets;
 
   private:
     std::vector<PreciousPtr>* ListOf(E_Activity actType);

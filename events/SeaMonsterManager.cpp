@@ -71,7 +71,6 @@ void SeaMonsterManager::LoadData() {
 }
 
 void SeaMonsterManager::ResetUserSeaMonster() {
-    ++resets;
     saveUser_Monster.monsterState = std::make_shared<User_MonsterState>();
     if (!(GetBulletCount() > eng::BigNumber(0))) SetBulletCount(StarterCannonballs);
     SaveUserMonster();

@@ -84,8 +84,6 @@ class SeaMonsterManager : public Singleton<SeaMonsterManager> {
 
     SaveUser_Monster saveUser_Monster;
     bool loaded = false;
-    // How many times the event's progress was wiped (read by the calendar's tests).
-    int resets = 0;
 
   private:
     // The calendar refreshes the harbour at the instant a run opens, which the strict window does

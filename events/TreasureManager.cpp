@@ -49,7 +49,6 @@ void TreasureManager::SaveData() {
 int TreasureManager::DrawNewLevel() { return eng::Random::Range(MinNewLevel, MaxNewLevel + 1); }
 
 void TreasureManager::ResetUserTreasure(GameData::E_Activity) {
-    ++resets[E::Treasure];
     auto& places = saveUser_Treasure.UserMergePlaceObjectList;
     places.clear();
     for (int i = 0; i < placeCount; ++i) {

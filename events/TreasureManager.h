@@ -106,6 +106,4 @@ class TreasureManager : public Singleton<TreasureManager> {
     SaveUser_Treasure saveUser_Treasure;
     std::vector<std::shared_ptr<C_Treasure_Chest>> cfgTreasureChestList;
     bool loaded = false;
-    // How many runs began (read by the calendar's tests).
-    std::map<GameData::E_Activity, int> resets;
 };

@@ -69,7 +69,6 @@ void MergePlane::ShowDialog(const DialogArgs& args) {
 }
 
 void MergePlane::PlayAnimation() {
-    playedState = kAnimState;
     eng::Image* c = center.get();
     if (!c) return;
     // The new ship grows in and sways once; the saved values put it back on closing.
@@ -84,7 +83,6 @@ eng::Routine MergePlane::PlayFirework() {
     co_await eng::WaitForSeconds(kFireworkDelay);
     Play(SoundController::E_Sound::Firework);
     Play(SoundController::E_Sound::MergeNew);
-    ++fireworksPlayed;
     eng::Object* o = PoolExtension::GetPool(PoolEnums::PoolId::Fx_Firework, false);
     if (!o) co_return;
     eng::Object* parent = fireworkParent ? fireworkParent.get() : gameObject();
@@ -95,7 +93,6 @@ eng::Routine MergePlane::PlayFirework() {
 }
 
 void MergePlane::OnFlightLanded(eng::Transform* shop) {
-    ++flightsLanded;
     if (shop) TransformExtension::MicroPunchScale(shop, false);
     PlayerManager* player = PlayerManager::Instance();
     if (player && player->GetPlayerLevel() > 4 && eng::Random::Range(0, 100) >= 50 &&
@@ -184,5 +181,4 @@ MergePlane* BuildMergePlane(eng::Object* layer) {
 HARBOUR_FEATURE(MergePlane) {
     features::RegisterDialog({Type::MergePlane, features::Layer::Full, 130,
                               [](eng::Object* canvas) -> BaseUI* { return BuildMergePlane(canvas); }});
-    features::AddBootReset("MergePlane", [] { MergePlane::flightsLanded = 0; });
 }

@@ -21,7 +21,6 @@ class MergePlane : public BaseUI {
   public:
     static constexpr float kFireworkDelay = 0.75f;
     static constexpr float kFlightSeconds = 0.25f;
-    static constexpr const char* kAnimState = "MergePlane";
 
     eng::Ref<eng::Transform> planeShop;
     eng::Ref<eng::Image> left, right, center;
@@ -33,11 +32,6 @@ class MergePlane : public BaseUI {
     std::string targetPlane;
     // The level of the merged ships it was last shown with.
     int shownFrom = 0;
-    // The animation state last played, and the fireworks set off (for tests and diagnostics).
-    std::string playedState;
-    int fireworksPlayed = 0;
-    // Flights that reached the shop button.
-    static inline int flightsLanded = 0;
 
     void ShowDialog(const DialogArgs& args) override;
     void CloseDialog() override;

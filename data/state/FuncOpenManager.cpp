@@ -108,27 +108,15 @@ void FuncOpenManager::OpenAllFuncBtn() {
 }
 
 bool FuncOpenManager::IsAllActRewardClaimed(E eType) {
-    switch (eType) {
-        case E::WorkShop:
-            if (GoodsManager* goods = GoodsManager::Instance()) return goods->IsAllRewardClaimed();
-            return true;
-        case E::Quest:
-        case E::Roulette:
-        case E::SignIn:
-        case E::DailyTruck:
-        case E::Monster:
-        case E::SimpleExchange:
-        case E::SeasonPass:
-        case E::PreciousNormal:
-        case E::PreciousAdvance:
-        case E::MysticStore: {
-            auto it = FuncOpenOutlets::allRewardClaimed.find(eType);
-            if (it == FuncOpenOutlets::allRewardClaimed.end() || !it->second) return true;
-            return it->second();
-        }
-        default:
-            return true;
+    // The workshop's slots are player state of this layer; every other feature answers through the
+    // plug it set when it started, whatever its type. A type without a plug has nothing to claim.
+    if (eType == E::WorkShop) {
+        if (GoodsManager* goods = GoodsManager::Instance()) return goods->IsAllRewardClaimed();
+        return true;
     }
+    auto it = FuncOpenOutlets::allRewardClaimed.find(eType);
+    if (it == FuncOpenOutlets::allRewardClaimed.end() || !it->second) return true;
+    return it->second();
 }
 
 void FuncOpenManager::OnOpenFuncButton(const ActionArgs& args) {

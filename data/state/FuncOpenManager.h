@@ -24,8 +24,9 @@ class FuncOpenUI;
 // What the buttons ask of features that are not in this folder; each feature plugs its answer in
 // when it starts. A point that nobody has set answers "nothing to claim" / does nothing.
 struct FuncOpenOutlets {
-    // Whether a feature holds nothing to claim (quests, roulette, sign-in, daily truck, sea
-    // monster, exchanges, reward packs, mystic store). The workshop is asked directly.
+    // Whether a feature holds nothing to claim, by its type: any feature with a red dot sets its
+    // own (quests, spin, sign-in, truck, sea monster, exchanges, reward packs, treasure, mystic
+    // store). The workshop is asked directly.
     static inline std::map<GameData::E_Activity, std::function<bool()>> allRewardClaimed;
     // Refreshes the sea-monster marker on the ground (the monster has no main-screen button).
     static inline std::function<void()> updateSeaMonster;

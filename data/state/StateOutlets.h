@@ -1,9 +1,11 @@
 #pragma once
-// What the state managers show on screen. Each call goes to its plug point when one is set (tests
-// set them to watch; a screen may set one to take the call over), else to the scene's toast
-// manager or dialog registry when there is one, else nowhere: the wallet, the depot and the inbox
-// work without any screen. The currency effects live in the harbour; until they plug in, a spend
-// shows no effect.
+// What the state managers show on screen, and what they ask of the harbour. The calls with a
+// fallback (the toasts and dialogs) go to their plug point when one is set (tests set them to
+// watch; a screen may set one to take the call over), else to the scene's toast manager or dialog
+// registry when there is one, else nowhere: the wallet, the depot and the inbox work without any
+// screen. The plugs without a fallback are set by the harbour when its managers start (the spend
+// effect by its effects manager, the berths, gift boxes and run slots by theirs); without a harbour
+// they do nothing. tests/e2e/wiring_test.cpp checks that the running game sets every one.
 #include <functional>
 #include <string>
 

@@ -123,6 +123,12 @@ void RegisterButton(ButtonEntry entry) {
     ButtonTable().Put(std::move(entry), [](const ButtonEntry& e) { return e.type; });
 }
 
+const ButtonEntry* ButtonOf(E_Activity type) {
+    for (const ButtonEntry* e : ButtonTable().All())
+        if (e->type == type) return e;
+    return nullptr;
+}
+
 std::vector<const ButtonEntry*> Buttons(Column column) {
     std::vector<const ButtonEntry*> out;
     for (const ButtonEntry* e : ButtonTable().All())

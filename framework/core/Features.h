@@ -3,12 +3,15 @@
 // HARBOUR_FEATURE block; its statements run once, when the program starts (before main), and
 // register the feature's parts here:
 //
-//   HARBOUR_FEATURE(Quests) {
+//   HARBOUR_FEATURE(QuestManager) {
 //       features::AddManager<QuestManager>("QuestManager", features::Where::State,
 //                                          features::startup::Quest, &QuestManager::InitData);
-//       features::AddDialog<QuestPanel>(GameData::E_Activity::Quest);
-//       features::AddButton({GameData::E_Activity::Quest, features::Column::Left, 10,
-//                            "btn_main_quest", "Quests"});
+//   }
+//   HARBOUR_FEATURE(QuestPanel) {
+//       features::RegisterDialog({GameData::E_Activity::Quest, features::Layer::Full, 60,
+//                                 [](eng::Object* canvas) -> BaseUI* { return BuildQuestPanel(canvas); }});
+//       features::AddButton(GameData::E_Activity::Quest, features::Column::Left, 10, "btn_main_quest",
+//                           LocKey("Quests"), nullptr, true);
 //   }
 //
 // The main scene then creates the registered managers, dialogs and buttons, GameManager runs the
@@ -119,34 +122,6 @@ const DialogEntry* DialogOf(E_Activity type);
 // Every registered dialog: full ones first, then over-others ones, each by order.
 std::vector<const DialogEntry*> Dialogs();
 
-// The plain placeholder panel of class T (see framework/ui/PlaceholderDialog.h for the builder):
-// declared here so a registration can name it without the builder's header.
-BaseUI* BuildPlaceholderFor(eng::Object* canvas, E_Activity type,
-                            const std::function<BaseUI*(eng::Object* panel)>& addComponent);
-
-// Registers dialog class T, built as the plain placeholder panel of its type.
-template <class T>
-void AddDialog(E_Activity type, Layer layer = Layer::Full, int order = 0) {
-    RegisterDialog({type, layer, order, [type](eng::Object* canvas) {
-                        return BuildPlaceholderFor(canvas, type, [](eng::Object* panel) -> BaseUI* {
-                            return panel->AddComponent<T>();
-                        });
-                    }});
-}
-
-// Registers dialog class T built as the placeholder panel, then finished by `fill` (the fly targets
-// a feature's dialog offers while it is shown).
-template <class T>
-void AddDialog(E_Activity type, Layer layer, int order, std::function<void(T*)> fill) {
-    RegisterDialog({type, layer, order, [type, fill](eng::Object* canvas) {
-                        BaseUI* d = BuildPlaceholderFor(canvas, type, [](eng::Object* panel) -> BaseUI* {
-                            return panel->AddComponent<T>();
-                        });
-                        if (fill) fill(static_cast<T*>(d));
-                        return d;
-                    }});
-}
-
 // ---- main-screen pieces ------------------------------------------------------------------------
 
 // The two columns of feature buttons down the sides of the main screen, and the row beside the
@@ -173,6 +148,8 @@ inline void AddButton(E_Activity type, Column column, int order, std::string ico
     RegisterButton({type, column, order, std::move(icon), std::move(labelKey), std::move(onClick), unlocks,
                     std::move(objectName)});
 }
+// The registered button of a type, or null.
+const ButtonEntry* ButtonOf(E_Activity type);
 std::vector<const ButtonEntry*> Buttons(Column column);
 
 // A piece of the top bar that a feature builds itself (the season pass's heart counter).

@@ -22,6 +22,15 @@ const std::vector<std::string>& TimeManager::_events() {
     return events;
 }
 
+std::vector<std::string> TimeManager::JoinedChannels() const {
+    const std::vector<std::string>& inherited = _events();
+    std::vector<std::string> names;
+    for (const auto& [name, handlers] : _eventPool)
+        if (!handlers.empty() && std::find(inherited.begin(), inherited.end(), name) == inherited.end())
+            names.push_back(name);
+    return names;
+}
+
 void TimeManager::RegisterTimeUpdate(const std::string& actionID, const TimeHandler& action) {
     _eventPool[actionID].push_back(action);
 }
@@ -61,6 +70,7 @@ eng::Routine TimeManager::TickRoutine() {
     for (;;) {
         const double duration = static_cast<double>(eng::Time::deltaTime());
         for (const std::string& name : _events()) PostEvent(name, duration);
+        for (const std::string& name : JoinedChannels()) PostEvent(name, duration);
         co_await OneSecond();
     }
 }

@@ -3,9 +3,10 @@
 // construction, gift boxes) subscribes to a named tick channel and recomputes its remaining time
 // from the wall clock when the tick arrives; the tick only says "look now".
 //
-// A cycle posts the eleven channels of `_events`, in that fixed order, each with the duration of
-// the last frame as its argument; then the routine waits one second of game time. The first cycle
-// runs inside the manager's enable step.
+// A cycle posts the eleven channels of `_events`, in that fixed order, then every other channel
+// that has a subscriber, in the order of their names (a feature's own channel needs no list entry),
+// each with the duration of the last frame as its argument; then the routine waits one second of
+// game time. The first cycle runs inside the manager's enable step.
 #include <map>
 #include <string>
 #include <vector>
@@ -18,11 +19,13 @@ using TimeHandler = Handler<double>;
 
 class TimeManager : public Singleton<TimeManager> {
   public:
-    // The channels a cycle posts, in posting order.
+    // The channels a cycle posts first, in posting order.
     static const std::vector<std::string>& _events();
+    // The channels with a subscriber that are not among `_events`, by name: a cycle posts them
+    // after those, in this order.
+    std::vector<std::string> JoinedChannels() const;
 
-    // Appends `action` to the channel (created when absent). Any name is accepted; a name outside
-    // `_events` is kept but never posted by the clock.
+    // Appends `action` to the channel (created when absent). Any name is accepted.
     void RegisterTimeUpdate(const std::string& actionID, const TimeHandler& action);
     // Removes the last occurrence of `action`; a channel left empty disappears at once.
     void UnRegisterTimeUpdate(const std::string& actionID, const TimeHandler& action);

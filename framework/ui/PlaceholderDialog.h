@@ -23,7 +23,8 @@ class StandInDialog : public Base {
     }
 };
 
-// What the stand-in panel of a type shows: its title key and the picture of its feature.
+// What the stand-in panel of a type shows: the name and the picture of the type's registered
+// main-screen button (both empty for a type without a button).
 struct StandInLook {
     std::string title;
     std::string icon;

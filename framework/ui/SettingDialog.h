@@ -23,7 +23,8 @@ class LanguageDialog : public eng::Component {
     eng::Ref<eng::Button> engBtn, esBtn, frBtn, chinaBtn, chinaTraBtn, japBtn, germanyBtn, rusBtn;
     std::shared_ptr<eng::Sprite> normalImage;
     std::shared_ptr<eng::Sprite> selectImage;
-    // Without pictures (art not drawn yet) the buttons' colours show the highlight.
+    // A panel given no pictures (the unit tests build such) shows the highlight by the buttons'
+    // colours.
     eng::Color normalColor{0.55f, 0.82f, 0.96f, 1};
     eng::Color selectColor{1.00f, 0.80f, 0.20f, 1};
 

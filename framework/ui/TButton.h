@@ -20,7 +20,8 @@ class TButton : public eng::Component {
     std::shared_ptr<eng::Sprite> off;
     // Found on the same object when the toggle starts.
     eng::Ref<eng::Button> button;
-    // Without pictures (art not drawn yet) the image's colour tells the states apart.
+    // A toggle given no pictures (the unit tests build such) tells its states apart by the
+    // image's colour.
     eng::Color onColor{0.27f, 0.72f, 0.35f, 1};
     eng::Color offColor{0.62f, 0.64f, 0.68f, 1};
 

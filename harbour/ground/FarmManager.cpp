@@ -21,6 +21,7 @@
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
+#include "harbour/ground/GroundSprite.h"
 #include "harbour/ground/HarbourLinks.h"
 #include "harbour/input/SpriteClickDetector.h"
 
@@ -388,14 +389,7 @@ constexpr float kDropIconSize = 0.8f;  // the look's scale makes it 0.36 (fish) 
 const eng::Vec2 kGroundCentre{0, 0.15f};
 const eng::Vec2 kGroundSize{4.4f, 4.1f};
 
-eng::SpriteRenderer* AddGroundSprite(eng::Object* o, const std::string& path, int order, eng::Vec2 size) {
-    auto* r = o->AddComponent<eng::SpriteRenderer>();
-    if (!path.empty()) r->SetSprite(Utility::AssetRelate::LoadSprite(path));
-    r->SetSortingLayerName("Ground");
-    r->SetSortingOrder(order);
-    r->SetSize(size);
-    return r;
-}
+using harbour::AddGroundSprite;
 }  // namespace
 
 eng::Object* FarmManager::BuildDropTemplate() {

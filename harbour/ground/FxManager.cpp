@@ -7,6 +7,7 @@
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/RewardRoad.h"
+#include "data/state/StateOutlets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -431,6 +432,18 @@ void FxManager::StartQueuedGatherFx() {
         ++started;
         PlayGatherFishFx(r.resPath, r.count, r.start, r.end, E_FXType::Fly, nullptr);
     }
+}
+
+void FxManager::Start() {
+    // What the state managers spend shows here (the depot's fish-can upgrade).
+    StateOutlets::FxPopCurrency = [](Currency currency, const BigNumber& amount, Vec3 from) {
+        if (FxManager* fx = Instance()) fx->FxPopCurrency(currency, amount, from);
+    };
+}
+
+void FxManager::OnDestroy() {
+    if (Instance() == this) StateOutlets::FxPopCurrency = nullptr;
+    Singleton::OnDestroy();
 }
 
 void FxManager::Update() {

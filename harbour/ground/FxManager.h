@@ -138,8 +138,10 @@ class FxManager : public Singleton<FxManager> {
     bool TryReserveGatherFxSlot();
     bool IsTextJumpThrottled(const std::string& resPath, eng::Vec3 position);
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     void QueueOrDropGatherFx(const std::string& resPath, const eng::BigNumber& amount, eng::Vec3 start,

@@ -1,7 +1,8 @@
 #pragma once
 // The harbour's calls into the dialog registry and the features beside it (the new-ship dialog,
-// the berth speed-up dialog, the exchange map's ship-level nodes). Each goes to the feature when it
-// is up and counts the call, so the harbour's own tests can see it was made.
+// the berth speed-up dialog, the exchange map's ship-level nodes) and its fly targets. Each goes
+// to the registry or the feature's manager when it is up and does nothing otherwise, so a harbour
+// built on its own (the harbour's tests) runs without them.
 #include <string>
 
 namespace eng {

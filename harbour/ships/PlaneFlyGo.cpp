@@ -27,17 +27,11 @@
 #include "harbour/ground/FarmManager.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
+#include "harbour/ground/GroundSprite.h"
 #include "harbour/ships/PlaneGo.h"
 
 namespace {
-eng::SpriteRenderer* AddSprite(eng::Object* o, const std::string& path, int order, eng::Vec2 size) {
-    auto* r = o->AddComponent<eng::SpriteRenderer>();
-    if (!path.empty()) r->SetSprite(Utility::AssetRelate::LoadSprite(path));
-    r->SetSortingLayerName("Ground");
-    r->SetSortingOrder(order);
-    r->SetSize(size);
-    return r;
-}
+using harbour::AddGroundSprite;
 
 constexpr eng::Vec2 kHullSize{1.0f, 0.75f};
 
@@ -60,14 +54,14 @@ eng::Object* PlaneFlyGo::BuildTemplate() {
     fly->carGroup = eng::Ref<eng::Object>(group);
     eng::Object* mask = eng::Object::Create("SpriteMask", group);
     mask->transform()->SetLocalPosition({0.04f, -0.06f, 0});
-    fly->spriteMask = eng::Ref<eng::SpriteRenderer>(AddSprite(mask, "", 7, kHullSize));
+    fly->spriteMask = eng::Ref<eng::SpriteRenderer>(AddGroundSprite(mask, "", 7, kHullSize));
     fly->spriteMask->SetColor({0.02f, 0.12f, 0.25f, 0.35f});
     fly->carSprite =
-        eng::Ref<eng::SpriteRenderer>(AddSprite(eng::Object::Create("Car", group), "", 8, kHullSize));
+        eng::Ref<eng::SpriteRenderer>(AddGroundSprite(eng::Object::Create("Car", group), "", 8, kHullSize));
     // The level, on the badge the berths use, low on the hull's left.
     eng::Object* badge = eng::Object::Create("LevelBg", o);
     badge->transform()->SetLocalPosition({-0.34f, -0.22f, 0});
-    AddSprite(badge, "Sprites/UI/ship_level_badge", 9, {0.26f, 0.26f});
+    AddGroundSprite(badge, "Sprites/UI/ship_level_badge", 9, {0.26f, 0.26f});
     auto* level = eng::Object::Create("CarLvText", badge)->AddComponent<eng::Text>();
     level->SetFontSize(22);
     level->SetAlignment(eng::TextAnchor::MiddleCenter);
@@ -79,9 +73,9 @@ eng::Object* PlaneFlyGo::BuildTemplate() {
     fly->CarLvText = eng::Ref<eng::Text>(level);
     // The bait mark over the hull: a bubble with the bait's small icon as its first child.
     eng::Object* marker = eng::Object::Create("MaxIcon", o);
-    AddSprite(marker, "Sprites/UI/ship_bait_marker", 9, {0.3f, 0.3f});
+    AddGroundSprite(marker, "Sprites/UI/ship_bait_marker", 9, {0.3f, 0.3f});
     eng::Object* bait = eng::Object::Create("BaitIcon", marker);
-    fly->baitIcon = eng::Ref<eng::SpriteRenderer>(AddSprite(bait, "", 10, {0.2f, 0.2f}));
+    fly->baitIcon = eng::Ref<eng::SpriteRenderer>(AddGroundSprite(bait, "", 10, {0.2f, 0.2f}));
     fly->maxIcon = eng::Ref<eng::Object>(marker);
     marker->SetActive(false);
     return o;

@@ -95,6 +95,17 @@ TEST_F(Buttons, TheRedDotFollowsTheFeaturesClaimableState) {
     FuncOpenOutlets::allRewardClaimed.clear();
 }
 
+TEST_F(Buttons, AnyTypeWithARedDotPlugIsAskedAndATypeWithoutOneHasNothingToClaim) {
+    // A feature joining later (here under a type no feature uses) needs only its plug.
+    const E newcomer = static_cast<E>(33);
+    EXPECT_TRUE(FuncOpenManager::IsAllActRewardClaimed(newcomer));
+    FuncOpenOutlets::allRewardClaimed[newcomer] = [] { return false; };
+    EXPECT_FALSE(FuncOpenManager::IsAllActRewardClaimed(newcomer));
+    FuncOpenOutlets::allRewardClaimed[E::Career] = nullptr;
+    EXPECT_TRUE(FuncOpenManager::IsAllActRewardClaimed(E::Career)) << "an empty plug is no answer";
+    FuncOpenOutlets::allRewardClaimed.clear();
+}
+
 TEST_F(Buttons, TheSeasonPassTitleAndClockShowInTheLastDayOnly) {
     player->SetPlayerLevel(2);
     StartManagers();

@@ -30,6 +30,7 @@
 #include "harbour/ships/ParkingManager.h"
 #include "harbour/ships/ParkingPlaceGo.h"
 #include "progression/PlayerLevel.h"
+#include "support/EventMarks.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -98,7 +99,8 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     EXPECT_FALSE(Shown(E::Treasure));
     EXPECT_FALSE(Shown(E::Quest));
     EXPECT_TRUE(probe->values.empty());
-    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 0);
+    EXPECT_TRUE(TreasureManager::Instance()->saveUser_Treasure.UserMergePlaceObjectList.empty())
+        << "no run has built the board";
 
     // Level 15: the quests (level 4) opened as new on the way; the next round opens the board's
     // first run, wipes its progress once and shows its button as new, counting down.
@@ -106,6 +108,9 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     auto& passTiers = ExchangeManager::Instance()->saveExchange.SeasonPassExchangeList;
     ASSERT_FALSE(passTiers.empty());
     passTiers.front()->exchangeScore = 40;
+    // The reward packs' chains and the monster exist from the start: marked, they show their wipe.
+    for (E event : {E::PreciousNormal, E::PreciousAdvance, E::Monster})
+        ASSERT_TRUE(eventmarks::Mark(event)) << static_cast<int>(event);
     LevelUpTo(15);
     EXPECT_TRUE(Shown(E::Quest));
     EXPECT_EQ(State(E::Quest), FuncOpenManager::kNew);
@@ -113,16 +118,18 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     const double opened = ActivityManager::GetActivityStartTime(E::Treasure);
     ASSERT_GT(opened, 0);
     EXPECT_DOUBLE_EQ(ActivityManager::GetActivityEndTime(E::Treasure), opened + 259200);
-    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 1);
+    EXPECT_EQ(TreasureManager::Instance()->saveUser_Treasure.UserMergePlaceObjectList.size(),
+              static_cast<size_t>(TreasureManager::placeCount))
+        << "the first run built the board";
     EXPECT_TRUE(ActivityManager::IsActivityInTime(E::Treasure));
-    // The other events opened on the way up, each wiped once: the season pass (level 10), the
+    // The other events opened on the way up, each wiped: the season pass (level 10), the
     // reward packs (6 and 14) and the sea monster (12).
     EXPECT_EQ(ExchangeManager::Instance()->ScoreOf(E::SeasonPass), 0);
     ASSERT_EQ(passTiers.size(), 30u);
     EXPECT_EQ(passTiers.front()->preRewardState, ExchangeManager::E_RewardState::Disable);
-    EXPECT_EQ(PreciousManager::Instance()->resets[E::PreciousNormal], 1);
-    EXPECT_EQ(PreciousManager::Instance()->resets[E::PreciousAdvance], 1);
-    EXPECT_EQ(SeaMonsterManager::Instance()->resets, 1);
+    for (E event : {E::PreciousNormal, E::PreciousAdvance, E::Monster})
+        EXPECT_FALSE(eventmarks::Marked(event)) << static_cast<int>(event);
+    ASSERT_TRUE(eventmarks::Mark(E::Treasure));
     EXPECT_EQ(State(E::Treasure), FuncOpenManager::kNew);
     ASSERT_TRUE(Shown(E::Treasure));
     FuncOpenUI* button = ButtonOf(E::Treasure);
@@ -149,7 +156,7 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     EXPECT_GT(renewed, Utility::TimeRelate::GetCurrentTimeInSeconds());
     EXPECT_NEAR(renewed - (opened + 259200), 21600, 2);
     EXPECT_DOUBLE_EQ(ActivityManager::GetActivityEndTime(E::Treasure), renewed - 21600 + 259200);
-    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 2);
+    EXPECT_FALSE(eventmarks::Marked(E::Treasure)) << "the run's end wiped the board";
     EXPECT_EQ(State(E::Treasure), FuncOpenManager::kHidden);
     EXPECT_FALSE(Shown(E::Treasure));
     EXPECT_FALSE(dialog->gameObject()->activeInHierarchy());
@@ -164,11 +171,11 @@ TEST(Calendar, ATimedEventRunsEndsPausesAndRunsAgainWithItsButtonAndDialog) {
     EXPECT_FALSE(Shown(E::Treasure));
 
     // The pause is over: the button is new again and counts down the rest of the window.
+    ASSERT_TRUE(eventmarks::Mark(E::Treasure));
     game::AdvanceWallClock(renewed - Utility::TimeRelate::GetCurrentTimeInSeconds());
     game::drive::Wait(1.2);
     EXPECT_TRUE(ActivityManager::IsActivityInTime(E::Treasure));
-    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 2)
-        << "a run after a pause is not wiped again";
+    EXPECT_TRUE(eventmarks::Marked(E::Treasure)) << "a run after a pause is not wiped again";
     EXPECT_EQ(State(E::Treasure), FuncOpenManager::kNew);
     EXPECT_TRUE(Shown(E::Treasure));
     ASSERT_GT(probe->values.size(), heard);
@@ -198,9 +205,10 @@ TEST(Calendar, WhileTheDeviceClockReadsBeforeTheMarkerNoEventOpens) {
     CurrencyManager::ResetStaticsForPlayMode();
     GameHarness h(1700000000);  // November 2023
     ASSERT_TRUE(h.StartToHarbour());
+    ASSERT_TRUE(eventmarks::Mark(E::PreciousNormal));
     LevelUpTo(6);
     game::drive::Wait(5);
-    EXPECT_EQ(PreciousManager::Instance()->resets[E::PreciousNormal], 0) << "no wipe round after round";
+    EXPECT_TRUE(eventmarks::Marked(E::PreciousNormal)) << "no wipe round after round";
     EXPECT_EQ(ActivityManager::GetActivityStartTime(E::PreciousNormal), 0);
     EXPECT_EQ(State(E::PreciousNormal), FuncOpenManager::kHidden);
     EXPECT_FALSE(Shown(E::PreciousNormal));

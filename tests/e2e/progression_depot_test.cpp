@@ -7,6 +7,8 @@
 #include "data/config/GameTables.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingList.h"
@@ -18,6 +20,7 @@
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
+#include "harbour/ground/FxManager.h"
 #include "progression/ConsumerDialog.h"
 #include "progression/DepotDialog.h"
 #include "support/GameHarness.h"
@@ -144,6 +147,27 @@ TEST_F(Depot, TheSuggestionSkipsTopAndNeverCaughtFishAndMovesOnAfterAnUpgrade) {
     ASSERT_TRUE(h.Restart());
     EXPECT_EQ(Save()->GetDepotFishById(3)->level, 2);
     EXPECT_EQ(Save()->GetDepotFishById(4)->level, 2);
+}
+
+TEST_F(Depot, AnUpgradeShowsTheFishCansItSpent) {
+    Catch(1, 1);
+    SetCans(LevelPrice(1));
+    DepotDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    Cell(d, 1)->upgradeBtn->Click();
+    ASSERT_EQ(Save()->GetDepotFishById(1)->level, 2);
+    // A burst of fish-can icons pops where the spend was made.
+    const auto canIcon =
+        Utility::AssetRelate::LoadSprite(FxManager::CurrencyIcon(CfgGameData::E_Currency::FishingCan));
+    ASSERT_NE(canIcon, nullptr);
+    int bursts = 0;
+    for (FxItemJump* jump : eng::Object::FindObjectsOfType<FxItemJump>()) {
+        eng::ParticleEmitter* p = jump->particleSystem.get();
+        if (jump->gameObject()->activeInHierarchy() && p && p->isPlaying() && p->sprite &&
+            p->sprite->name() == canIcon->name())
+            ++bursts;
+    }
+    EXPECT_EQ(bursts, 1);
 }
 
 TEST_F(Depot, TheSortOnlyReordersTheEntriesACellShows) {

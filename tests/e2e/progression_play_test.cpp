@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "MergePlaneLooks.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
 #include "data/state/GameSaveAndLoadManager.h"
@@ -101,14 +102,13 @@ TEST(ProgressionPlay, ShopToNewShipToLevelUpAndBack) {
     ASSERT_TRUE(Shown(Type::MergePlane));
     auto* merge = UI()->GetActiveDialogByType<MergePlane>(Type::MergePlane);
     EXPECT_EQ(merge->shownFrom, 1);
-    EXPECT_EQ(merge->fireworksPlayed, 0);
+    EXPECT_EQ(mergelooks::FireworksShown(), 0);
     game::drive::Wait(0.8);
-    EXPECT_EQ(merge->fireworksPlayed, 1);
-    const int landed = MergePlane::flightsLanded;
+    EXPECT_EQ(mergelooks::FireworksShown(), 1);
     Tap(merge->closeBtn->gameObject());
     EXPECT_FALSE(Shown(Type::MergePlane));
     game::drive::Wait(0.35);
-    EXPECT_EQ(MergePlane::flightsLanded, landed + 1) << "the icon reached the shop button and punched it";
+    EXPECT_TRUE(mergelooks::ShopPunching(merge)) << "the icon reached the shop button and punched it";
 
     // Experience lands until the level rises; the bonus opens once no dialog is open.
     game::drive::Wait(1.0);

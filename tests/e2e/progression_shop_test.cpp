@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MergePlaneLooks.h"
 #include "data/config/GameTables.h"
 #include "data/state/AccessData.h"
 #include "data/state/CurrencyManager.h"
@@ -271,24 +272,25 @@ TEST_F(ProgressionShop, BoosterExtendsOnlyUpToHalfAnHourAndShowsItsEnd) {
 
 TEST_F(ProgressionShop, TheNewShipDialogFiresItsFireworkThenFliesToTheShopAndPunches) {
     Player()->SetPlayerLevel(4);
-    MergePlane::flightsLanded = 0;
     harnessads::InterstitialRequests interstitials;
     UI()->ShowMergeNewPlane(1);
     auto* merge = UI()->GetActiveDialogByType<MergePlane>(Type::MergePlane);
     ASSERT_NE(merge, nullptr);
-    EXPECT_EQ(merge->playedState, "MergePlane");
+    const eng::Vec3 scale = merge->centerOriginalScale;
+    // The new ship grows in from small.
+    EXPECT_LT(merge->center->transform()->localScale().x, scale.x);
+    EXPECT_TRUE(eng::Tweens::IsTweening(merge->center->transform()));
     EXPECT_EQ(TextOf(merge->levelText), "Lv.2");
     game::drive::Wait(0.6);
-    EXPECT_EQ(merge->fireworksPlayed, 0);
+    EXPECT_EQ(mergelooks::FireworksShown(), 0);
     game::drive::Wait(0.3);
-    EXPECT_EQ(merge->fireworksPlayed, 1);
-    const eng::Vec3 scale = merge->centerOriginalScale;
+    EXPECT_EQ(mergelooks::FireworksShown(), 1);
     merge->CloseDialog();
     EXPECT_FALSE(Active(merge->gameObject()));
     EXPECT_EQ(merge->center->transform()->localScale(), scale) << "the centre is put back";
-    EXPECT_EQ(MergePlane::flightsLanded, 0);
+    EXPECT_FALSE(mergelooks::ShopPunching(merge)) << "the icon is still in the air";
     game::drive::Wait(0.35);
-    EXPECT_EQ(MergePlane::flightsLanded, 1);
+    EXPECT_TRUE(mergelooks::ShopPunching(merge)) << "the icon landed on the shop button";
     EXPECT_EQ(interstitials.count(), 0) << "level 4";
 
     // From level 5 about one close in two asks for an interstitial.
@@ -298,7 +300,6 @@ TEST_F(ProgressionShop, TheNewShipDialogFiresItsFireworkThenFliesToTheShopAndPun
         merge->CloseDialog();
         game::drive::Wait(0.3);
     }
-    EXPECT_EQ(MergePlane::flightsLanded, 41);
     EXPECT_GT(interstitials.count(), 8);
     EXPECT_LT(interstitials.count(), 32);
 }

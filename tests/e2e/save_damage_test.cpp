@@ -35,6 +35,7 @@
 #include "framework/util/Localization.h"
 #include "harbour/ground/GroundManager.h"
 #include "progression/PlayerLevel.h"
+#include "support/EventMarks.h"
 #include "support/TempDir.h"
 #include "tests/engine/store_helpers.h"
 
@@ -493,6 +494,8 @@ TEST_F(SaveDamage, ADamagedEventWindowKeepsTheEventsProgressAndIsToldOnce) {
     ExchangeManager::Instance()->AddExchangeScore(E::SeasonPass, 7);
     const long long score = ExchangeManager::Instance()->ScoreOf(E::SeasonPass);
     ASSERT_GT(score, 0);
+    for (E event : {E::Treasure, E::Monster, E::PreciousNormal})
+        ASSERT_TRUE(eventmarks::Mark(event)) << static_cast<int>(event);
     Stop();
 
     const std::string key = ActivityManager::StartKey(E::SeasonPass);
@@ -502,9 +505,8 @@ TEST_F(SaveDamage, ADamagedEventWindowKeepsTheEventsProgressAndIsToldOnce) {
     ASSERT_TRUE(Boot());
     game::drive::Wait(2.5);  // the calendar's rounds
     EXPECT_EQ(ExchangeManager::Instance()->ScoreOf(E::SeasonPass), score) << "the progress is kept";
-    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 0);
-    EXPECT_EQ(SeaMonsterManager::Instance()->resets, 0);
-    EXPECT_EQ(PreciousManager::Instance()->resets[E::PreciousNormal], 0);
+    for (E event : {E::Treasure, E::Monster, E::PreciousNormal})
+        EXPECT_TRUE(eventmarks::Marked(event)) << "no wipe of " << static_cast<int>(event);
     EXPECT_TRUE(ActivityManager::IsActivityInTime(E::SeasonPass)) << "the event runs on";
     EXPECT_EQ(eng::Stores::Secure().GetString(key + "_bad"), Hex(sealed)) << "a copy is kept";
     const std::string text = PopupText();

@@ -109,9 +109,10 @@ TEST(SeaMonster, TheMarkerFollowsTheMonsterAndItsEventWindow) {
     // starter cannonballs. The window starts at the opening instant and counts as open strictly
     // after it; the calendar refreshes the harbour at that instant, which this clock holds within
     // the frame, and the octopus shows by itself once the window has opened, without a restart.
+    // A wound on the waiting monster shows that the opening wipes it.
+    monster->saveUser_Monster.monsterState->hp = 64;
     LevelUpTo(12);
     game::drive::Wait(1.5);
-    EXPECT_EQ(monster->resets, 1);
     Jump(0.5);
     game::drive::Wait(1.2);
     ASSERT_NE(monster->saveUser_Monster.monsterState, nullptr);
@@ -131,6 +132,7 @@ TEST(SeaMonster, TheMarkerFollowsTheMonsterAndItsEventWindow) {
     // gets no more cannonballs.
     SeaMonsterDialog* dialog = OpenMonsterDialog();
     ASSERT_TRUE(DialogShown(dialog));
+    monster->saveUser_Monster.monsterState->hp = 64;
     Jump(ActivityManager::GetActivityEndTime(E::Monster) - Now());
     game::drive::Wait(1.2);
     EXPECT_FALSE(SeaMonsterManager::IsInActTime());
@@ -138,7 +140,8 @@ TEST(SeaMonster, TheMarkerFollowsTheMonsterAndItsEventWindow) {
     EXPECT_FALSE(MarkerShown());
     EXPECT_FALSE(PlaceShowsOctopus());
     EXPECT_FALSE(DialogShown(dialog));
-    EXPECT_EQ(monster->resets, 2);
+    ASSERT_NE(monster->saveUser_Monster.monsterState, nullptr);
+    EXPECT_EQ(monster->saveUser_Monster.monsterState->hp, 100) << "the next run's monster is fresh";
     EXPECT_EQ(Cannonballs(), 5);
 
     // The pause is over: the round in the next run's first second shows the monster again.
@@ -156,7 +159,6 @@ TEST(SeaMonster, TheMarkerFollowsTheMonsterAndItsEventWindow) {
     ground = GroundManager::Instance();
     ASSERT_NE(monster->saveUser_Monster.monsterState, nullptr);
     EXPECT_EQ(monster->saveUser_Monster.monsterState->hp, 37);
-    EXPECT_EQ(monster->resets, 0) << "a restart inside the window wipes nothing";
     EXPECT_TRUE(MarkerShown());
     EXPECT_TRUE(PlaceShowsOctopus());
     // The wounded octopus (37 hit points, the band that keeps what it last said) still speaks

@@ -99,6 +99,5 @@ TEST(TreasureBoard, RealDragsMergeAndSellAndAnAbsenceAcrossTheRunsEndGivesAFresh
     ASSERT_TRUE(h.Restart(end - now + 60));
     game::drive::Wait(2.5);
     EXPECT_GT(ActivityManager::GetActivityEndTime(E::Treasure), end) << "the next run's window";
-    EXPECT_EQ(TreasureManager::Instance()->resets[E::Treasure], 1);
-    EXPECT_TRUE(FreshBoard());
+    EXPECT_TRUE(FreshBoard()) << "the item left on place 20 went with the old run";
 }

@@ -1,6 +1,7 @@
 // A feature that lives only in this test folder: it registers a manager with a start-up step, a
-// dialog, a main-screen button, a top-bar banner, a boot reset and an after-first-scene hook, and
-// the real game picks every one of them up without an edit of a shared file.
+// dialog, a main-screen button, a top-bar banner, a boot reset and an after-first-scene hook; its
+// manager plugs its button's red dot and joins a tick channel of its own. The real game picks every
+// one of them up without an edit of a shared file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "data/state/FuncOpenManager.h"
 #include "data/state/GameManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/core/Features.h"
 #include "framework/core/Singleton.h"
+#include "framework/core/TimeManager.h"
 #include "framework/ui/PlaceholderDialog.h"
 #include "framework/ui/PopupDialog.h"
 #include "framework/ui/UIManager.h"
@@ -28,13 +31,50 @@ using Type = GameData::E_Activity;
 // A dialog type that no game feature uses.
 constexpr Type kProbeType = static_cast<Type>(33);
 
+// The channel the probe's countdown joins: a name of its own, not one of the clock's list.
+constexpr const char* kProbeChannel = "Probe";
+
 class ProbeManager : public Singleton<ProbeManager> {
   public:
-    void InitData() { ++starts; }
+    void InitData() {
+        ++starts;
+        // Its button's red dot: shown while something waits to be claimed.
+        FuncOpenOutlets::allRewardClaimed[kProbeType] = [] {
+            ProbeManager* m = Instance();
+            return !m || !m->claimable;
+        };
+    }
+    void OnEnable() override {
+        if (TimeManager* tm = TimeManager::Instance())
+            tm->RegisterTimeUpdate(kProbeChannel, TimeHandler::Of(this, &ProbeManager::OnTick));
+    }
+    void OnDisable() override {
+        if (TimeManager* tm = TimeManager::Instance())
+            tm->UnRegisterTimeUpdate(kProbeChannel, TimeHandler::Of(this, &ProbeManager::OnTick));
+    }
+    void OnDestroy() override {
+        if (Instance() == this) FuncOpenOutlets::allRewardClaimed.erase(kProbeType);
+        Singleton::OnDestroy();
+    }
+    void OnTick(double) { ++ticks; }
+    // Something waits to be claimed; the manager tells the button.
+    void SetClaimable(bool value) {
+        claimable = value;
+        ActionManagerExtension::PostActionEvent(this, ActionEnums::ActionID::UpdateButtonMsgImageState,
+                                                ActionArgs{kProbeType});
+    }
     int starts = 0;
+    int ticks = 0;
+    bool claimable = false;
 };
 
+// The probe's dialog, laid out as every feature's is: a frame with its title, the dialog on it.
 class ProbeDialog : public StandInDialog<BaseUI> {};
+
+ProbeDialog* BuildProbeDialog(eng::Object* canvas) {
+    uistyle::DialogFrame f = uistyle::MakeDialogFrame(canvas, "ProbeDialog", {900, 900}, "Booster");
+    return uistyle::AttachDialog<ProbeDialog>(f, kProbeType);
+}
 
 // Kept for the whole run: made once, with the first main scene.
 class ProbeKeeper : public Singleton<ProbeKeeper> {};
@@ -48,8 +88,9 @@ HARBOUR_FEATURE(Probe) {
     features::AddManager<ProbeManager>("ProbeManager", features::Where::State, features::startup::Shop + 5,
                                        &ProbeManager::InitData);
     features::AddManager<ProbeKeeper>("ProbeKeeper", features::Where::Persistent);
-    features::AddDialog<ProbeDialog>(kProbeType);
-    features::AddButton(kProbeType, features::Column::Right, 1000, "btn_booster", "Booster", nullptr, false);
+    features::RegisterDialog({kProbeType, features::Layer::Full, 1000,
+                              [](eng::Object* canvas) -> BaseUI* { return BuildProbeDialog(canvas); }});
+    features::AddButton(kProbeType, features::Column::Right, 1000, "btn_booster", "Booster", nullptr, true);
     features::RegisterBanner({"ProbeBanner", 99, [](eng::Object* top, UIManager&) {
                                   uistyle::Place(top, "ProbeBanner", {1, 1}, {-300, -196}, {90, 90});
                               }});
@@ -105,6 +146,21 @@ TEST(FeatureRegistration, AFeatureFolderJoinsTheGameWithoutEditingIt) {
     EXPECT_EQ(dialog->shownArgs.Get<int>(0, 0), 7);
     ui->CloseDialogByType(kProbeType);
     EXPECT_FALSE(Shown(dialog));
+
+    // Its red dot follows its manager's plug, like any feature button's.
+    eng::Transform* dot = button->transform()->Find("RedDot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_FALSE(dot->gameObject()->activeSelf());
+    ProbeManager::Instance()->SetClaimable(true);
+    EXPECT_TRUE(dot->gameObject()->activeSelf());
+    ProbeManager::Instance()->SetClaimable(false);
+    EXPECT_FALSE(dot->gameObject()->activeSelf());
+
+    // Its own channel ticks once a second with the clock's.
+    const int ticks = ProbeManager::Instance()->ticks;
+    game::drive::Wait(5.0);
+    EXPECT_GE(ProbeManager::Instance()->ticks - ticks, 4);
+    EXPECT_LE(ProbeManager::Instance()->ticks - ticks, 6);
     h.Stop();
 
     // A second boot in the same process runs the reset again.
@@ -130,6 +186,11 @@ TEST(FeatureRegistration, ATypeThatNobodyRegisteredOpensThePlainPlaceholder) {
     EXPECT_LT(panel->transform()->GetSiblingIndex(), ui->popupDialog->transform()->GetSiblingIndex());
     ui->CloseDialogByType(unregistered);
     EXPECT_FALSE(Shown(panel));
+    // Its title and picture are those of the type's button: this type has none, so no picture.
+    EXPECT_FALSE(PlaceholderPicture(panel)->transform()->parent()->gameObject()->activeSelf());
+    const StandInLook probe = StandInLookOf(kProbeType);
+    EXPECT_EQ(probe.title, "Booster");
+    EXPECT_EQ(probe.icon, "btn_booster");
     // Opening it again uses the same panel.
     ui->ShowDialogByType(unregistered);
     EXPECT_EQ(ui->GetActiveDialogByType<BaseUI>(unregistered), panel);

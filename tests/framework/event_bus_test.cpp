@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -146,13 +147,37 @@ TEST_F(EventBus, PostWithoutArrayReachesHandlersThatReadNothing) {
     EXPECT_TRUE(l->last.hasArray());
 }
 
-TEST_F(EventBus, KeysAreEnumeratorNamesButTwo) {
-    EXPECT_EQ(ActionEnums::GetActionString(ID::UpdateTechItems), "BuyTechClick");
-    EXPECT_EQ(ActionEnums::GetActionString(ID::AdsX10GiftBox), "AdX10GiftBox");
-    EXPECT_EQ(ActionEnums::GetActionString(ID::None), "None");
-    EXPECT_EQ(ActionEnums::GetActionString(ID::WhiteCatFishing), "WhiteCatFishing");
+TEST_F(EventBus, EveryIdHasItsOwnKeyAndTheKeysAreTheNamesButTwo) {
+    // Walk the id list itself: every id, in its numbered place, with a key of its own.
+    struct Line {
+        ID id;
+        std::string name;
+    };
+#define AS_LINE(name) Line{ID::name, #name},
+#define AS_LINE_KEYED(name, key) Line{ID::name, #name},
+    const std::vector<Line> lines = {HARBOUR_ACTION_IDS(AS_LINE, AS_LINE_KEYED)};
+#undef AS_LINE
+#undef AS_LINE_KEYED
+    ASSERT_EQ(ActionEnums::Count, 72);
+    ASSERT_EQ(lines.size(), 72u);
+    std::set<std::string> keys;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        EXPECT_EQ(static_cast<size_t>(line.id), i) << line.name;
+        const std::string& key = ActionEnums::GetActionString(line.id);
+        EXPECT_EQ(&key, &ActionEnums::ActionString()[i]);
+        if (line.id == ID::UpdateTechItems)
+            EXPECT_EQ(key, "BuyTechClick");
+        else if (line.id == ID::AdsX10GiftBox)
+            EXPECT_EQ(key, "AdX10GiftBox");
+        else
+            EXPECT_EQ(key, line.name);
+        EXPECT_TRUE(keys.insert(key).second) << "two ids filed under " << key;
+    }
+    EXPECT_EQ(static_cast<int>(ID::UpdateTechItems), 2);
+    EXPECT_EQ(static_cast<int>(ID::AdsX10GiftBox), 52);
     EXPECT_EQ(static_cast<int>(ID::WhiteCatFishing), 71);
-    EXPECT_EQ(ActionEnums::GetActionString(ID::AdsX4GiftBox), "AdsX4GiftBox");
+    EXPECT_EQ(ActionEnums::GetActionString(static_cast<ID>(ActionEnums::Count)), "");
 }
 
 TEST_F(EventBus, MissingDispatcherIsLoggedAndPostersGoOn) {

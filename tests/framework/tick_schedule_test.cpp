@@ -55,22 +55,32 @@ struct Tick : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Tick, EveryCycleWalksTheElevenChannelsInTheirFixedOrder) {
-    // Register in reverse, and a channel outside the list: the order is the list's, never the
-    // registration's, and an unknown channel is kept but never posted.
-    Object* tmp = Object::Create("tmp");
-    TimeManager* tm = tmp->AddComponent<TimeManager>();
-    tm->StopAllCoroutines();
+TEST_F(Tick, ACycleWalksTheElevenChannelsInTheirFixedOrderThenTheJoinedOnesByName) {
+    // Register in reverse, and two channels outside the list: the eleven go in the list's order,
+    // never the registration's, and a feature's own channels follow them, by name.
+    Object* o = Object::Create("clock");
+    o->SetActive(false);
+    TimeManager* tm = o->AddComponent<TimeManager>();
     std::vector<std::string> all = TimeManager::_events();
+    tm->RegisterTimeUpdate("Zebra", rec->On("Zebra"));
     for (auto it = all.rbegin(); it != all.rend(); ++it) tm->RegisterTimeUpdate(*it, rec->On(*it));
     tm->RegisterTimeUpdate("Elsewhere", rec->On("Elsewhere"));
-    rec->calls.clear();
-    for (const auto& name : TimeManager::_events()) tm->PostEvent(name, 0.0);
-    EXPECT_EQ(Channels(), all);
+    o->SetActive(true);  // one cycle
+    std::vector<std::string> expected = all;
+    expected.push_back("Elsewhere");
+    expected.push_back("Zebra");
+    EXPECT_EQ(Channels(), expected);
     EXPECT_EQ(all, (std::vector<std::string>{"Quest", "MysticStore", "SignIn", "Roulette", "DailyTruck",
                                              "SeasonPass", "WorkShop", "Booster", "Consumer",
                                              "SpawnAdGiftBox", "ParkingPlace"}));
-    EXPECT_EQ(tm->eventPool().count("Elsewhere"), 1u);
+
+    // A joined channel whose last subscriber left is gone, and the next cycle skips it.
+    tm->UnRegisterTimeUpdate("Zebra", rec->On("Zebra"));
+    EXPECT_EQ(tm->JoinedChannels(), std::vector<std::string>{"Elsewhere"});
+    rec->calls.clear();
+    for (int i = 0; i < 55; ++i) Engine::Step(0.02);
+    expected.pop_back();
+    EXPECT_EQ(Channels(), expected);
 }
 
 TEST_F(Tick, FirstCycleRunsInsideEnableThenOncePerSecondWithTheFrameDelta) {
