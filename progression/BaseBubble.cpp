@@ -119,13 +119,7 @@ void BaseBubble::ShowRewardCells() {
 }
 
 void BaseBubble::OnEnable() {
-    if (eng::Button* b = nextBtn.get()) {
-        nextListener_ = b->onClick.AddListener([this] { ShowNextWord(); });
-        boundNext_ = nextBtn;
-    }
+    bound_.Click(nextBtn, [this] { ShowNextWord(); });
 }
 
-void BaseBubble::OnDisable() {
-    if (eng::Button* b = boundNext_.get()) b->onClick.RemoveListener(nextListener_);
-    boundNext_.reset();
-}
+void BaseBubble::OnDisable() { bound_.Clear(); }

@@ -12,7 +12,6 @@
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
-#include "progression/DialogParts.h"
 #include "progression/ItemGo.h"
 #include "services/AdsManager.h"
 
@@ -47,23 +46,14 @@ void MissingRewardItem::OnEnable() {
     // Once per row, however often it is enabled.
     ActionManagerExtension::RemoveActionEvent(this, ID::AdsLostRewards, AdListener(this));
     ActionManagerExtension::RegisterActionEvent(this, ID::AdsLostRewards, AdListener(this));
-    if (eng::Button* b = claimBtn.get()) {
-        claimId_ = b->onClick.AddListener([this] { ClaimReward(); });
-        boundClaim_ = claimBtn;
-    }
-    if (eng::Button* b = AdclaimBtn.get()) {
-        adId_ = b->onClick.AddListener([this] { AdClaimReward(); });
-        boundAd_ = AdclaimBtn;
-    }
+    bound_.Click(claimBtn, [this] { ClaimReward(); });
+    bound_.Click(AdclaimBtn, [this] { AdClaimReward(); });
 }
 
 void MissingRewardItem::OnDisable() {
     if (ActionEventDispatcher::Instance())
         ActionManagerExtension::RemoveActionEvent(this, ID::AdsLostRewards, AdListener(this));
-    if (eng::Button* b = boundClaim_.get()) b->onClick.RemoveListener(claimId_);
-    if (eng::Button* b = boundAd_.get()) b->onClick.RemoveListener(adId_);
-    boundClaim_.reset();
-    boundAd_.reset();
+    bound_.Clear();
 }
 
 void MissingRewardItem::ScrollCellIndex(int idx) {
@@ -123,15 +113,12 @@ void MissingRewardDialog::RemoveLostReward(const ActionArgs&) { InitData(); }
 
 void MissingRewardDialog::OnEnable() {
     BaseUI::OnEnable();
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::RemoveLostReward, ActionHandler::Of(this, &MissingRewardDialog::RemoveLostReward));
+    bound_.Listen(this, ID::RemoveLostReward, &MissingRewardDialog::RemoveLostReward);
 }
 
 void MissingRewardDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::RemoveLostReward, ActionHandler::Of(this, &MissingRewardDialog::RemoveLostReward));
+    bound_.Clear();
 }
 
 // ---- layout ---------------------------------------------------------------------------------------
@@ -163,7 +150,7 @@ MissingRewardDialog* BuildMissingRewardDialog(eng::Object* layer) {
         MakeButton(row, "ClaimBtn", {1, 0}, {-150, 150}, {240, 90}, kGreen, "btn_green", LocKey("Claim"), 40);
     item->AdclaimBtn = MakeButton(row, "AdClaimBtn", {1, 0}, {-150, 55}, {240, 90}, kOrange, "btn_orange",
                                   LocKey("Watch"), 40);
-    dialogparts::MakeRecyclingList(view, row, 14);
+    uistyle::MakeRecyclingList(view, row, 14);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);
 
     dialog->noMoreText =

@@ -6,6 +6,7 @@
 #include "data/state/SaveRecords.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -39,9 +40,8 @@ class PopRewardDialog : public BaseUI {
     void OnDisable() override;
 
   private:
-    int claimId_ = 0, closeId_ = 0;
-    eng::Ref<eng::Button> boundClaim_, boundClose_;
     eng::Object* Content() const;
+    UIBindings bound_;
 };
 
 PopRewardDialog* BuildPopRewardDialog(eng::Object* layer);
