@@ -7,12 +7,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
-#include "progression/ItemGo.h"
 #include "progression/TalkCharacter.h"
 #include "progression/TalkManager.h"
 

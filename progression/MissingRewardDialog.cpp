@@ -8,11 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Features.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/RecyclingListFeeder.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
-#include "progression/ItemGo.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;

@@ -13,13 +13,13 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/core/Features.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/RecyclingListFeeder.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/HarbourLinks.h"
-#include "progression/ItemGo.h"
 
 using Type = GameData::E_Activity;
 

@@ -25,6 +25,7 @@
 #include "framework/core/PoolManager.h"
 #include "framework/core/PoolRegister.h"
 #include "framework/core/TimeManager.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
@@ -32,7 +33,6 @@
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
-#include "progression/ItemGo.h"
 #include "services/AdsManager.h"
 
 using ID = ActionEnums::ActionID;
