@@ -214,19 +214,10 @@ void BoosterButton::Start() {
 }
 
 void BoosterButton::OnEnable() {
-    if (subscribed_) return;
-    if (TimeManager* clock = TimeManager::Instance()) {
-        clock->RegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterButton::TimeUpdate));
-        subscribed_ = true;
-    }
+    if (bound_.empty()) bound_.Tick(this, kTick, &BoosterButton::TimeUpdate);
 }
 
-void BoosterButton::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (TimeManager* clock = TimeManager::Instance())
-        clock->UnRegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterButton::TimeUpdate));
-}
+void BoosterButton::OnDisable() { bound_.Clear(); }
 
 HARBOUR_FEATURE(BoosterDialog) {
     // The label lives with the main screen's managers, so it starts with every main scene.

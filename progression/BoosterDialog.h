@@ -68,5 +68,5 @@ class BoosterButton : public Singleton<BoosterButton> {
 
   private:
     void Bind();
-    bool subscribed_ = false;
+    UIBindings bound_;
 };

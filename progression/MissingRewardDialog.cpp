@@ -44,17 +44,12 @@ void MissingRewardItem::Awake() {
 
 void MissingRewardItem::OnEnable() {
     // Once per row, however often it is enabled.
-    ActionManagerExtension::RemoveActionEvent(this, ID::AdsLostRewards, AdListener(this));
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsLostRewards, AdListener(this));
+    bound_.Listen(ID::AdsLostRewards, AdListener(this));
     bound_.Click(claimBtn, [this] { ClaimReward(); });
     bound_.Click(AdclaimBtn, [this] { AdClaimReward(); });
 }
 
-void MissingRewardItem::OnDisable() {
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::AdsLostRewards, AdListener(this));
-    bound_.Clear();
-}
+void MissingRewardItem::OnDisable() { bound_.Clear(); }
 
 void MissingRewardItem::ScrollCellIndex(int idx) {
     const auto* inbox = Inbox();
