@@ -40,17 +40,11 @@ std::string ShipLevelRequirementText(int level) {
 int HelpCat::Draw() { return draw ? draw() : eng::Random::Range(0, 100); }
 
 void HelpCat::OnEnable() {
-    if (eng::Button* b = catBtn.get()) {
-        clickId_ = b->onClick.AddListener([this] { OnClickCat(); });
-        bound_ = catBtn;
-    }
+    bound_.Click(catBtn, [this] { OnClickCat(); });
     InitData();
 }
 
-void HelpCat::OnDisable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-}
+void HelpCat::OnDisable() { bound_.Clear(); }
 
 void HelpCat::InitData() {
     eng::Object* bubble = PopHelp.get();

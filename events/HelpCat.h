@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "framework/ui/UIBindings.h"
 
 // "Requires a Lv.{0} ship." in the player's language, filled with the level.
 std::string ShipLevelRequirementText(int level);
@@ -40,6 +41,5 @@ class HelpCat : public eng::Cloneable<HelpCat> {
     void OnDisable() override;
 
   private:
-    int clickId_ = 0;
-    eng::Ref<eng::Button> bound_;
+    UIBindings bound_;
 };

@@ -18,21 +18,13 @@ using ID = ActionEnums::ActionID;
 
 void PointsRewardsDialog::OnEnable() {
     BaseActivityDialog::OnEnable();
-    ActionManagerExtension::RegisterActionEvent(this, ID::GetPreciousReward,
-                                                ActionHandler::Of(this, &PointsRewardsDialog::GetReward));
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::UpdatePointsRewardsState,
-        ActionHandler::Of(this, &PointsRewardsDialog::UpdatePointsRewardsState));
+    bound_.Listen(this, ID::GetPreciousReward, &PointsRewardsDialog::GetReward);
+    bound_.Listen(this, ID::UpdatePointsRewardsState, &PointsRewardsDialog::UpdatePointsRewardsState);
 }
 
 void PointsRewardsDialog::OnDisable() {
     BaseActivityDialog::OnDisable();
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, ID::GetPreciousReward,
-                                              ActionHandler::Of(this, &PointsRewardsDialog::GetReward));
-    ActionManagerExtension::RemoveActionEvent(
-        this, ID::UpdatePointsRewardsState,
-        ActionHandler::Of(this, &PointsRewardsDialog::UpdatePointsRewardsState));
+    bound_.Clear();
 }
 
 void PointsRewardsDialog::ShowDialog(const DialogArgs& args) {

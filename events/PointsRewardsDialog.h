@@ -6,6 +6,7 @@
 
 #include "data/state/BaseActivityDialog.h"
 #include "engine/core/Ref.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Slider;
@@ -33,6 +34,9 @@ class PointsRewardsDialog : public BaseActivityDialog {
     void GetReward(const ActionArgs& args);
     // The first widget of that pack, searching the slots in order up to the first empty one.
     PreciousItemGo* GetItemGo(int pid) const;
+
+  private:
+    UIBindings bound_;
 };
 
 PointsRewardsDialog* BuildPointsRewardsDialog(eng::Object* layer);

@@ -21,14 +21,11 @@ void ShowEmpty(const eng::Ref<eng::Object>& msg, bool on) {
 }  // namespace
 
 void PreciousDialog::EnablePrecious() {
-    ActionManagerExtension::RegisterActionEvent(this, ID::GetPreciousReward,
-                                                ActionHandler::Of(this, &PreciousDialog::GetPreciousReward));
+    bound_.Listen(this, ID::GetPreciousReward, &PreciousDialog::GetPreciousReward);
 }
 
 void PreciousDialog::DisablePrecious() {
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::GetPreciousReward, ActionHandler::Of(this, &PreciousDialog::GetPreciousReward));
+    bound_.Clear();
     // A slide cut off by the close ends here; the next showing rebuilds the slots.
     eng::Tweens::Kill(this);
     IsItemMoving = false;

@@ -8,6 +8,7 @@
 #include "data/state/BaseActivityDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "framework/ui/UIBindings.h"
 #include "framework/ui/UIStyle.h"
 
 class PreciousItemGo;
@@ -35,6 +36,7 @@ class PreciousDialog : public BaseActivityDialog {
 
   private:
     PreciousItemGo* CreateWidget(size_t slot, int chainIndex, eng::Vec3 local);
+    UIBindings bound_;
 };
 
 // The layout of a chain dialog: its frame, then (once the dialog's component is on the frame's

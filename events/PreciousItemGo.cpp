@@ -28,35 +28,20 @@ void SetActive(const eng::Ref<eng::Button>& b, bool on) {
 
 void PreciousItemGo::OnEnable() {
     // Attached once, however often the widget is shown.
-    if (eng::Button* b = boundFree_.get()) b->onClick.RemoveListener(freeListener_);
-    if (eng::Button* b = boundAd_.get()) b->onClick.RemoveListener(adListener_);
-    if (eng::Button* b = boundCard_.get()) b->onClick.RemoveListener(cardListener_);
+    bound_.Clear();
     eng::Ref<PreciousItemGo> self(this);
-    boundFree_ = freeBtn;
-    boundAd_ = adBtn;
-    boundCard_ = cardBtn;
-    if (eng::Button* b = cardBtn.get())
-        cardListener_ = b->onClick.AddListener([self] {
-            if (PreciousItemGo* w = self.get()) w->GetRewards();
-        });
-    if (eng::Button* b = freeBtn.get())
-        freeListener_ = b->onClick.AddListener([self] {
-            if (PreciousItemGo* w = self.get()) w->GetRewards();
-        });
-    if (eng::Button* b = adBtn.get())
-        adListener_ = b->onClick.AddListener([self] {
-            if (PreciousItemGo* w = self.get()) w->GetAdRewards();
-        });
+    bound_.Click(cardBtn, [self] {
+        if (PreciousItemGo* w = self.get()) w->GetRewards();
+    });
+    bound_.Click(freeBtn, [self] {
+        if (PreciousItemGo* w = self.get()) w->GetRewards();
+    });
+    bound_.Click(adBtn, [self] {
+        if (PreciousItemGo* w = self.get()) w->GetAdRewards();
+    });
 }
 
-void PreciousItemGo::OnDisable() {
-    if (eng::Button* b = boundFree_.get()) b->onClick.RemoveListener(freeListener_);
-    if (eng::Button* b = boundAd_.get()) b->onClick.RemoveListener(adListener_);
-    if (eng::Button* b = boundCard_.get()) b->onClick.RemoveListener(cardListener_);
-    boundFree_ = {};
-    boundAd_ = {};
-    boundCard_ = {};
-}
+void PreciousItemGo::OnDisable() { bound_.Clear(); }
 
 void PreciousItemGo::InitData(int idx) {
     PreciousManager* m = PreciousManager::Instance();

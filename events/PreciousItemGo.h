@@ -7,6 +7,7 @@
 #include "data/config/GameData.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -50,8 +51,7 @@ class PreciousItemGo : public eng::Cloneable<PreciousItemGo> {
     void GetAdRewards();
 
   private:
-    int freeListener_ = 0, adListener_ = 0, cardListener_ = 0;
-    eng::Ref<eng::Button> boundFree_, boundAd_, boundCard_;
+    UIBindings bound_;
 };
 
 // The widget template of a chain's dialog (24, 25 or 23).

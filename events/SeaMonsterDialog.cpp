@@ -62,11 +62,8 @@ std::string SeaMonsterDialog::BubbleKeyFor(int hp) {
 void SeaMonsterDialog::OnEnable() {
     BaseActivityDialog::OnEnable();
     EnsurePools();
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::AdsAddMonsterBullet, ActionHandler::Of(this, &SeaMonsterDialog::AdsAddMonsterBullet));
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::UpdateMonsterCannonball,
-        ActionHandler::Of(this, &SeaMonsterDialog::UpdateMonsterCannonball));
+    bound_.Listen(this, ID::AdsAddMonsterBullet, &SeaMonsterDialog::AdsAddMonsterBullet);
+    bound_.Listen(this, ID::UpdateMonsterCannonball, &SeaMonsterDialog::UpdateMonsterCannonball);
     if (ActivityManager* calendar = ActivityManager::Instance()) {
         calendar->UnRegisterTimeUpdate(kMonster, Countdown(this));
         calendar->RegisterTimeUpdate(kMonster, Countdown(this));
@@ -75,11 +72,7 @@ void SeaMonsterDialog::OnEnable() {
 
 void SeaMonsterDialog::OnDisable() {
     BaseActivityDialog::OnDisable();
-    ActionManagerExtension::RemoveActionEvent(
-        this, ID::AdsAddMonsterBullet, ActionHandler::Of(this, &SeaMonsterDialog::AdsAddMonsterBullet));
-    ActionManagerExtension::RemoveActionEvent(
-        this, ID::UpdateMonsterCannonball,
-        ActionHandler::Of(this, &SeaMonsterDialog::UpdateMonsterCannonball));
+    bound_.Clear();
     if (ActivityManager* calendar = ActivityManager::Instance())
         calendar->UnRegisterTimeUpdate(kMonster, Countdown(this));
 }

@@ -8,6 +8,7 @@
 
 #include "data/state/BaseActivityDialog.h"
 #include "engine/core/Ref.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -65,6 +66,7 @@ class SeaMonsterDialog : public BaseActivityDialog {
   private:
     void EnsurePools();
     bool poolsRegistered_ = false;
+    UIBindings bound_;
 };
 
 // Builds the dialog, hidden, under the dialog layer.

@@ -23,7 +23,6 @@
 #include "framework/util/Localization.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
-#include "progression/DialogParts.h"
 
 namespace {
 
@@ -56,27 +55,16 @@ void SeasonPassReward::Awake() {
     });
 }
 
-void SeasonPassReward::OnEnable() { Wire(); }
-void SeasonPassReward::OnDisable() { Unwire(); }
-
-void SeasonPassReward::Wire() {
-    Unwire();
-    auto add = [this](const eng::Ref<eng::Button>& b, void (SeasonPassReward::*fn)()) {
-        if (eng::Button* button = b.get())
-            wired_.emplace_back(b, button->onClick.AddListener([this, fn] { (this->*fn)(); }));
-    };
-    add(confirmPreBtn, &SeasonPassReward::GetPreReward);
-    add(preIconBtn, &SeasonPassReward::GetPreReward);
-    add(confirmMidBtn, &SeasonPassReward::GetMidReward);
-    add(midIconBtn, &SeasonPassReward::GetMidReward);
-    add(confirmAdvBtn, &SeasonPassReward::GetAdvReward);
+void SeasonPassReward::OnEnable() {
+    bound_.Clear();
+    bound_.Click(confirmPreBtn, this, &SeasonPassReward::GetPreReward);
+    bound_.Click(preIconBtn, this, &SeasonPassReward::GetPreReward);
+    bound_.Click(confirmMidBtn, this, &SeasonPassReward::GetMidReward);
+    bound_.Click(midIconBtn, this, &SeasonPassReward::GetMidReward);
+    bound_.Click(confirmAdvBtn, this, &SeasonPassReward::GetAdvReward);
 }
 
-void SeasonPassReward::Unwire() {
-    for (auto& [ref, id] : wired_)
-        if (eng::Button* b = ref.get()) b->onClick.RemoveListener(id);
-    wired_.clear();
-}
+void SeasonPassReward::OnDisable() { bound_.Clear(); }
 
 void SeasonPassReward::ScrollCellIndex(int i) { InitData(i); }
 
@@ -224,22 +212,12 @@ void SeasonPassDialog::ShowOutsideImage() {
 // ---- the top banner ------------------------------------------------------------------------------
 
 void TopBanner::OnEnable() {
-    ActionManagerExtension::RegisterActionEvent(this, ID::UpdateExchangeState,
-                                                ActionHandler::Of(this, &TopBanner::UpdateExchangeState));
-    if (eng::Button* b = topBannerBtn.get()) {
-        clickId_ = b->onClick.AddListener([this] { OpenSeasonPass(); });
-        bound_ = topBannerBtn;
-    }
+    bound_.Listen(this, ID::UpdateExchangeState, &TopBanner::UpdateExchangeState);
+    bound_.Click(topBannerBtn, [this] { OpenSeasonPass(); });
     checkIn_ = 0;
 }
 
-void TopBanner::OnDisable() {
-    if (ActionEventDispatcher::HasInstance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::UpdateExchangeState,
-                                                  ActionHandler::Of(this, &TopBanner::UpdateExchangeState));
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-}
+void TopBanner::OnDisable() { bound_.Clear(); }
 
 // Shown while a run is on; looked at once a second.
 void TopBanner::Update() {
@@ -381,7 +359,7 @@ SeasonPassDialog* BuildSeasonPassDialog(eng::Object* layer) {
             c->confirmAdvBtn = claim;
         }
     }
-    dialogparts::MakeRecyclingList(view, cell, 20);
+    uistyle::MakeRecyclingList(view, cell, 20);
     d->loopScrollView = eng::Ref<eng::Object>(view);
     return d;
 }

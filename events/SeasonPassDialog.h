@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Sprite;
@@ -64,9 +65,7 @@ class SeasonPassReward : public eng::Cloneable<SeasonPassReward> {
     void GetAdvReward();
 
   private:
-    void Wire();
-    void Unwire();
-    std::vector<std::pair<eng::Ref<eng::Button>, int>> wired_;
+    UIBindings bound_;
 };
 
 class SeasonPassDialog : public BaseActivityDialog {
@@ -107,9 +106,8 @@ class TopBanner : public eng::Component {
     void Update() override;
 
   private:
-    int clickId_ = 0;
-    eng::Ref<eng::Button> bound_;
     float checkIn_ = 0;
+    UIBindings bound_;
 };
 
 // The score text of a tier: grouped score, "/", the need ("1,250/2000").

@@ -38,23 +38,11 @@ std::shared_ptr<C_Request> FirstRequest(const std::shared_ptr<C_Exchange>& row) 
 // ---- nodes ---------------------------------------------------------------------------------------
 
 void SimpleExchangeItem::OnEnable() {
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::UpdateSimpleExchangeInfo,
-        ActionHandler::Of(this, &SimpleExchangeItem::UpdateSimpleExchangeInfo));
-    if (eng::Button* b = itemBtn.get()) {
-        clickId_ = b->onClick.AddListener([this] { OnClickItem(); });
-        bound_ = itemBtn;
-    }
+    bound_.Listen(this, ID::UpdateSimpleExchangeInfo, &SimpleExchangeItem::UpdateSimpleExchangeInfo);
+    bound_.Click(itemBtn, [this] { OnClickItem(); });
 }
 
-void SimpleExchangeItem::OnDisable() {
-    if (ActionEventDispatcher::HasInstance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::UpdateSimpleExchangeInfo,
-            ActionHandler::Of(this, &SimpleExchangeItem::UpdateSimpleExchangeInfo));
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-}
+void SimpleExchangeItem::OnDisable() { bound_.Clear(); }
 
 // The idle bob of a reached node.
 void SimpleExchangeItem::Update() {
@@ -177,16 +165,11 @@ void SimpleExchangeReward::Awake() {
 }
 
 void SimpleExchangeReward::OnEnable() {
-    if (eng::Button* b = confirmPreBtn.get(); b && !bound_.get()) {
-        clickId_ = b->onClick.AddListener([this] { GetReward(); });
-        bound_ = confirmPreBtn;
-    }
+    bound_.Clear();
+    bound_.Click(confirmPreBtn, this, &SimpleExchangeReward::GetReward);
 }
 
-void SimpleExchangeReward::OnDisable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-}
+void SimpleExchangeReward::OnDisable() { bound_.Clear(); }
 
 void SimpleExchangeReward::InitData(int i) {
     index_ = i;
@@ -228,17 +211,12 @@ void SimpleExchangeReward::GetReward() {
 
 void SimpleExchangeDialog::OnEnable() {
     BaseActivityDialog::OnEnable();
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::PopSimpleExchangeInfo,
-        ActionHandler::Of(this, &SimpleExchangeDialog::PopSimpleExchangeInfo));
+    bound_.Listen(this, ID::PopSimpleExchangeInfo, &SimpleExchangeDialog::PopSimpleExchangeInfo);
 }
 
 void SimpleExchangeDialog::OnDisable() {
     BaseActivityDialog::OnDisable();
-    if (ActionEventDispatcher::HasInstance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::PopSimpleExchangeInfo,
-            ActionHandler::Of(this, &SimpleExchangeDialog::PopSimpleExchangeInfo));
+    bound_.Clear();
 }
 
 void SimpleExchangeDialog::ShowDialog(const DialogArgs&) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "events/HelpCat.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Sprite;
@@ -44,9 +45,8 @@ class SimpleExchangeItem : public eng::Cloneable<SimpleExchangeItem> {
     void Update() override;
 
   private:
-    int clickId_ = 0;
-    eng::Ref<eng::Button> bound_;
     float idleTime_ = 0;
+    UIBindings bound_;
 };
 
 // The node pop-up: requirement, rewards and, while claimable, the claim button.
@@ -84,8 +84,8 @@ class SimpleExchangeReward : public eng::Cloneable<SimpleExchangeReward> {
     void OnDisable() override;
 
   private:
-    int index_ = -1, clickId_ = 0;
-    eng::Ref<eng::Button> bound_;
+    int index_ = -1;
+    UIBindings bound_;
 };
 
 class SimpleExchangeDialog : public BaseActivityDialog {
@@ -106,4 +106,7 @@ class SimpleExchangeDialog : public BaseActivityDialog {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    UIBindings bound_;
 };

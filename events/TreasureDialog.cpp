@@ -299,18 +299,15 @@ void MergeItemGo::MoveToPool() {
 // ---- a chest ------------------------------------------------------------------------------------
 
 void TreasureChest::OnEnable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(listener_);
-    bound_ = chestBtn;
+    bound_.Clear();
     eng::Ref<TreasureChest> self(this);
-    if (eng::Button* b = chestBtn.get())
-        listener_ = b->onClick.AddListener([self] {
-            if (TreasureChest* c = self.get()) c->ShowChestInfo();
-        });
+    bound_.Click(chestBtn, [self] {
+        if (TreasureChest* c = self.get()) c->ShowChestInfo();
+    });
 }
 
 void TreasureChest::OnDisable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(listener_);
-    bound_ = {};
+    bound_.Clear();
     isShowToast = false;
     if (eng::Object* o = keyToast.get()) o->SetActive(false);
 }
@@ -374,16 +371,14 @@ void TreasureDialog::OnEnable() {
                          {{PoolEnums::PoolId::Merge_Place, placeTemplate, TreasureManager::placeCount, true},
                           {PoolEnums::PoolId::Merge_Item, itemTemplate, 1, true}});
     eng::Ref<TreasureDialog> self(this);
-    auto bind = [self](eng::Ref<eng::Button>& b, void (TreasureDialog::*fn)()) {
-        eng::Button* btn = b.get();
-        return btn ? btn->onClick.AddListener([self, fn] {
+    auto bind = [this, self](const eng::Ref<eng::Button>& b, void (TreasureDialog::*fn)()) {
+        bound_.Click(b, [self, fn] {
             if (TreasureDialog* d = self.get()) (d->*fn)();
-        })
-                   : 0;
+        });
     };
-    armListener_ = bind(octopusArm, &TreasureDialog::ClickOctopus);
-    autoListener_ = bind(autoMergeBtn, &TreasureDialog::AutoMerge);
-    binListener_ = bind(deleteBtn, &TreasureDialog::ShowDeleteToast);
+    bind(octopusArm, &TreasureDialog::ClickOctopus);
+    bind(autoMergeBtn, &TreasureDialog::AutoMerge);
+    bind(deleteBtn, &TreasureDialog::ShowDeleteToast);
     if (TreasureManager* m = Board())
         m->deleteBin = eng::Ref<eng::Transform>(deleteBtn ? deleteBtn->transform() : nullptr);
 }
@@ -391,9 +386,7 @@ void TreasureDialog::OnEnable() {
 void TreasureDialog::OnDisable() {
     BaseActivityDialog::OnDisable();
     isMerging = false;
-    if (eng::Button* b = octopusArm.get()) b->onClick.RemoveListener(armListener_);
-    if (eng::Button* b = autoMergeBtn.get()) b->onClick.RemoveListener(autoListener_);
-    if (eng::Button* b = deleteBtn.get()) b->onClick.RemoveListener(binListener_);
+    bound_.Clear();
     // The merge delay and the auto-merge's show stop with the dialog: nothing was written for the
     // former yet, and the whole auto-merge was written when it was paid for.
     StopAllCoroutines();

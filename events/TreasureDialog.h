@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/input/EventSystem.h"
 #include "events/TreasureManager.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -112,8 +113,7 @@ class TreasureChest : public eng::Cloneable<TreasureChest> {
 
   private:
     eng::Routine HideBubble();
-    int listener_ = 0;
-    eng::Ref<eng::Button> bound_;
+    UIBindings bound_;
 };
 
 class TreasureDialog : public BaseActivityDialog {
@@ -177,7 +177,7 @@ class TreasureDialog : public BaseActivityDialog {
     eng::Routine AutoMergeRoutine(TreasureManager::AutoMergePlan plan);
     eng::Routine ClearMergingNextFrame();
     bool poolsRegistered_ = false;
-    int autoListener_ = 0, armListener_ = 0, binListener_ = 0;
+    UIBindings bound_;
 };
 
 TreasureDialog* BuildTreasureDialog(eng::Object* layer);

@@ -7,12 +7,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Localization.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
-#include "progression/ItemGo.h"
 #include "progression/TalkCharacter.h"
 #include "progression/TalkManager.h"
 
@@ -119,13 +119,7 @@ void BaseBubble::ShowRewardCells() {
 }
 
 void BaseBubble::OnEnable() {
-    if (eng::Button* b = nextBtn.get()) {
-        nextListener_ = b->onClick.AddListener([this] { ShowNextWord(); });
-        boundNext_ = nextBtn;
-    }
+    bound_.Click(nextBtn, [this] { ShowNextWord(); });
 }
 
-void BaseBubble::OnDisable() {
-    if (eng::Button* b = boundNext_.get()) b->onClick.RemoveListener(nextListener_);
-    boundNext_.reset();
-}
+void BaseBubble::OnDisable() { bound_.Clear(); }

@@ -11,6 +11,7 @@
 #include "data/state/SaveRecords.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -54,8 +55,7 @@ class BaseBubble : public eng::Component {
   private:
     void ShowPortrait(int characterId);
     void ShowRewardCells();
-    int nextListener_ = 0;
-    eng::Ref<eng::Button> boundNext_;
+    UIBindings bound_;
 };
 
 class NormalBubble : public BaseBubble {};

@@ -74,19 +74,15 @@ eng::Routine BonusDialog::RefreshEachSecond() {
 
 void BonusDialog::OnEnable() {
     BaseUI::OnEnable();
-    bound_.Add(claimBtn, this, &BonusDialog::ClaimClick);
-    bound_.Add(adClaimBtn, this, &BonusDialog::AdClaimClick);
-    ActionManagerExtension::RegisterActionEvent(this, Action::AdsGetX5Bonus,
-                                                ActionHandler::Of(this, &BonusDialog::AdsGetBonus));
+    bound_.Click(claimBtn, this, &BonusDialog::ClaimClick);
+    bound_.Click(adClaimBtn, this, &BonusDialog::AdClaimClick);
+    bound_.Listen(this, Action::AdsGetX5Bonus, &BonusDialog::AdsGetBonus);
     StartCoroutine(RefreshEachSecond());
 }
 
 void BonusDialog::OnDisable() {
     BaseUI::OnDisable();
     bound_.Clear();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, Action::AdsGetX5Bonus,
-                                                  ActionHandler::Of(this, &BonusDialog::AdsGetBonus));
 }
 
 // ---- layout --------------------------------------------------------------------------------------

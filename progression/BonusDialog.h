@@ -7,8 +7,8 @@
 
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 #include "progression/BonusData.h"
-#include "progression/DialogParts.h"
 
 namespace eng {
 class Button;
@@ -43,7 +43,7 @@ class BonusDialog : public BaseUI {
   private:
     eng::Vec3 IconPosition() const;
     eng::Routine RefreshEachSecond();
-    dialogparts::ClickBindings bound_;
+    UIBindings bound_;
 };
 
 BonusDialog* BuildBonusDialog(eng::Object* layer);

@@ -114,23 +114,16 @@ void BoosterDialog::TimeUpdate(double) {
 
 void BoosterDialog::OnEnable() {
     BaseUI::OnEnable();
-    bound_.Add(buySpeedBtn, this, &BoosterDialog::BuySpeedX2);
-    bound_.Add(goodsBuySpeedBtn, this, &BoosterDialog::GoodsBuySpeedX2);
-    bound_.Add(adBuySpeedBtn, this, &BoosterDialog::ADBuySpeedX2);
-    ActionManagerExtension::RegisterActionEvent(this, Action::AdsShipSpeedUpx2,
-                                                ActionHandler::Of(this, &BoosterDialog::AdsSpeedUpx2));
-    if (TimeManager* clock = TimeManager::Instance())
-        clock->RegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterDialog::TimeUpdate));
+    bound_.Click(buySpeedBtn, this, &BoosterDialog::BuySpeedX2);
+    bound_.Click(goodsBuySpeedBtn, this, &BoosterDialog::GoodsBuySpeedX2);
+    bound_.Click(adBuySpeedBtn, this, &BoosterDialog::ADBuySpeedX2);
+    bound_.Listen(this, Action::AdsShipSpeedUpx2, &BoosterDialog::AdsSpeedUpx2);
+    bound_.Tick(this, kTick, &BoosterDialog::TimeUpdate);
 }
 
 void BoosterDialog::OnDisable() {
     BaseUI::OnDisable();
     bound_.Clear();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, Action::AdsShipSpeedUpx2,
-                                                  ActionHandler::Of(this, &BoosterDialog::AdsSpeedUpx2));
-    if (TimeManager* clock = TimeManager::Instance())
-        clock->UnRegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterDialog::TimeUpdate));
 }
 
 BoosterDialog* BuildBoosterDialog(eng::Object* layer) {
@@ -221,19 +214,10 @@ void BoosterButton::Start() {
 }
 
 void BoosterButton::OnEnable() {
-    if (subscribed_) return;
-    if (TimeManager* clock = TimeManager::Instance()) {
-        clock->RegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterButton::TimeUpdate));
-        subscribed_ = true;
-    }
+    if (bound_.empty()) bound_.Tick(this, kTick, &BoosterButton::TimeUpdate);
 }
 
-void BoosterButton::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (TimeManager* clock = TimeManager::Instance())
-        clock->UnRegisterTimeUpdate(kTick, TimeHandler::Of(this, &BoosterButton::TimeUpdate));
-}
+void BoosterButton::OnDisable() { bound_.Clear(); }
 
 HARBOUR_FEATURE(BoosterDialog) {
     // The label lives with the main screen's managers, so it starts with every main scene.

@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "framework/core/Singleton.h"
 #include "framework/ui/BaseUI.h"
-#include "progression/DialogParts.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -47,7 +47,7 @@ class BoosterDialog : public BaseUI {
     void OnDisable() override;
 
   private:
-    dialogparts::ClickBindings bound_;
+    UIBindings bound_;
 };
 
 BoosterDialog* BuildBoosterDialog(eng::Object* layer);
@@ -68,5 +68,5 @@ class BoosterButton : public Singleton<BoosterButton> {
 
   private:
     void Bind();
-    bool subscribed_ = false;
+    UIBindings bound_;
 };

@@ -18,7 +18,6 @@
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
-#include "progression/DialogParts.h"
 
 using Type = GameData::E_Activity;
 
@@ -100,22 +99,13 @@ void CareerDialog::OpenAchievement() { OpenLeaderBoard(); }
 
 void CareerDialog::OnEnable() {
     BaseUI::OnEnable();
-    if (eng::Button* b = leaderBoardBtn.get()) {
-        leaderId_ = b->onClick.AddListener([this] { OpenLeaderBoard(); });
-        boundLeader_ = leaderBoardBtn;
-    }
-    if (eng::Button* b = achievementBtn.get()) {
-        achieveId_ = b->onClick.AddListener([this] { OpenAchievement(); });
-        boundAchieve_ = achievementBtn;
-    }
+    bound_.Click(leaderBoardBtn, [this] { OpenLeaderBoard(); });
+    bound_.Click(achievementBtn, [this] { OpenAchievement(); });
 }
 
 void CareerDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* b = boundLeader_.get()) b->onClick.RemoveListener(leaderId_);
-    if (eng::Button* b = boundAchieve_.get()) b->onClick.RemoveListener(achieveId_);
-    boundLeader_.reset();
-    boundAchieve_.reset();
+    bound_.Clear();
 }
 
 CareerDialog* BuildCareerDialog(eng::Object* layer) {
@@ -129,8 +119,8 @@ CareerDialog* BuildCareerDialog(eng::Object* layer) {
     eng::Object* ship = Place(stats, "UnlockedPlane", {0, 0.5f}, {170, 10}, {260, 220});
     info->unlockedPlane = AddImage(ship, kWhite);
     info->levelTxt = Label(stats, "Level", "", {0, 0.5f}, {560, 110}, {520, 80}, 64, kNavy);
-    info->levelSlider = dialogparts::FilledBar(stats, "LevelSlider", {0, 0.5f}, {560, 20}, {480, 50}, 5,
-                                               "progress_fill_green");
+    info->levelSlider = uistyle::MakeBar(stats, "LevelSlider", {0, 0.5f}, {560, 20}, {480, 50},
+                                         uistyle::kGreen, "progress_fill_green", 5, uistyle::kClippedFill);
     info->sliderText =
         Label(info->levelSlider->transform()->parent()->gameObject(), "SliderText", "", {0.5f, 0.5f}, {0, 0},
               {460, 46}, 34, kWhite, eng::TextAnchor::MiddleCenter, true);
@@ -154,7 +144,7 @@ CareerDialog* BuildCareerDialog(eng::Object* layer) {
     item->iconImage = AddImage(icon, kWhite);
     item->nameText =
         Label(cell, "Name", "", {0, 0.5f}, {490, 0}, {680, 100}, 44, kInk, eng::TextAnchor::MiddleLeft);
-    dialogparts::MakeRecyclingList(view, cell, 12);
+    uistyle::MakeRecyclingList(view, cell, 12);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);
 
     dialog->leaderBoardBtn = MakeButton(f.body, "LeaderBoardBtn", {0.5f, 0}, {-220, 80}, {400, 130}, kSea,

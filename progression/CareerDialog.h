@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -49,8 +50,7 @@ class CareerDialog : public BaseUI {
     void OnDisable() override;
 
   private:
-    int leaderId_ = 0, achieveId_ = 0;
-    eng::Ref<eng::Button> boundLeader_, boundAchieve_;
+    UIBindings bound_;
 };
 
 // A float in its shortest text that reads back the same ("40", "12.5").

@@ -21,7 +21,6 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "progression/ConsumerManager.h"
-#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
@@ -29,7 +28,7 @@ using Action = ActionEnums::ActionID;
 using Pool = PoolEnums::PoolId;
 using eng::BigNumber;
 
-using dialogparts::SetText;
+using uistyle::SetText;
 
 namespace {
 
@@ -229,16 +228,10 @@ void ConsumerItem::Update() {
 }
 
 void ConsumerItem::OnEnable() {
-    if (eng::Button* b = consumerBtn.get()) {
-        clickId_ = b->onClick.AddListener([this] { ClickConsumer(); });
-        bound_ = consumerBtn;
-    }
+    bound_.Click(consumerBtn, [this] { ClickConsumer(); });
 }
 
-void ConsumerItem::OnDisable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-}
+void ConsumerItem::OnDisable() { bound_.Clear(); }
 
 // ---- the dialog ------------------------------------------------------------------------------------
 
@@ -362,24 +355,16 @@ void ConsumerDialog::UpdateConsumerFishCount() {
 
 void ConsumerDialog::OnEnable() {
     BaseUI::OnEnable();
-    bound_.Add(allSellBtn, this, &ConsumerDialog::AllSell);
-    bound_.Add(refreshBtn, this, &ConsumerDialog::RefreshConsumer);
-    bound_.Add(adRefreshBtn, this, &ConsumerDialog::AdRefreshConsumer);
-    ActionManagerExtension::RegisterActionEvent(this, Action::MeetConsumer,
-                                                ActionHandler::Of(this, &ConsumerDialog::MeetConsumer));
-    ActionManagerExtension::RegisterActionEvent(this, Action::AdsRefreshConsumer,
-                                                ActionHandler::Of(this, &ConsumerDialog::AdsRefreshConsumer));
+    bound_.Click(allSellBtn, this, &ConsumerDialog::AllSell);
+    bound_.Click(refreshBtn, this, &ConsumerDialog::RefreshConsumer);
+    bound_.Click(adRefreshBtn, this, &ConsumerDialog::AdRefreshConsumer);
+    bound_.Listen(this, Action::MeetConsumer, &ConsumerDialog::MeetConsumer);
+    bound_.Listen(this, Action::AdsRefreshConsumer, &ConsumerDialog::AdsRefreshConsumer);
 }
 
 void ConsumerDialog::OnDisable() {
     BaseUI::OnDisable();
     bound_.Clear();
-    if (ActionEventDispatcher::Instance()) {
-        ActionManagerExtension::RemoveActionEvent(this, Action::MeetConsumer,
-                                                  ActionHandler::Of(this, &ConsumerDialog::MeetConsumer));
-        ActionManagerExtension::RemoveActionEvent(
-            this, Action::AdsRefreshConsumer, ActionHandler::Of(this, &ConsumerDialog::AdsRefreshConsumer));
-    }
     // The customers wait in the saved list; the cells go back to the pool, their motions ended.
     for (const auto& c : consumerGoList) RecycleCell(c.get());
     consumerGoList.clear();

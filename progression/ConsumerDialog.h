@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/ui/BaseUI.h"
-#include "progression/DialogParts.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -84,8 +84,7 @@ class ConsumerItem : public eng::Cloneable<ConsumerItem> {
   private:
     void ClearNeeds();
     eng::Tween slide_, leaveMove_, leaveFade_, shake_;
-    int clickId_ = 0;
-    eng::Ref<eng::Button> bound_;
+    UIBindings bound_;
 };
 
 class ConsumerDialog : public BaseUI {
@@ -123,7 +122,7 @@ class ConsumerDialog : public BaseUI {
     void SpawnConsumer(const ConsumerPtr& consumer, int place);
     void RecycleCell(eng::Object* cell);
     void ReleaseAll();
-    dialogparts::ClickBindings bound_;
+    UIBindings bound_;
 };
 
 ConsumerDialog* BuildConsumerDialog(eng::Object* layer);

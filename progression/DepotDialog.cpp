@@ -21,13 +21,12 @@
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
-#include "progression/DialogParts.h"
 
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 using eng::BigNumber;
 
-using dialogparts::SetText;
+using uistyle::SetText;
 
 namespace {
 
@@ -58,18 +57,11 @@ void DepotFishItem::Awake() {
 }
 
 void DepotFishItem::OnEnable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-    if (eng::Button* b = upgradeBtn.get()) {
-        clickId_ = b->onClick.AddListener([this] { UpgradeItem(); });
-        bound_ = upgradeBtn;
-    }
+    bound_.Clear();
+    bound_.Click(upgradeBtn, this, &DepotFishItem::UpgradeItem);
 }
 
-void DepotFishItem::OnDisable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-}
+void DepotFishItem::OnDisable() { bound_.Clear(); }
 
 void DepotFishItem::ScrollCellIndex(int idx) { InitData(idx); }
 
@@ -189,21 +181,13 @@ void DepotDialog::GetSuggestItem() {
 
 void DepotDialog::OnEnable() {
     BaseUI::OnEnable();
-    if (eng::Button* b = addBtn.get()) {
-        addId_ = b->onClick.AddListener([this] { AddBtnClick(); });
-        bound_ = addBtn;
-    }
-    ActionManagerExtension::RegisterActionEvent(this, Action::updateDepotDialog,
-                                                ActionHandler::Of(this, &DepotDialog::UpdateDialog));
+    bound_.Click(addBtn, this, &DepotDialog::AddBtnClick);
+    bound_.Listen(this, Action::updateDepotDialog, &DepotDialog::UpdateDialog);
 }
 
 void DepotDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(addId_);
-    bound_.reset();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, Action::updateDepotDialog,
-                                                  ActionHandler::Of(this, &DepotDialog::UpdateDialog));
+    bound_.Clear();
 }
 
 // ---- layout --------------------------------------------------------------------------------------
@@ -268,7 +252,7 @@ DepotDialog* BuildDepotDialog(eng::Object* layer) {
     eng::Object* row = eng::Object::CreateTemplate("DepotFishItem", std::make_unique<eng::RectTransform>());
     eng::RectOf(row)->SetSizeDelta({880, 200});
     BuildFishRow(row);
-    dialogparts::MakeRecyclingList(view, row, 14);
+    uistyle::MakeRecyclingList(view, row, 14);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);
     return dialog;
 }

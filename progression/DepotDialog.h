@@ -41,8 +41,7 @@ class DepotFishItem : public eng::Cloneable<DepotFishItem> {
     void OnDisable() override;
 
   private:
-    int clickId_ = 0;
-    eng::Ref<eng::Button> bound_;
+    UIBindings bound_;
 };
 
 class DepotDialog : public BaseUI {
@@ -63,8 +62,7 @@ class DepotDialog : public BaseUI {
 
   private:
     void ShowFishCans();
-    int addId_ = 0;
-    eng::Ref<eng::Button> bound_;
+    UIBindings bound_;
 };
 
 // A size bonus in percent as its line: "Size +15%", the number as the shortest float text.

@@ -26,13 +26,12 @@
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ships/RunSlotManager.h"
-#include "progression/DialogParts.h"
 #include "progression/Fireworks.h"
 
 using eng::BigNumber;
 using Type = GameData::E_Activity;
 
-using dialogparts::SetText;
+using uistyle::SetText;
 
 namespace {
 
@@ -187,12 +186,12 @@ void LevelUpBonus::InstanceFxFireWork(eng::Vec3 position) {
 
 void LevelUpBonus::OnEnable() {
     BaseUI::OnEnable();
-    bound_.Add(parkItem, this, &LevelUpBonus::ShowParkToast);
-    bound_.Add(airlineItem, this, &LevelUpBonus::ShowSlotToast);
-    bound_.Add(coinItem, this, &LevelUpBonus::ShowCoinToast);
-    bound_.Add(rubyItem, this, &LevelUpBonus::ShowRubyToast);
-    bound_.Add(farmItem, this, &LevelUpBonus::ShowFarmToast);
-    bound_.Add(crossBtn, this, &LevelUpBonus::CloseDialog);
+    bound_.Click(parkItem, this, &LevelUpBonus::ShowParkToast);
+    bound_.Click(airlineItem, this, &LevelUpBonus::ShowSlotToast);
+    bound_.Click(coinItem, this, &LevelUpBonus::ShowCoinToast);
+    bound_.Click(rubyItem, this, &LevelUpBonus::ShowRubyToast);
+    bound_.Click(farmItem, this, &LevelUpBonus::ShowFarmToast);
+    bound_.Click(crossBtn, this, &LevelUpBonus::CloseDialog);
 }
 
 void LevelUpBonus::OnDisable() {

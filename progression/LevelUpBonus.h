@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
-#include "progression/DialogParts.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -57,7 +57,7 @@ class LevelUpBonus : public BaseUI {
     bool claimPending_ = false;
     void Bubble(eng::Button* item, const char* key);
     void LayoutItems();
-    dialogparts::ClickBindings bound_;
+    UIBindings bound_;
 };
 
 // Builds the dialog hidden under `layer`, with its firework pool.

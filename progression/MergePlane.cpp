@@ -18,7 +18,6 @@
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ui/GroundUIManager.h"
-#include "progression/DialogParts.h"
 #include "progression/Fireworks.h"
 #include "progression/ShopPlaneDialog.h"
 
@@ -143,8 +142,8 @@ eng::Image* Bar(eng::Object* body, const char* name, const char* key, float y) {
     using namespace uistyle;
     Label(body, std::string(name) + "Label", key, {0.5f, 0}, {-250, y}, {240, 60}, 44, kInk,
           eng::TextAnchor::MiddleLeft);
-    eng::Image* fill = dialogparts::FilledBar(body, std::string(name) + "Slider", {0.5f, 0}, {130, y},
-                                              {460, 40}, 5, "progress_fill_green");
+    eng::Image* fill = uistyle::MakeBar(body, std::string(name) + "Slider", {0.5f, 0}, {130, y}, {460, 40},
+                                        uistyle::kGreen, "progress_fill_green", 5, uistyle::kClippedFill);
     return fill;
 }
 

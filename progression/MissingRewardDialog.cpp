@@ -8,12 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Features.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/RecyclingListFeeder.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
-#include "progression/DialogParts.h"
-#include "progression/ItemGo.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
@@ -45,26 +44,12 @@ void MissingRewardItem::Awake() {
 
 void MissingRewardItem::OnEnable() {
     // Once per row, however often it is enabled.
-    ActionManagerExtension::RemoveActionEvent(this, ID::AdsLostRewards, AdListener(this));
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsLostRewards, AdListener(this));
-    if (eng::Button* b = claimBtn.get()) {
-        claimId_ = b->onClick.AddListener([this] { ClaimReward(); });
-        boundClaim_ = claimBtn;
-    }
-    if (eng::Button* b = AdclaimBtn.get()) {
-        adId_ = b->onClick.AddListener([this] { AdClaimReward(); });
-        boundAd_ = AdclaimBtn;
-    }
+    bound_.Listen(ID::AdsLostRewards, AdListener(this));
+    bound_.Click(claimBtn, [this] { ClaimReward(); });
+    bound_.Click(AdclaimBtn, [this] { AdClaimReward(); });
 }
 
-void MissingRewardItem::OnDisable() {
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::AdsLostRewards, AdListener(this));
-    if (eng::Button* b = boundClaim_.get()) b->onClick.RemoveListener(claimId_);
-    if (eng::Button* b = boundAd_.get()) b->onClick.RemoveListener(adId_);
-    boundClaim_.reset();
-    boundAd_.reset();
-}
+void MissingRewardItem::OnDisable() { bound_.Clear(); }
 
 void MissingRewardItem::ScrollCellIndex(int idx) {
     const auto* inbox = Inbox();
@@ -123,15 +108,12 @@ void MissingRewardDialog::RemoveLostReward(const ActionArgs&) { InitData(); }
 
 void MissingRewardDialog::OnEnable() {
     BaseUI::OnEnable();
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::RemoveLostReward, ActionHandler::Of(this, &MissingRewardDialog::RemoveLostReward));
+    bound_.Listen(this, ID::RemoveLostReward, &MissingRewardDialog::RemoveLostReward);
 }
 
 void MissingRewardDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::RemoveLostReward, ActionHandler::Of(this, &MissingRewardDialog::RemoveLostReward));
+    bound_.Clear();
 }
 
 // ---- layout ---------------------------------------------------------------------------------------
@@ -163,7 +145,7 @@ MissingRewardDialog* BuildMissingRewardDialog(eng::Object* layer) {
         MakeButton(row, "ClaimBtn", {1, 0}, {-150, 150}, {240, 90}, kGreen, "btn_green", LocKey("Claim"), 40);
     item->AdclaimBtn = MakeButton(row, "AdClaimBtn", {1, 0}, {-150, 55}, {240, 90}, kOrange, "btn_orange",
                                   LocKey("Watch"), 40);
-    dialogparts::MakeRecyclingList(view, row, 14);
+    uistyle::MakeRecyclingList(view, row, 14);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);
 
     dialog->noMoreText =

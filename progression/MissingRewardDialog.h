@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -49,8 +50,7 @@ class MissingRewardItem : public eng::Cloneable<MissingRewardItem> {
     void AdsLostRewards(const ActionArgs& args);
 
   private:
-    int claimId_ = 0, adId_ = 0;
-    eng::Ref<eng::Button> boundClaim_, boundAd_;
+    UIBindings bound_;
 };
 
 class MissingRewardDialog : public BaseUI {
@@ -64,6 +64,9 @@ class MissingRewardDialog : public BaseUI {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    UIBindings bound_;
 };
 
 MissingRewardDialog* BuildMissingRewardDialog(eng::Object* layer);

@@ -71,27 +71,14 @@ void OfflineEarning::AdReward(const ActionArgs&) {
 
 void OfflineEarning::OnEnable() {
     BaseUI::OnEnable();
-    if (eng::Button* b = claimBtn.get()) {
-        claimId_ = b->onClick.AddListener([this] { ClaimClick(); });
-        boundClaim_ = claimBtn;
-    }
-    if (eng::Button* b = adClaimBtn.get()) {
-        adId_ = b->onClick.AddListener([this] { ADClaimClick(); });
-        boundAd_ = adClaimBtn;
-    }
-    ActionManagerExtension::RegisterActionEvent(this, ActionEnums::ActionID::AdsOfflineEarningReward,
-                                                ActionHandler::Of(this, &OfflineEarning::AdReward));
+    bound_.Click(claimBtn, [this] { ClaimClick(); });
+    bound_.Click(adClaimBtn, [this] { ADClaimClick(); });
+    bound_.Listen(this, ActionEnums::ActionID::AdsOfflineEarningReward, &OfflineEarning::AdReward);
 }
 
 void OfflineEarning::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* b = boundClaim_.get()) b->onClick.RemoveListener(claimId_);
-    if (eng::Button* b = boundAd_.get()) b->onClick.RemoveListener(adId_);
-    boundClaim_.reset();
-    boundAd_.reset();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ActionEnums::ActionID::AdsOfflineEarningReward,
-                                                  ActionHandler::Of(this, &OfflineEarning::AdReward));
+    bound_.Clear();
     // Closed any other way: nothing is paid, and a late completion finds nothing to pay.
     paid_ = true;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/util/BigNumber.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -49,8 +50,7 @@ class OfflineEarning : public BaseUI {
     // Pays `value` once per showing and closes.
     void Pay();
     bool paid_ = true;
-    int claimId_ = 0, adId_ = 0;
-    eng::Ref<eng::Button> boundClaim_, boundAd_;
+    UIBindings bound_;
 };
 
 OfflineEarning* BuildOfflineEarning(eng::Object* layer);

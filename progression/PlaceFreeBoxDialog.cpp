@@ -156,31 +156,20 @@ void PlaceFreeBoxDialog::InstanceFxTapBox(eng::Vec3 position) {
 
 void PlaceFreeBoxDialog::OnEnable() {
     BaseUI::OnEnable();
-    bound_.Add(removeBtn, this, &PlaceFreeBoxDialog::RemoveBox);
-    bound_.Add(x10AdBtn, this, &PlaceFreeBoxDialog::Playx10Ad);
-    bound_.Add(x4AdBtn, this, &PlaceFreeBoxDialog::Playx4Ad);
-    bound_.Add(rubyBtn, this, &PlaceFreeBoxDialog::RubyBtnClick);
-    bound_.Add(bonusAdBtn, this, &PlaceFreeBoxDialog::PlayBonusAd);
-    bound_.Add(bonusRubyBtn, this, &PlaceFreeBoxDialog::RubyBonusClick);
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsX10GiftBox,
-                                                ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsX10GiftBox));
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsX4GiftBox,
-                                                ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsX4GiftBox));
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::AdsBonuxGiftBox, ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsBonuxGiftBox));
+    bound_.Click(removeBtn, this, &PlaceFreeBoxDialog::RemoveBox);
+    bound_.Click(x10AdBtn, this, &PlaceFreeBoxDialog::Playx10Ad);
+    bound_.Click(x4AdBtn, this, &PlaceFreeBoxDialog::Playx4Ad);
+    bound_.Click(rubyBtn, this, &PlaceFreeBoxDialog::RubyBtnClick);
+    bound_.Click(bonusAdBtn, this, &PlaceFreeBoxDialog::PlayBonusAd);
+    bound_.Click(bonusRubyBtn, this, &PlaceFreeBoxDialog::RubyBonusClick);
+    bound_.Listen(this, ID::AdsX10GiftBox, &PlaceFreeBoxDialog::AdsX10GiftBox);
+    bound_.Listen(this, ID::AdsX4GiftBox, &PlaceFreeBoxDialog::AdsX4GiftBox);
+    bound_.Listen(this, ID::AdsBonuxGiftBox, &PlaceFreeBoxDialog::AdsBonuxGiftBox);
 }
 
 void PlaceFreeBoxDialog::OnDisable() {
     BaseUI::OnDisable();
     bound_.Clear();
-    if (ActionEventDispatcher::Instance()) {
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::AdsX10GiftBox, ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsX10GiftBox));
-        ActionManagerExtension::RemoveActionEvent(this, ID::AdsX4GiftBox,
-                                                  ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsX4GiftBox));
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::AdsBonuxGiftBox, ActionHandler::Of(this, &PlaceFreeBoxDialog::AdsBonuxGiftBox));
-    }
     if (giftBoxType == GoodsType::AdBoxX4) SetX4Opened(false);
     pendingBonus_.reset();
 }

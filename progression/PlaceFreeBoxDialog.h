@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
-#include "progression/DialogParts.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -64,7 +64,7 @@ class PlaceFreeBoxDialog : public BaseUI {
     // Clears the tapped box's berth and closes.
     void ClearAndClose();
     std::shared_ptr<RewardStuffList> pendingBonus_;
-    dialogparts::ClickBindings bound_;
+    UIBindings bound_;
 };
 
 PlaceFreeBoxDialog* BuildPlaceFreeBoxDialog(eng::Object* layer);

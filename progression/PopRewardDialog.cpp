@@ -13,13 +13,13 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/core/Features.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/RecyclingListFeeder.h"
 #include "framework/ui/SoundController.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/HarbourLinks.h"
-#include "progression/ItemGo.h"
 
 using Type = GameData::E_Activity;
 
@@ -120,22 +120,13 @@ void PopRewardDialog::GetReward() {
 void PopRewardDialog::OnEnable() {
     BaseUI::OnEnable();
     // The close button both closes (the base's listener, first) and claims.
-    if (eng::Button* b = claimBtn.get()) {
-        claimId_ = b->onClick.AddListener([this] { GetReward(); });
-        boundClaim_ = claimBtn;
-    }
-    if (eng::Button* b = closeBtn.get()) {
-        closeId_ = b->onClick.AddListener([this] { GetReward(); });
-        boundClose_ = closeBtn;
-    }
+    bound_.Click(claimBtn, [this] { GetReward(); });
+    bound_.Click(closeBtn, [this] { GetReward(); });
 }
 
 void PopRewardDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* b = boundClaim_.get()) b->onClick.RemoveListener(claimId_);
-    if (eng::Button* b = boundClose_.get()) b->onClick.RemoveListener(closeId_);
-    boundClaim_.reset();
-    boundClose_.reset();
+    bound_.Clear();
 }
 
 PopRewardDialog* BuildPopRewardDialog(eng::Object* layer) {

@@ -6,12 +6,14 @@
 #include "data/state/SaveRecords.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/ItemGo.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
 }  // namespace eng
 
-class PopRewardDialog : public BaseUI {
+class PopRewardDialog : public BaseUI, public ItemGoRewardList {
   public:
     static constexpr float kPanelWidth = 580;
     static constexpr float kPanelHeight = 300;      // up to kFewRewards rewards
@@ -37,11 +39,11 @@ class PopRewardDialog : public BaseUI {
 
     void OnEnable() override;
     void OnDisable() override;
+    const RewardStuffList* CellRewards() const override { return rewardList.get(); }
 
   private:
-    int claimId_ = 0, closeId_ = 0;
-    eng::Ref<eng::Button> boundClaim_, boundClose_;
     eng::Object* Content() const;
+    UIBindings bound_;
 };
 
 PopRewardDialog* BuildPopRewardDialog(eng::Object* layer);

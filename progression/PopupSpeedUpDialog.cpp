@@ -14,7 +14,6 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ships/ParkingManager.h"
-#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
@@ -100,28 +99,15 @@ void PopupSpeedUpDialog::AdsAddPlaceSpeedUp(const ActionArgs&) {
 
 void PopupSpeedUpDialog::OnEnable() {
     BaseUI::OnEnable();
-    if (eng::Button* b = rubyBtn.get()) {
-        rubyId_ = b->onClick.AddListener([this] { ClickRuybBtn(); });
-        boundRuby_ = rubyBtn;
-    }
-    if (eng::Button* b = adBtn.get()) {
-        adId_ = b->onClick.AddListener([this] { ClickAdBtn(); });
-        boundAd_ = adBtn;
-    }
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::AdsAddPlaceSpeedUp, ActionHandler::Of(this, &PopupSpeedUpDialog::AdsAddPlaceSpeedUp));
+    bound_.Click(rubyBtn, [this] { ClickRuybBtn(); });
+    bound_.Click(adBtn, [this] { ClickAdBtn(); });
+    bound_.Listen(this, ID::AdsAddPlaceSpeedUp, &PopupSpeedUpDialog::AdsAddPlaceSpeedUp);
 }
 
 void PopupSpeedUpDialog::OnDisable() {
     BaseUI::OnDisable();
     StopCoroutine(countdown_);
-    if (eng::Button* b = boundRuby_.get()) b->onClick.RemoveListener(rubyId_);
-    if (eng::Button* b = boundAd_.get()) b->onClick.RemoveListener(adId_);
-    boundRuby_.reset();
-    boundAd_.reset();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::AdsAddPlaceSpeedUp, ActionHandler::Of(this, &PopupSpeedUpDialog::AdsAddPlaceSpeedUp));
+    bound_.Clear();
 }
 
 PopupSpeedUpDialog* BuildPopupSpeedUpDialog(eng::Object* layer) {
@@ -133,8 +119,8 @@ PopupSpeedUpDialog* BuildPopupSpeedUpDialog(eng::Object* layer) {
     AddImage(berth, kSea, "berth_progress")->SetPreserveAspect(true);
     d->descText = Label(f.body, "Desc", LocKey("A new berth is being built."), {0.5f, 1}, {0, -270},
                         {800, 80}, 44, kInk);
-    eng::Image* bar = dialogparts::FilledBar(f.body, "TimeSlider", {0.5f, 1}, {0, -360}, {640, 60}, 6,
-                                             "progress_fill_green");
+    eng::Image* bar = uistyle::MakeBar(f.body, "TimeSlider", {0.5f, 1}, {0, -360}, {640, 60}, uistyle::kGreen,
+                                       "progress_fill_green", 6, uistyle::kClippedFill);
     d->timeFill = eng::Ref<eng::Image>(bar);
     d->timeSlider = eng::Ref<eng::Object>(bar->transform()->parent()->gameObject());
     eng::Object* timer = Place(f.body, "Timer", {0.5f, 1}, {-150, -360}, {50, 50});

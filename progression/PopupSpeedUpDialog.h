@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -50,8 +51,7 @@ class PopupSpeedUpDialog : public BaseUI {
     eng::Routine Countdown(double end);
     void SetButtonsEnabled(bool enabled);
     eng::RoutineHandle countdown_;
-    int rubyId_ = 0, adId_ = 0;
-    eng::Ref<eng::Button> boundRuby_, boundAd_;
+    UIBindings bound_;
 };
 
 PopupSpeedUpDialog* BuildPopupSpeedUpDialog(eng::Object* layer);

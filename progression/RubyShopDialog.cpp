@@ -14,14 +14,13 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
-#include "progression/DialogParts.h"
 #include "progression/ShopManager.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 
-using dialogparts::SetText;
+using uistyle::SetText;
 
 namespace {
 
@@ -88,22 +87,13 @@ void FreeGold::AdsFreeCoinComplete(const ActionArgs&) {
 }
 
 void FreeGold::OnEnable() {
-    bound_.Add(buyRubyBtn, this, &FreeGold::GetFreeRuby);
-    bound_.Add(buyCoinBtn, this, &FreeGold::GetFreeCoin);
-    ActionManagerExtension::RegisterActionEvent(this, Action::AdsFreeRubyComplete,
-                                                ActionHandler::Of(this, &FreeGold::AdsFreeRubyComplete));
-    ActionManagerExtension::RegisterActionEvent(this, Action::AdsFreeCoinComplete,
-                                                ActionHandler::Of(this, &FreeGold::AdsFreeCoinComplete));
+    bound_.Click(buyRubyBtn, this, &FreeGold::GetFreeRuby);
+    bound_.Click(buyCoinBtn, this, &FreeGold::GetFreeCoin);
+    bound_.Listen(this, Action::AdsFreeRubyComplete, &FreeGold::AdsFreeRubyComplete);
+    bound_.Listen(this, Action::AdsFreeCoinComplete, &FreeGold::AdsFreeCoinComplete);
 }
 
-void FreeGold::OnDisable() {
-    bound_.Clear();
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, Action::AdsFreeRubyComplete,
-                                              ActionHandler::Of(this, &FreeGold::AdsFreeRubyComplete));
-    ActionManagerExtension::RemoveActionEvent(this, Action::AdsFreeCoinComplete,
-                                              ActionHandler::Of(this, &FreeGold::AdsFreeCoinComplete));
-}
+void FreeGold::OnDisable() { bound_.Clear(); }
 
 void RubyShopDialog::ShowDialog(const DialogArgs& args) {
     BaseUI::ShowDialog(args);

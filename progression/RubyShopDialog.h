@@ -10,7 +10,7 @@
 #include "data/config/GameData.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
-#include "progression/DialogParts.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -39,7 +39,7 @@ class FreeGold : public eng::Component {
     void OnDisable() override;
 
   private:
-    dialogparts::ClickBindings bound_;
+    UIBindings bound_;
 };
 
 class RubyShopDialog : public BaseUI {

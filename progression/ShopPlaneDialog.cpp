@@ -20,14 +20,13 @@
 #include "framework/util/Utility.h"
 #include "harbour/ground/GroundManager.h"
 #include "harbour/ships/ParkingManager.h"
-#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using eng::BigNumber;
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 
-using dialogparts::SetText;
+using uistyle::SetText;
 
 namespace {
 
@@ -92,26 +91,15 @@ void ShopPlaneItem::Awake() {
 }
 
 void ShopPlaneItem::OnEnable() {
-    bound_.Add(coinBuyBtn, this, &ShopPlaneItem::CoinBuyPlaneClick);
-    bound_.Add(upgradeBtn, this, &ShopPlaneItem::UpgradePlaneClick);
-    bound_.Add(adBuyBtn, this, &ShopPlaneItem::AdBuyPlaneClick);
-    bound_.Add(rubyBuyBtn, this, &ShopPlaneItem::RubyBuyPlaneClick);
-    const auto info = ActionHandler::Of(this, &ShopPlaneItem::UpdateBtnInfo);
-    const auto ads = ActionHandler::Of(this, &ShopPlaneItem::AdsBuyNewPlane);
-    ActionManagerExtension::RemoveActionEvent(this, Action::UpdateBottomButtonInfo, info);
-    ActionManagerExtension::RegisterActionEvent(this, Action::UpdateBottomButtonInfo, info);
-    ActionManagerExtension::RemoveActionEvent(this, Action::AdsBuyNewPlane, ads);
-    ActionManagerExtension::RegisterActionEvent(this, Action::AdsBuyNewPlane, ads);
+    bound_.Click(coinBuyBtn, this, &ShopPlaneItem::CoinBuyPlaneClick);
+    bound_.Click(upgradeBtn, this, &ShopPlaneItem::UpgradePlaneClick);
+    bound_.Click(adBuyBtn, this, &ShopPlaneItem::AdBuyPlaneClick);
+    bound_.Click(rubyBuyBtn, this, &ShopPlaneItem::RubyBuyPlaneClick);
+    bound_.Listen(this, Action::UpdateBottomButtonInfo, &ShopPlaneItem::UpdateBtnInfo);
+    bound_.Listen(this, Action::AdsBuyNewPlane, &ShopPlaneItem::AdsBuyNewPlane);
 }
 
-void ShopPlaneItem::OnDisable() {
-    bound_.Clear();
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, Action::UpdateBottomButtonInfo,
-                                              ActionHandler::Of(this, &ShopPlaneItem::UpdateBtnInfo));
-    ActionManagerExtension::RemoveActionEvent(this, Action::AdsBuyNewPlane,
-                                              ActionHandler::Of(this, &ShopPlaneItem::AdsBuyNewPlane));
-}
+void ShopPlaneItem::OnDisable() { bound_.Clear(); }
 
 void ShopPlaneItem::ScrollCellIndex(int idx) {
     index = idx;
@@ -276,25 +264,12 @@ void FIshBait::ClickItem() {
 }
 
 void FIshBait::OnEnable() {
-    if (eng::Button* b = baitBtn.get()) {
-        clickId_ = b->onClick.AddListener([this] { ClickItem(); });
-        bound_ = baitBtn;
-    }
-    ActionManagerExtension::RegisterActionEvent(this, Action::ActiveFishBait,
-                                                ActionHandler::Of(this, &FIshBait::ActiveFishBait));
-    ActionManagerExtension::RegisterActionEvent(this, Action::ModifyGoodsCount,
-                                                ActionHandler::Of(this, &FIshBait::UpdateCount));
+    bound_.Click(baitBtn, [this] { ClickItem(); });
+    bound_.Listen(this, Action::ActiveFishBait, &FIshBait::ActiveFishBait);
+    bound_.Listen(this, Action::ModifyGoodsCount, &FIshBait::UpdateCount);
 }
 
-void FIshBait::OnDisable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(clickId_);
-    bound_.reset();
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, Action::ActiveFishBait,
-                                              ActionHandler::Of(this, &FIshBait::ActiveFishBait));
-    ActionManagerExtension::RemoveActionEvent(this, Action::ModifyGoodsCount,
-                                              ActionHandler::Of(this, &FIshBait::UpdateCount));
-}
+void FIshBait::OnDisable() { bound_.Clear(); }
 
 void BaitPopUp::InitData() {
     for (const auto& cell : baitList)
@@ -313,22 +288,11 @@ void BaitPopUp::GetBait() {
 void BaitPopUp::ClosePop() { gameObject()->SetActive(false); }
 
 void BaitPopUp::OnEnable() {
-    if (eng::Button* b = getBaitBtn.get()) {
-        getId_ = b->onClick.AddListener([this] { GetBait(); });
-        boundGet_ = getBaitBtn;
-    }
-    if (eng::Button* b = closeBtn.get()) {
-        closeId_ = b->onClick.AddListener([this] { ClosePop(); });
-        boundClose_ = closeBtn;
-    }
+    bound_.Click(getBaitBtn, [this] { GetBait(); });
+    bound_.Click(closeBtn, [this] { ClosePop(); });
 }
 
-void BaitPopUp::OnDisable() {
-    if (eng::Button* b = boundGet_.get()) b->onClick.RemoveListener(getId_);
-    if (eng::Button* b = boundClose_.get()) b->onClick.RemoveListener(closeId_);
-    boundGet_.reset();
-    boundClose_.reset();
-}
+void BaitPopUp::OnDisable() { bound_.Clear(); }
 
 // ---- the dialog ----------------------------------------------------------------------------------------
 
@@ -390,29 +354,15 @@ void ShopPlaneDialog::OpenBaitPopUp() {
 
 void ShopPlaneDialog::OnEnable() {
     BaseUI::OnEnable();
-    ActionManagerExtension::RegisterActionEvent(this, Action::BuyPlaneClick,
-                                                ActionHandler::Of(this, &ShopPlaneDialog::BuyPlaneClick));
-    ActionManagerExtension::RegisterActionEvent(this, Action::ActiveFishBait,
-                                                ActionHandler::Of(this, &ShopPlaneDialog::ActiveFishBait));
-    ActionManagerExtension::RegisterActionEvent(this, Action::ModifyGoodsCount,
-                                                ActionHandler::Of(this, &ShopPlaneDialog::UpdateCount));
-    if (eng::Button* b = baitBtn.get()) {
-        baitListener_ = b->onClick.AddListener([this] { OpenBaitPopUp(); });
-        boundBait_ = baitBtn;
-    }
+    bound_.Listen(this, Action::BuyPlaneClick, &ShopPlaneDialog::BuyPlaneClick);
+    bound_.Listen(this, Action::ActiveFishBait, &ShopPlaneDialog::ActiveFishBait);
+    bound_.Listen(this, Action::ModifyGoodsCount, &ShopPlaneDialog::UpdateCount);
+    bound_.Click(baitBtn, [this] { OpenBaitPopUp(); });
 }
 
 void ShopPlaneDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* b = boundBait_.get()) b->onClick.RemoveListener(baitListener_);
-    boundBait_.reset();
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, Action::BuyPlaneClick,
-                                              ActionHandler::Of(this, &ShopPlaneDialog::BuyPlaneClick));
-    ActionManagerExtension::RemoveActionEvent(this, Action::ActiveFishBait,
-                                              ActionHandler::Of(this, &ShopPlaneDialog::ActiveFishBait));
-    ActionManagerExtension::RemoveActionEvent(this, Action::ModifyGoodsCount,
-                                              ActionHandler::Of(this, &ShopPlaneDialog::UpdateCount));
+    bound_.Clear();
 }
 
 // ---- layout --------------------------------------------------------------------------------------
@@ -426,8 +376,8 @@ constexpr eng::Vec2 kRowSize{900, 300};
 eng::Image* StatBar(eng::Object* row, const char* name, const char* key, float y) {
     Label(row, std::string(name) + "Label", key, {0, 0.5f}, {300, y}, {150, 50}, 34, kInk,
           eng::TextAnchor::MiddleLeft);
-    eng::Image* fill = dialogparts::FilledBar(row, std::string(name) + "Slider", {0, 0.5f}, {485, y},
-                                              {200, 28}, 4, "progress_fill_green");
+    eng::Image* fill = uistyle::MakeBar(row, std::string(name) + "Slider", {0, 0.5f}, {485, y}, {200, 28},
+                                        uistyle::kGreen, "progress_fill_green", 4, uistyle::kClippedFill);
     return fill;
 }
 
@@ -461,8 +411,8 @@ eng::Object* BuildRowTemplate() {
     item->planeImage = AddImage(ship, kWhite);
     item->planeImage->SetRaycastTarget(false);
     item->levelText = Label(t, "UpgradeLevel", "", {0, 0.5f}, {135, -88}, {200, 44}, 34, kInk);
-    item->starSlider =
-        dialogparts::FilledBar(t, "StarSlider", {0, 0.5f}, {135, -120}, {170, 16}, 3, "progress_fill_yellow");
+    item->starSlider = uistyle::MakeBar(t, "StarSlider", {0, 0.5f}, {135, -120}, {170, 16}, uistyle::kGreen,
+                                        "progress_fill_yellow", 3, uistyle::kClippedFill);
 
     item->speedProgress = StatBar(t, "Speed", LocKey("Speed"), 96);
     item->earningProgress = StatBar(t, "Earning", LocKey("Earning"), 32);
@@ -581,7 +531,7 @@ ShopPlaneDialog* BuildShopPlaneDialog(eng::Object* layer) {
     rt->SetPivot({0.5f, 0.5f});
     rt->SetOffsetMin({0, 0});
     rt->SetOffsetMax({0, -225});
-    dialogparts::MakeRecyclingList(view, BuildRowTemplate(), 14);
+    uistyle::MakeRecyclingList(view, BuildRowTemplate(), 14);
     // A drag's end snaps the list to the ship row nearest its top edge.
     view->AddComponent<LoopScrollVIewEx>();
     dialog->loopVScrollview = eng::Ref<eng::Object>(view);

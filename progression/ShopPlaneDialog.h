@@ -12,7 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
-#include "progression/DialogParts.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -56,7 +56,7 @@ class ShopPlaneItem : public eng::Cloneable<ShopPlaneItem> {
     void UpgradePlaneClick();
 
   private:
-    dialogparts::ClickBindings bound_;
+    UIBindings bound_;
 };
 
 class FIshBait : public eng::Cloneable<FIshBait> {
@@ -75,8 +75,7 @@ class FIshBait : public eng::Cloneable<FIshBait> {
     void OnDisable() override;
 
   private:
-    int clickId_ = 0;
-    eng::Ref<eng::Button> bound_;
+    UIBindings bound_;
 };
 
 class BaitPopUp : public eng::Cloneable<BaitPopUp> {
@@ -91,8 +90,7 @@ class BaitPopUp : public eng::Cloneable<BaitPopUp> {
     void OnDisable() override;
 
   private:
-    int getId_ = 0, closeId_ = 0;
-    eng::Ref<eng::Button> boundGet_, boundClose_;
+    UIBindings bound_;
 };
 
 class ShopPlaneDialog : public BaseUI {
@@ -119,8 +117,7 @@ class ShopPlaneDialog : public BaseUI {
     void OnDisable() override;
 
   private:
-    int baitListener_ = 0;
-    eng::Ref<eng::Button> boundBait_;
+    UIBindings bound_;
 };
 
 // The colour of a bait's name by its goods' default value (1 to 5); white otherwise.

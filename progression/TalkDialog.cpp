@@ -8,11 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Features.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Localization.h"
 #include "progression/BaseBubble.h"
 #include "progression/GuideManager.h"
-#include "progression/ItemGo.h"
 #include "progression/TalkCharacter.h"
 #include "progression/TalkManager.h"
 
@@ -61,22 +61,13 @@ void TalkDialog::SkipGuide() {
 
 void TalkDialog::OnEnable() {
     BaseUI::OnEnable();
-    if (eng::Button* b = bgBtn.get()) {
-        bgListener_ = b->onClick.AddListener([this] { ShowNextWord(); });
-        boundBg_ = bgBtn;
-    }
-    if (eng::Button* b = skipBtn.get()) {
-        skipListener_ = b->onClick.AddListener([this] { SkipGuide(); });
-        boundSkip_ = skipBtn;
-    }
+    bound_.Click(bgBtn, [this] { ShowNextWord(); });
+    bound_.Click(skipBtn, [this] { SkipGuide(); });
 }
 
 void TalkDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* b = boundBg_.get()) b->onClick.RemoveListener(bgListener_);
-    if (eng::Button* b = boundSkip_.get()) b->onClick.RemoveListener(skipListener_);
-    boundBg_.reset();
-    boundSkip_.reset();
+    bound_.Clear();
 }
 
 // ---- layout --------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "data/config/TalkGameData.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -37,8 +38,7 @@ class TalkDialog : public BaseUI {
     void OnDisable() override;
 
   private:
-    int bgListener_ = 0, skipListener_ = 0;
-    eng::Ref<eng::Button> boundBg_, boundSkip_;
+    UIBindings bound_;
 };
 
 // Builds the dialog hidden under `layer`, with both bubbles and the six portraits.

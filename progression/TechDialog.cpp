@@ -20,14 +20,13 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
-#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 
 using Type = GameData::E_Activity;
 using Action = ActionEnums::ActionID;
 using Tech = CfgGameData::E_TechType;
 
-using dialogparts::SetText;
+using uistyle::SetText;
 
 namespace {
 
@@ -61,22 +60,11 @@ void TechItem::Awake() {
 }
 
 void TechItem::OnEnable() {
-    if (eng::Button* b = buyBtn.get()) {
-        buyId_ = b->onClick.AddListener([this] { BuyTechClick(); });
-        bound_ = buyBtn;
-    }
-    const auto h = ActionHandler::Of(this, &TechItem::AdsTechUpgrade);
-    ActionManagerExtension::RemoveActionEvent(this, Action::AdsTechUpgrade, h);
-    ActionManagerExtension::RegisterActionEvent(this, Action::AdsTechUpgrade, h);
+    bound_.Click(buyBtn, this, &TechItem::BuyTechClick);
+    bound_.Listen(this, Action::AdsTechUpgrade, &TechItem::AdsTechUpgrade);
 }
 
-void TechItem::OnDisable() {
-    if (eng::Button* b = bound_.get()) b->onClick.RemoveListener(buyId_);
-    bound_.reset();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, Action::AdsTechUpgrade,
-                                                  ActionHandler::Of(this, &TechItem::AdsTechUpgrade));
-}
+void TechItem::OnDisable() { bound_.Clear(); }
 
 void TechItem::ScrollCellIndex(int idx) {
     const auto list = GameTables::Main().GetCfgTechInfoList();
@@ -168,15 +156,12 @@ void TechDialog::UpdateTechItems(const ActionArgs&) {
 
 void TechDialog::OnEnable() {
     BaseUI::OnEnable();
-    ActionManagerExtension::RegisterActionEvent(this, Action::UpdateTechItems,
-                                                ActionHandler::Of(this, &TechDialog::UpdateTechItems));
+    bound_.Listen(this, Action::UpdateTechItems, &TechDialog::UpdateTechItems);
 }
 
 void TechDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, Action::UpdateTechItems,
-                                                  ActionHandler::Of(this, &TechDialog::UpdateTechItems));
+    bound_.Clear();
 }
 
 namespace {
@@ -215,7 +200,7 @@ TechDialog* BuildTechDialog(eng::Object* layer) {
     DialogFrame f = MakeDialogFrame(layer, "TechDialog", {980, 1300}, LocKey("Upgrades"));
     auto* dialog = AttachDialog<TechDialog>(f, Type::Technology);
     eng::Object* view = Fill(f.body, "TechList");
-    dialogparts::MakeRecyclingList(view, BuildTechRow(), 16);
+    uistyle::MakeRecyclingList(view, BuildTechRow(), 16);
     dialog->loopScrollView = eng::Ref<eng::Object>(view);
     return dialog;
 }

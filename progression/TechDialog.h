@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -37,8 +38,7 @@ class TechItem : public eng::Cloneable<TechItem> {
     void AdsTechUpgrade(const ActionArgs& args);
 
   private:
-    int buyId_ = 0;
-    eng::Ref<eng::Button> bound_;
+    UIBindings bound_;
 };
 
 class TechDialog : public BaseUI {
@@ -48,6 +48,9 @@ class TechDialog : public BaseUI {
     void UpdateTechItems(const ActionArgs& args);
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    UIBindings bound_;
 };
 
 // A per-mille increase as the percent text of a row: 150 gives "+15%", 155 gives "+15.5%".

@@ -59,16 +59,10 @@ void TimePotionsGo::PurchaseGold() {
 }
 
 void TimePotionsGo::OnEnable() {
-    if (eng::Button* b = buyBtn.get()) {
-        buyId_ = b->onClick.AddListener([this] { PurchaseGold(); });
-        boundBuy_ = buyBtn;
-    }
+    bound_.Click(buyBtn, [this] { PurchaseGold(); });
 }
 
-void TimePotionsGo::OnDisable() {
-    if (eng::Button* b = boundBuy_.get()) b->onClick.RemoveListener(buyId_);
-    boundBuy_.reset();
-}
+void TimePotionsGo::OnDisable() { bound_.Clear(); }
 
 void TimePotionsDialog::ShowDialog(const DialogArgs& args) {
     BaseUI::ShowDialog(args);

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/util/BigNumber.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -33,8 +34,7 @@ class TimePotionsGo : public eng::Component {
     void OnDisable() override;
 
   private:
-    int buyId_ = 0;
-    eng::Ref<eng::Button> boundBuy_;
+    UIBindings bound_;
 };
 
 class TimePotionsDialog : public BaseUI {

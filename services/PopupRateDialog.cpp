@@ -79,22 +79,11 @@ void PopupRateDialog::CloseDialog() { gameObject()->SetActive(false); }
 
 void PopupRateDialog::OnEnable() {
     // Not BaseUI's enable step: the prompt is not reported to the registry.
-    if (eng::Button* send = sendBtn.get()) {
-        sendListener_ = send->onClick.AddListener([this] { SendStar(); });
-        boundSend_ = sendBtn;
-    }
-    if (eng::Button* later = notNowBtn.get()) {
-        notNowListener_ = later->onClick.AddListener([this] { NeverStar(); });
-        boundNotNow_ = notNowBtn;
-    }
+    bound_.Click(sendBtn, this, &PopupRateDialog::SendStar);
+    bound_.Click(notNowBtn, this, &PopupRateDialog::NeverStar);
 }
 
-void PopupRateDialog::OnDisable() {
-    if (eng::Button* send = boundSend_.get()) send->onClick.RemoveListener(sendListener_);
-    if (eng::Button* later = boundNotNow_.get()) later->onClick.RemoveListener(notNowListener_);
-    boundSend_.reset();
-    boundNotNow_.reset();
-}
+void PopupRateDialog::OnDisable() { bound_.Clear(); }
 
 void PopupRateDialog::SetRateStar(double star) {
     eng::Stores::Secure().SetDouble(StarKey, star);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -51,8 +52,7 @@ class PopupRateDialog : public BaseUI {
     static std::optional<int> StarIndexOf(const std::string& name);
 
   private:
-    int sendListener_ = 0, notNowListener_ = 0;
-    eng::Ref<eng::Button> boundSend_, boundNotNow_;
+    UIBindings bound_;
 };
 
 // Builds the prompt, hidden, under the dialog layer.

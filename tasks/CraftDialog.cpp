@@ -26,7 +26,6 @@
 #include "framework/util/Localization.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
-#include "progression/DialogParts.h"
 
 using ID = ActionEnums::ActionID;
 using Source = GameData::E_Source;
@@ -64,19 +63,18 @@ eng::Object* CloneUnder(const eng::Ref<eng::Object>& tmpl, const eng::Ref<eng::O
 // ---- a material cell ---------------------------------------------------------------------------
 
 void SourceItemGo::OnEnable() {
-    clicks_.Clear();
-    clicks_.Add(SourceBtn, [this] { ClickSource(); });
-    taskcells::Listen(this, ID::UpdateUserCraftSource, &SourceItemGo::UpdateUserCraftSource);
+    bound_.Clear();
+    bound_.Click(SourceBtn, [this] { ClickSource(); });
+    bound_.Listen(this, ID::UpdateUserCraftSource, &SourceItemGo::UpdateUserCraftSource);
 }
 
 void SourceItemGo::OnDisable() {
-    clicks_.Clear();
+    bound_.Clear();
     // The bubble's timer stops with the cell: hidden now, it may show again next time.
     if (hideId_) CancelInvoke(hideId_);
     hideId_ = 0;
     isShowToast = false;
     Show(bubbleGo, false);
-    taskcells::Unlisten(this, ID::UpdateUserCraftSource, &SourceItemGo::UpdateUserCraftSource);
 }
 
 void SourceItemGo::InitData(const std::shared_ptr<C_Source>& row) {
@@ -151,14 +149,14 @@ void CraftBar::Awake() {
 }
 
 void CraftBar::OnEnable() {
-    clicks_.Clear();
-    clicks_.Add(rewardBtn, [this] { GetCraftRewards(); });
-    clicks_.Add(craftBtn, [this] { ClickCraft(); });
-    clicks_.Add(speedUpBtn, [this] { SpeedUp(); });
+    bound_.Clear();
+    bound_.Click(rewardBtn, [this] { GetCraftRewards(); });
+    bound_.Click(craftBtn, [this] { ClickCraft(); });
+    bound_.Click(speedUpBtn, [this] { SpeedUp(); });
 }
 
 void CraftBar::OnDisable() {
-    clicks_.Clear();
+    bound_.Clear();
     StopCountdown();
 }
 
@@ -486,7 +484,7 @@ CraftDialog* BuildCraftDialog(eng::Object* layer) {
     rt->SetPivot({0.5f, 0.5f});
     rt->SetOffsetMin({0, 20});
     rt->SetOffsetMax({0, -20});
-    dialogparts::MakeRecyclingList(view, BuildBarTemplate(), 16);
+    uistyle::MakeRecyclingList(view, BuildBarTemplate(), 16);
     d->loopScrollView = eng::Ref<eng::Object>(view);
     return d;
 }

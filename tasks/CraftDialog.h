@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 #include "tasks/TaskCells.h"
 
 namespace eng {
@@ -44,7 +45,7 @@ class SourceItemGo : public eng::Cloneable<SourceItemGo> {
     void UpdateUserCraftSource(const ActionArgs& args);
 
   private:
-    taskcells::Clicks clicks_;
+    UIBindings bound_;
     int hideId_ = 0;
 };
 
@@ -89,7 +90,7 @@ class CraftBar : public eng::Cloneable<CraftBar> {
     void StopCountdown();
     void StartCountdown();
     int countdownId_ = 0;
-    taskcells::Clicks clicks_;
+    UIBindings bound_;
 };
 
 class CraftDialog : public BaseUI {

@@ -161,36 +161,19 @@ void TruckTargetItem::ActiveTarget() {
 
 void DailyTruckDialog::OnEnable() {
     BaseUI::OnEnable();
-    auto reg = [this](ID id, void (DailyTruckDialog::*fn)(const ActionArgs&)) {
-        ActionManagerExtension::RegisterActionEvent(this, id, ActionHandler::Of(this, fn));
-    };
-    reg(ID::UpdateTruckProgressDialog, &DailyTruckDialog::UpdateTruckProgressDialog);
-    reg(ID::UpdateTruckSaleInfo, &DailyTruckDialog::UpdateTruckSaleAndEarning);
-    reg(ID::UpdateTruckResourceFish, &DailyTruckDialog::UpdateResourceItem);
-    reg(ID::UpdateTruckTarget, &DailyTruckDialog::UpdateTopTargetItem);
-    reg(ID::AdsDailyTruckRefresh, &DailyTruckDialog::OnAdRefresh);
-    reg(ID::AdsDailyTruckSpeedUp, &DailyTruckDialog::OnAdSpeedUp);
-    reg(ID::AdsUnlockDailyTruckSlot, &DailyTruckDialog::OnAdUnlockSlot);
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->RegisterTimeUpdate("DailyTruck",
-                               TimeHandler::Of(this, &DailyTruckDialog::DailyTruckRefreshTimeTick));
+    bound_.Listen(this, ID::UpdateTruckProgressDialog, &DailyTruckDialog::UpdateTruckProgressDialog);
+    bound_.Listen(this, ID::UpdateTruckSaleInfo, &DailyTruckDialog::UpdateTruckSaleAndEarning);
+    bound_.Listen(this, ID::UpdateTruckResourceFish, &DailyTruckDialog::UpdateResourceItem);
+    bound_.Listen(this, ID::UpdateTruckTarget, &DailyTruckDialog::UpdateTopTargetItem);
+    bound_.Listen(this, ID::AdsDailyTruckRefresh, &DailyTruckDialog::OnAdRefresh);
+    bound_.Listen(this, ID::AdsDailyTruckSpeedUp, &DailyTruckDialog::OnAdSpeedUp);
+    bound_.Listen(this, ID::AdsUnlockDailyTruckSlot, &DailyTruckDialog::OnAdUnlockSlot);
+    bound_.Tick(this, "DailyTruck", &DailyTruckDialog::DailyTruckRefreshTimeTick);
 }
 
 void DailyTruckDialog::OnDisable() {
     BaseUI::OnDisable();
-    auto rem = [this](ID id, void (DailyTruckDialog::*fn)(const ActionArgs&)) {
-        ActionManagerExtension::RemoveActionEvent(this, id, ActionHandler::Of(this, fn));
-    };
-    rem(ID::UpdateTruckProgressDialog, &DailyTruckDialog::UpdateTruckProgressDialog);
-    rem(ID::UpdateTruckSaleInfo, &DailyTruckDialog::UpdateTruckSaleAndEarning);
-    rem(ID::UpdateTruckResourceFish, &DailyTruckDialog::UpdateResourceItem);
-    rem(ID::UpdateTruckTarget, &DailyTruckDialog::UpdateTopTargetItem);
-    rem(ID::AdsDailyTruckRefresh, &DailyTruckDialog::OnAdRefresh);
-    rem(ID::AdsDailyTruckSpeedUp, &DailyTruckDialog::OnAdSpeedUp);
-    rem(ID::AdsUnlockDailyTruckSlot, &DailyTruckDialog::OnAdUnlockSlot);
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->UnRegisterTimeUpdate("DailyTruck",
-                                 TimeHandler::Of(this, &DailyTruckDialog::DailyTruckRefreshTimeTick));
+    bound_.Clear();
 }
 
 void DailyTruckDialog::ShowDialog(const DialogArgs& args) {

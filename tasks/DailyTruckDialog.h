@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/util/BigNumber.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -104,6 +105,7 @@ class DailyTruckDialog : public BaseUI {
 
   private:
     void UpdateAdSpeedUpText();
+    UIBindings bound_;
 };
 
 // Builds the truck's dialog, hidden, under the dialog layer.

@@ -64,16 +64,11 @@ void Toast(const std::string& key) {
 // ---- an offer cell ------------------------------------------------------------------------------
 
 void MysticStoreItem::OnEnable() {
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (MysticStoreItem::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(itemBtn, &MysticStoreItem::ShowItemTips);
-    wire(rubyBtn, &MysticStoreItem::OnRubyBtnClick);
-    wire(coinBtn, &MysticStoreItem::OnCoinBtnClick);
-    wire(adBtn, &MysticStoreItem::OnAdBtnClick);
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::AdsMysticStorePurchas, ActionHandler::Of(this, &MysticStoreItem::AdsMysticStorePurchas));
+    bound_.Click(itemBtn, this, &MysticStoreItem::ShowItemTips);
+    bound_.Click(rubyBtn, this, &MysticStoreItem::OnRubyBtnClick);
+    bound_.Click(coinBtn, this, &MysticStoreItem::OnCoinBtnClick);
+    bound_.Click(adBtn, this, &MysticStoreItem::OnAdBtnClick);
+    bound_.Listen(this, ID::AdsMysticStorePurchas, &MysticStoreItem::AdsMysticStorePurchas);
     if (AdsKit* kit = AdsKit::Instance()) {
         readyToken_ =
             kit->SubscribeRewardedReadyChanged([this](bool ready) { OnRewardedReadyChanged(ready); });
@@ -82,13 +77,7 @@ void MysticStoreItem::OnEnable() {
 }
 
 void MysticStoreItem::OnDisable() {
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::AdsMysticStorePurchas,
-            ActionHandler::Of(this, &MysticStoreItem::AdsMysticStorePurchas));
+    bound_.Clear();
     if (AdsKit* kit = AdsKit::Instance(); kit && readyToken_)
         kit->UnsubscribeRewardedReadyChanged(readyToken_);
     readyToken_ = 0;
@@ -216,17 +205,11 @@ void MysticStoreItem::ShowItemTips() {
 
 void MysticStoreDialog::OnEnable() {
     BaseUI::OnEnable();
-    if (eng::Button* b = octopusCoinBtn.get())
-        addListener_ = b->onClick.AddListener([this] { AddBtnClick(); });
-    if (eng::Button* b = refreshBtn.get())
-        refreshListener_ = b->onClick.AddListener([this] { RefreshList(); });
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::RefreshMysticStore, ActionHandler::Of(this, &MysticStoreDialog::RefreshMysticStore));
-    ActionManagerExtension::RegisterActionEvent(
-        this, ID::AdsShowMysticStoreRefresh,
-        ActionHandler::Of(this, &MysticStoreDialog::AdsShowMysticStoreRefresh));
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->RegisterTimeUpdate("Consumer", TimeHandler::Of(this, &MysticStoreDialog::OnUpdateTimes));
+    bound_.Click(octopusCoinBtn, [this] { AddBtnClick(); });
+    bound_.Click(refreshBtn, [this] { RefreshList(); });
+    bound_.Listen(this, ID::RefreshMysticStore, &MysticStoreDialog::RefreshMysticStore);
+    bound_.Listen(this, ID::AdsShowMysticStoreRefresh, &MysticStoreDialog::AdsShowMysticStoreRefresh);
+    bound_.Tick(this, "Consumer", &MysticStoreDialog::OnUpdateTimes);
     if (AdsKit* kit = AdsKit::Instance()) {
         readyToken_ =
             kit->SubscribeRewardedReadyChanged([this](bool ready) { OnRewardedReadyChanged(ready); });
@@ -236,18 +219,7 @@ void MysticStoreDialog::OnEnable() {
 
 void MysticStoreDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* b = octopusCoinBtn.get()) b->onClick.RemoveListener(addListener_);
-    if (eng::Button* b = refreshBtn.get()) b->onClick.RemoveListener(refreshListener_);
-    addListener_ = refreshListener_ = 0;
-    if (ActionEventDispatcher::Instance()) {
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::RefreshMysticStore, ActionHandler::Of(this, &MysticStoreDialog::RefreshMysticStore));
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::AdsShowMysticStoreRefresh,
-            ActionHandler::Of(this, &MysticStoreDialog::AdsShowMysticStoreRefresh));
-    }
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->UnRegisterTimeUpdate("Consumer", TimeHandler::Of(this, &MysticStoreDialog::OnUpdateTimes));
+    bound_.Clear();
     if (AdsKit* kit = AdsKit::Instance(); kit && readyToken_)
         kit->UnsubscribeRewardedReadyChanged(readyToken_);
     readyToken_ = 0;

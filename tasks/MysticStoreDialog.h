@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -49,12 +50,8 @@ class MysticStoreItem : public eng::Component {
     // sold and its points fly to the dialog's target.
     void Deliver();
     bool Buyable() const;
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
     int readyToken_ = 0;
+    UIBindings bound_;
 };
 
 class MysticStoreDialog : public BaseUI {
@@ -81,7 +78,8 @@ class MysticStoreDialog : public BaseUI {
     void AdsShowMysticStoreRefresh(const ActionArgs& args);
 
   private:
-    int addListener_ = 0, refreshListener_ = 0, readyToken_ = 0;
+    int readyToken_ = 0;
+    UIBindings bound_;
 };
 
 // Builds the mystic store dialog, hidden, under the dialog layer.

@@ -21,7 +21,6 @@
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
 #include "harbour/ground/GroundManager.h"
-#include "progression/DialogParts.h"
 #include "services/AdsManager.h"
 #include "tasks/QuestManager.h"
 #include "tasks/ScoreMilestoneTrack.h"
@@ -69,33 +68,15 @@ void QuestItem::Awake() {
     });
 }
 
-void QuestItem::Unwire() {
-    for (Bound& b : bound_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.id);
-    bound_.clear();
-}
-
 void QuestItem::OnEnable() {
-    Unwire();
-    auto wire = [this](const eng::Ref<eng::Button>& ref, void (QuestItem::*fn)()) {
-        if (eng::Button* b = ref.get())
-            bound_.push_back({ref, b->onClick.AddListener([this, fn] { (this->*fn)(); })});
-    };
-    wire(gotoBtn, &QuestItem::GotoQuest);
-    wire(getRewardBtn, &QuestItem::GetReward);
-    wire(adQuestBtn, &QuestItem::PlayQuestAd);
-    const auto handler = ActionHandler::Of(this, &QuestItem::CompLeteQuest);
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::AdsQuestComplete, handler);
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsQuestComplete, handler);
+    bound_.Clear();
+    bound_.Click(gotoBtn, this, &QuestItem::GotoQuest);
+    bound_.Click(getRewardBtn, this, &QuestItem::GetReward);
+    bound_.Click(adQuestBtn, this, &QuestItem::PlayQuestAd);
+    bound_.Listen(this, ID::AdsQuestComplete, &QuestItem::CompLeteQuest);
 }
 
-void QuestItem::OnDisable() {
-    Unwire();
-    if (!ActionEventDispatcher::Instance()) return;
-    ActionManagerExtension::RemoveActionEvent(this, ID::AdsQuestComplete,
-                                              ActionHandler::Of(this, &QuestItem::CompLeteQuest));
-}
+void QuestItem::OnDisable() { bound_.Clear(); }
 
 void QuestItem::ScrollCellIndex(int idx) {
     QuestManager* m = QuestManager::Instance();
@@ -218,20 +199,14 @@ void QuestItem::GetReward() {
 
 void QuestPanel::OnEnable() {
     BaseUI::OnEnable();
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->RegisterTimeUpdate("Quest", TimeHandler::Of(this, &QuestPanel::QuestRefreshTimeTick));
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsRefreshQuestComplete,
-                                                ActionHandler::Of(this, &QuestPanel::RefreshQuestComplete));
+    bound_.Tick(this, "Quest", &QuestPanel::QuestRefreshTimeTick);
+    bound_.Listen(this, ID::AdsRefreshQuestComplete, &QuestPanel::RefreshQuestComplete);
     RefreshQuestComplete({});
 }
 
 void QuestPanel::OnDisable() {
     BaseUI::OnDisable();
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->UnRegisterTimeUpdate("Quest", TimeHandler::Of(this, &QuestPanel::QuestRefreshTimeTick));
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::AdsRefreshQuestComplete,
-                                                  ActionHandler::Of(this, &QuestPanel::RefreshQuestComplete));
+    bound_.Clear();
 }
 
 void QuestPanel::ShowDialog(const DialogArgs& args) {
@@ -359,7 +334,7 @@ QuestPanel* BuildQuestPanel(eng::Object* layer) {
     rt->SetPivot({0.5f, 0.5f});
     rt->SetOffsetMin({0, 20});
     rt->SetOffsetMax({0, -410});
-    dialogparts::MakeRecyclingList(view, cell, 12);
+    uistyle::MakeRecyclingList(view, cell, 12);
     panel->loopScrollView = eng::Ref<eng::Object>(view);
     return panel;
 }

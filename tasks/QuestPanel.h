@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -43,12 +44,7 @@ class QuestItem : public eng::Cloneable<QuestItem> {
     void GetReward();
 
   private:
-    struct Bound {
-        eng::Ref<eng::Button> button;
-        int id = 0;
-    };
-    std::vector<Bound> bound_;
-    void Unwire();
+    UIBindings bound_;
 };
 
 class QuestPanel : public BaseUI {
@@ -70,6 +66,9 @@ class QuestPanel : public BaseUI {
     void QuestRefreshTimeTick(double deltaTime);
     // The visible cells, in list order (tests and the screenshot look at them).
     std::vector<QuestItem*> Cells() const;
+
+  private:
+    UIBindings bound_;
 };
 
 // Builds the quest panel, hidden, under the dialog layer.

@@ -127,12 +127,9 @@ void DropCell::ShowName() {
 
 void RoulettePanel::OnEnable() {
     BaseUI::OnEnable();
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsLuckySpinComplete,
-                                                ActionHandler::Of(this, &RoulettePanel::AdsPlayRoulette));
-    ActionManagerExtension::RegisterActionEvent(this, ID::UpdateRouletteGo,
-                                                ActionHandler::Of(this, &RoulettePanel::UpdateRouletteGo));
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->RegisterTimeUpdate("Roulette", TimeHandler::Of(this, &RoulettePanel::RouletteTimeTick));
+    bound_.Listen(this, ID::AdsLuckySpinComplete, &RoulettePanel::AdsPlayRoulette);
+    bound_.Listen(this, ID::UpdateRouletteGo, &RoulettePanel::UpdateRouletteGo);
+    bound_.Tick(this, "Roulette", &RoulettePanel::RouletteTimeTick);
 }
 
 void RoulettePanel::OnDisable() {
@@ -140,12 +137,7 @@ void RoulettePanel::OnDisable() {
     // free spin pays nothing and keeps the free spin.
     PayPending();
     BaseUI::OnDisable();
-    ActionManagerExtension::RemoveActionEvent(this, ID::AdsLuckySpinComplete,
-                                              ActionHandler::Of(this, &RoulettePanel::AdsPlayRoulette));
-    ActionManagerExtension::RemoveActionEvent(this, ID::UpdateRouletteGo,
-                                              ActionHandler::Of(this, &RoulettePanel::UpdateRouletteGo));
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->UnRegisterTimeUpdate("Roulette", TimeHandler::Of(this, &RoulettePanel::RouletteTimeTick));
+    bound_.Clear();
 }
 
 void RoulettePanel::ShowDialog(const DialogArgs& args) {

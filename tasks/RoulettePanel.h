@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -94,6 +95,7 @@ class RoulettePanel : public BaseUI {
     bool paidSpin_ = false;
     bool payPending_ = false;
     int spinIndex_ = -1;
+    UIBindings bound_;
 };
 
 // Builds the lucky spin panel, hidden, under the dialog layer.

@@ -64,12 +64,11 @@ void MilestoneRewardBox::InitData(int id) {
 }
 
 void MilestoneRewardBox::OnEnable() {
-    if (eng::Button* b = rewardBtn.get()) listener_ = b->onClick.AddListener([this] { ClickRewardIcon(); });
+    bound_.Click(rewardBtn, [this] { ClickRewardIcon(); });
 }
 
 void MilestoneRewardBox::OnDisable() {
-    if (eng::Button* b = rewardBtn.get()) b->onClick.RemoveListener(listener_);
-    listener_ = 0;
+    bound_.Clear();
     if (jump_.IsActive()) jump_.Kill(false);
     if (hasRest_) transform()->SetLocalPosition({transform()->localPosition().x, restY_, 0});
 }
@@ -171,20 +170,12 @@ void MilestoneRewardBox::Update() {
 // ---- the banner -------------------------------------------------------------------------------------
 
 void MilestoneRewardBanner::OnEnable() {
-    if (owner) {
-        heard_ = owner().refreshEvent;
-        ActionManagerExtension::RegisterActionEvent(
-            this, heard_, ActionHandler::Of(this, &MilestoneRewardBanner::OnRefresh));
-    }
+    if (owner) bound_.Listen(this, owner().refreshEvent, &MilestoneRewardBanner::OnRefresh);
     if (fillOnFirstEnable && !enabledOnce_) InitData();
     enabledOnce_ = true;
 }
 
-void MilestoneRewardBanner::OnDisable() {
-    if (!ActionEventDispatcher::Instance() || !owner) return;
-    ActionManagerExtension::RemoveActionEvent(this, heard_,
-                                              ActionHandler::Of(this, &MilestoneRewardBanner::OnRefresh));
-}
+void MilestoneRewardBanner::OnDisable() { bound_.Clear(); }
 
 void MilestoneRewardBanner::InitData() {
     if (!owner) return;

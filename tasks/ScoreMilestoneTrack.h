@@ -22,6 +22,7 @@
 #include "engine/util/BigNumber.h"
 #include "framework/core/ActionEnums.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -175,7 +176,7 @@ class MilestoneRewardBox : public eng::Component {
     eng::Sequence jump_;
     float restY_ = 0;
     bool hasRest_ = false;
-    int listener_ = 0;
+    UIBindings bound_;
 };
 
 // The slider, its text and the five boxes.
@@ -196,7 +197,7 @@ class MilestoneRewardBanner : public eng::Component {
 
   private:
     bool enabledOnce_ = false;
-    ActionEnums::ActionID heard_{};
+    UIBindings bound_;
 };
 
 class QuestRewardBox : public MilestoneRewardBox {};

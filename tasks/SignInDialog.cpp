@@ -59,13 +59,10 @@ std::string Countdown(const char* key, double left) {
 // ---- a reward cell --------------------------------------------------------------------------------
 
 void SignInRewardItem::OnEnable() {
-    if (eng::Button* b = GoodsBtn.get()) listener_ = b->onClick.AddListener([this] { ClickGoods(); });
+    bound_.Click(GoodsBtn, [this] { ClickGoods(); });
 }
 
-void SignInRewardItem::OnDisable() {
-    if (eng::Button* b = GoodsBtn.get()) b->onClick.RemoveListener(listener_);
-    listener_ = 0;
-}
+void SignInRewardItem::OnDisable() { bound_.Clear(); }
 
 void SignInRewardItem::InitData(int rid, bool showMark) {
     rewardId = rid;
@@ -89,18 +86,11 @@ void SignInRewardItem::UpdateMark(bool showMark) {
 // ---- a day button -------------------------------------------------------------------------------
 
 void SignInDayBtn::OnEnable() {
-    if (eng::Button* b = DayButton.get()) listener_ = b->onClick.AddListener([this] { GetReward(); });
-    ActionManagerExtension::RegisterActionEvent(this, ID::AdsSignInDay,
-                                                ActionHandler::Of(this, &SignInDayBtn::GetAdsReward));
+    bound_.Click(DayButton, [this] { GetReward(); });
+    bound_.Listen(this, ID::AdsSignInDay, &SignInDayBtn::GetAdsReward);
 }
 
-void SignInDayBtn::OnDisable() {
-    if (eng::Button* b = DayButton.get()) b->onClick.RemoveListener(listener_);
-    listener_ = 0;
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::AdsSignInDay,
-                                                  ActionHandler::Of(this, &SignInDayBtn::GetAdsReward));
-}
+void SignInDayBtn::OnDisable() { bound_.Clear(); }
 
 void SignInDayBtn::InitData(int idx) {
     day = idx;
@@ -177,19 +167,13 @@ void SignInDayBtn::GetDayReward() {
 
 void SignInDialog::OnEnable() {
     BaseUI::OnEnable();
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->RegisterTimeUpdate("SignIn", TimeHandler::Of(this, &SignInDialog::RefreshTimeTick));
-    ActionManagerExtension::RegisterActionEvent(this, ID::UpdateSignInDailyReward,
-                                                ActionHandler::Of(this, &SignInDialog::UpdateInfo));
+    bound_.Tick(this, "SignIn", &SignInDialog::RefreshTimeTick);
+    bound_.Listen(this, ID::UpdateSignInDailyReward, &SignInDialog::UpdateInfo);
 }
 
 void SignInDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->UnRegisterTimeUpdate("SignIn", TimeHandler::Of(this, &SignInDialog::RefreshTimeTick));
-    if (ActionEventDispatcher::Instance())
-        ActionManagerExtension::RemoveActionEvent(this, ID::UpdateSignInDailyReward,
-                                                  ActionHandler::Of(this, &SignInDialog::UpdateInfo));
+    bound_.Clear();
 }
 
 void SignInDialog::ShowDialog(const DialogArgs&) {

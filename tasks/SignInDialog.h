@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -34,7 +35,7 @@ class SignInRewardItem : public eng::Cloneable<SignInRewardItem> {
     void OnDisable() override;
 
   private:
-    int listener_ = 0;
+    UIBindings bound_;
 };
 
 class SignInDayBtn : public eng::Component {
@@ -57,7 +58,7 @@ class SignInDayBtn : public eng::Component {
     void OnDisable() override;
 
   private:
-    int listener_ = 0;
+    UIBindings bound_;
 };
 
 class SignInDialog : public BaseUI {
@@ -73,6 +74,9 @@ class SignInDialog : public BaseUI {
     void UpdateInfo(const ActionArgs& args);
     void RefreshTimeTick(double deltaTime);
     void SetFakeDay(int idx);
+
+  private:
+    UIBindings bound_;
 };
 
 // Builds the sign-in dialog, hidden, under the dialog layer.

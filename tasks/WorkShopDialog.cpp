@@ -25,6 +25,7 @@
 #include "framework/core/PoolManager.h"
 #include "framework/core/PoolRegister.h"
 #include "framework/core/TimeManager.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/ui/ToastManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIStyle.h"
@@ -32,7 +33,6 @@
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FxManager.h"
-#include "progression/ItemGo.h"
 #include "services/AdsManager.h"
 
 using ID = ActionEnums::ActionID;
@@ -111,15 +111,12 @@ void MakeItemGo::Awake() {
 }
 
 void MakeItemGo::OnEnable() {
-    clicks_.Clear();
-    clicks_.Add(itemBtn, [this] { ClickItem(); });
-    taskcells::Listen(this, ID::ModifyGoodsCount, &MakeItemGo::UpdateCount);
+    bound_.Clear();
+    bound_.Click(itemBtn, [this] { ClickItem(); });
+    bound_.Listen(this, ID::ModifyGoodsCount, &MakeItemGo::UpdateCount);
 }
 
-void MakeItemGo::OnDisable() {
-    clicks_.Clear();
-    taskcells::Unlisten(this, ID::ModifyGoodsCount, &MakeItemGo::UpdateCount);
-}
+void MakeItemGo::OnDisable() { bound_.Clear(); }
 
 void MakeItemGo::InitData(int index) {
     GoodsManager* goods = GoodsManager::Instance();
@@ -158,15 +155,12 @@ void MakeItemGo::ClickItem() {
 // ---- a slot ------------------------------------------------------------------------------------
 
 void WorkShopTargetItem::OnEnable() {
-    clicks_.Clear();
-    clicks_.Add(targetBtn, [this] { ClickTarget(); });
-    taskcells::Listen(this, ID::AdsUnlockWorkshopSlot, &WorkShopTargetItem::AdsUnlockWorkshopSlot);
+    bound_.Clear();
+    bound_.Click(targetBtn, [this] { ClickTarget(); });
+    bound_.Listen(this, ID::AdsUnlockWorkshopSlot, &WorkShopTargetItem::AdsUnlockWorkshopSlot);
 }
 
-void WorkShopTargetItem::OnDisable() {
-    clicks_.Clear();
-    taskcells::Unlisten(this, ID::AdsUnlockWorkshopSlot, &WorkShopTargetItem::AdsUnlockWorkshopSlot);
-}
+void WorkShopTargetItem::OnDisable() { bound_.Clear(); }
 
 void WorkShopTargetItem::InitData() {
     GoodsManager* goods = GoodsManager::Instance();
@@ -240,9 +234,9 @@ void WorkShopTargetItem::AdsUnlockWorkshopSlot(const ActionArgs& args) {
 // ---- the order pop-up --------------------------------------------------------------------------
 
 void PopSource::OnEnable() {
-    clicks_.Clear();
-    clicks_.Add(workBtn, [this] { MakeGoods(); });
-    clicks_.Add(closeBtn, [this] { ClosePop(); });
+    bound_.Clear();
+    bound_.Click(workBtn, [this] { MakeGoods(); });
+    bound_.Click(closeBtn, [this] { ClosePop(); });
     if (eng::Slider* s = countSlider.get())
         sliderId_ = s->onValueChanged.AddListener([this](float v) { ChangeCount(v); });
     if (eng::InputField* f = countInput.get())
@@ -251,7 +245,7 @@ void PopSource::OnEnable() {
 }
 
 void PopSource::OnDisable() {
-    clicks_.Clear();
+    bound_.Clear();
     if (eng::Slider* s = countSlider.get(); s && sliderId_) s->onValueChanged.RemoveListener(sliderId_);
     if (eng::InputField* f = countInput.get(); f && inputId_) f->onEndEdit.RemoveListener(inputId_);
     sliderId_ = inputId_ = 0;
@@ -438,25 +432,17 @@ int WorkShopPanel::RubyCost(double duration) {
 }
 
 void WorkShopPanel::OnEnable() {
-    clicks_.Clear();
-    clicks_.Add(adSpeedUpBtn, [this] { AdSpeedUp(); });
-    clicks_.Add(rubySpeedUpBtn, [this] { SpeedUp(); });
-    clicks_.Add(collectAllBtn, [this] { CollectAllMark(); });
-    taskcells::Listen(this, ID::StartWorkShopMake, &WorkShopPanel::StartWorkShopMake);
-    taskcells::Listen(this, ID::CollectCompleteMake, &WorkShopPanel::CollectCompleteMake);
-    taskcells::Listen(this, ID::AdsWorkShopSpeedUp, &WorkShopPanel::AdsWorkShopSpeedUp);
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->RegisterTimeUpdate("WorkShop", TimeHandler::Of(this, &WorkShopPanel::RefreshTimeTick));
+    bound_.Clear();
+    bound_.Click(adSpeedUpBtn, [this] { AdSpeedUp(); });
+    bound_.Click(rubySpeedUpBtn, [this] { SpeedUp(); });
+    bound_.Click(collectAllBtn, [this] { CollectAllMark(); });
+    bound_.Listen(this, ID::StartWorkShopMake, &WorkShopPanel::StartWorkShopMake);
+    bound_.Listen(this, ID::CollectCompleteMake, &WorkShopPanel::CollectCompleteMake);
+    bound_.Listen(this, ID::AdsWorkShopSpeedUp, &WorkShopPanel::AdsWorkShopSpeedUp);
+    bound_.Tick(this, "WorkShop", &WorkShopPanel::RefreshTimeTick);
 }
 
-void WorkShopPanel::OnDisable() {
-    clicks_.Clear();
-    taskcells::Unlisten(this, ID::StartWorkShopMake, &WorkShopPanel::StartWorkShopMake);
-    taskcells::Unlisten(this, ID::CollectCompleteMake, &WorkShopPanel::CollectCompleteMake);
-    taskcells::Unlisten(this, ID::AdsWorkShopSpeedUp, &WorkShopPanel::AdsWorkShopSpeedUp);
-    if (TimeManager* tm = TimeManager::Instance())
-        tm->UnRegisterTimeUpdate("WorkShop", TimeHandler::Of(this, &WorkShopPanel::RefreshTimeTick));
-}
+void WorkShopPanel::OnDisable() { bound_.Clear(); }
 
 void WorkShopPanel::InitData() {
     InitMakeList();
@@ -586,12 +572,12 @@ MakeItemGo* WorkShopPanel::GetMakeItemGo(int craftId) const {
 
 void WorkShopDialog::OnEnable() {
     BaseUI::OnEnable();
-    taskcells::Listen(this, ID::OpenPopSource, &WorkShopDialog::OpenPopSource);
+    bound_.Listen(this, ID::OpenPopSource, &WorkShopDialog::OpenPopSource);
 }
 
 void WorkShopDialog::OnDisable() {
     BaseUI::OnDisable();
-    taskcells::Unlisten(this, ID::OpenPopSource, &WorkShopDialog::OpenPopSource);
+    bound_.Clear();
 }
 
 void WorkShopDialog::ShowDialog(const DialogArgs& args) {

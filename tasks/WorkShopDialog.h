@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 #include "tasks/TaskCells.h"
 
 namespace eng {
@@ -51,7 +52,7 @@ class MakeItemGo : public eng::Cloneable<MakeItemGo> {
     int ProductGoodsId() const;
 
   private:
-    taskcells::Clicks clicks_;
+    UIBindings bound_;
 };
 
 // One queue slot: shows the slot at list position `targetIndex`.
@@ -72,7 +73,7 @@ class WorkShopTargetItem : public eng::Component {
     void AdsUnlockWorkshopSlot(const ActionArgs& args);
 
   private:
-    taskcells::Clicks clicks_;
+    UIBindings bound_;
 };
 
 // The order pop-up of one product.
@@ -115,7 +116,7 @@ class PopSource : public eng::Component {
   private:
     // Whether a start could queue now: a free slot, or a finished one that collecting frees.
     static bool CanQueue();
-    taskcells::Clicks clicks_;
+    UIBindings bound_;
     int sliderId_ = 0, inputId_ = 0;
 };
 
@@ -156,7 +157,7 @@ class WorkShopPanel : public eng::Component {
     static int RubyCost(double duration);
 
   private:
-    taskcells::Clicks clicks_;
+    UIBindings bound_;
 };
 
 class WorkShopDialog : public BaseUI {
@@ -168,6 +169,9 @@ class WorkShopDialog : public BaseUI {
     void OnDisable() override;
     void ShowDialog(const DialogArgs& args) override;
     void OpenPopSource(const ActionArgs& args);
+
+  private:
+    UIBindings bound_;
 };
 
 WorkShopDialog* BuildWorkShopDialog(eng::Object* layer);

@@ -26,16 +26,12 @@ void BaseActivityDialog::OnDisable() {
 }
 
 void BaseActivityDialog::EnableAct() {
-    if (eng::Button* b = closeBtn.get()) {
-        // The base step has wired the same button: whichever runs first closes, the other finds
-        // the dialog already hidden.
-        closeListener_ = b->onClick.AddListener([this] {
-            if (isActiveAndEnabled()) CloseDialog();
-        });
-        boundClose_ = closeBtn;
-    }
-    ActionManagerExtension::RegisterActionEvent(this, ID::ActivityEndCloseDialog,
-                                                ActionHandler::Of(this, &BaseActivityDialog::OnActivityEnd));
+    // The base step has wired the same button: whichever runs first closes, the other finds the
+    // dialog already hidden.
+    actBound_.Click(closeBtn, [this] {
+        if (isActiveAndEnabled()) CloseDialog();
+    });
+    actBound_.Listen(this, ID::ActivityEndCloseDialog, &BaseActivityDialog::OnActivityEnd);
     if (ActivityManager* calendar = ActivityManager::Instance()) {
         countdownName_ = statekeys::ActivityKeyName(dialogType);
         calendar->RegisterTimeUpdate(countdownName_,
@@ -45,11 +41,7 @@ void BaseActivityDialog::EnableAct() {
 }
 
 void BaseActivityDialog::DisableAct() {
-    if (eng::Button* b = boundClose_.get()) b->onClick.RemoveListener(closeListener_);
-    boundClose_.reset();
-    if (ActionEventDispatcher::HasInstance())
-        ActionManagerExtension::RemoveActionEvent(
-            this, ID::ActivityEndCloseDialog, ActionHandler::Of(this, &BaseActivityDialog::OnActivityEnd));
+    actBound_.Clear();
     if (countdownRegistered_) {
         if (ActivityManager* calendar = ActivityManager::Instance())
             calendar->UnRegisterTimeUpdate(countdownName_,

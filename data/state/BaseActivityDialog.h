@@ -3,6 +3,7 @@
 // itself, with a toast, when the calendar ends the event while the dialog is open.
 #include "framework/core/ActionEventDispatcher.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Text;
@@ -29,8 +30,7 @@ class BaseActivityDialog : public BaseUI {
     void OnDisable() override;
 
   private:
-    int closeListener_ = 0;
-    eng::Ref<eng::Button> boundClose_;
+    UIBindings actBound_;
     // The name the countdown listener stands under (the type may change while shown).
     std::string countdownName_;
     bool countdownRegistered_ = false;

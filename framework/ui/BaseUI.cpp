@@ -12,21 +12,13 @@ void BaseUI::ShowDialog(const DialogArgs&) {}
 void BaseUI::EnableUI() {
     // Both buttons go through the virtual close, so a subclass's own closing runs whichever the
     // player taps.
-    if (eng::Button* b = closeBtn.get()) {
-        closeListener_ = b->onClick.AddListener([this] { CloseDialog(); });
-        boundClose_ = closeBtn;
-    }
-    if (eng::Button* b = bgCloseBtn.get()) {
-        bgCloseListener_ = b->onClick.AddListener([this] { CloseDialog(); });
-        boundBgClose_ = bgCloseBtn;
-    }
+    closeBound_.Clear();
+    closeBound_.Click(closeBtn, this, &BaseUI::CloseDialog);
+    closeBound_.Click(bgCloseBtn, this, &BaseUI::CloseDialog);
     if (UIManager* ui = UIManager::Instance()) ui->SetActiveDialog(this);
 }
 
 void BaseUI::DisableUI() {
-    if (eng::Button* b = boundClose_.get()) b->onClick.RemoveListener(closeListener_);
-    if (eng::Button* b = boundBgClose_.get()) b->onClick.RemoveListener(bgCloseListener_);
-    boundClose_.reset();
-    boundBgClose_.reset();
+    closeBound_.Clear();
     if (UIManager* ui = UIManager::Instance()) ui->UnSetActiveDialog(this);
 }

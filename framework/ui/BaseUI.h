@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/core/ActionEventDispatcher.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -37,7 +38,5 @@ class BaseUI : public eng::Component {
     void OnDisable() override { DisableUI(); }
 
   private:
-    int closeListener_ = 0;
-    int bgCloseListener_ = 0;
-    eng::Ref<eng::Button> boundClose_, boundBgClose_;
+    UIBindings closeBound_;
 };

@@ -33,22 +33,13 @@ void PopupDialog::ShowDialog(const DialogArgs& args) {
 
 void PopupDialog::OnEnable() {
     BaseUI::OnEnable();
-    if (eng::Button* ok = okButton.get()) {
-        okListener_ = ok->onClick.AddListener([this] { OnConfirm(); });
-        boundOk_ = okButton;
-    }
-    if (eng::Button* cancel = cancelButton.get()) {
-        cancelListener_ = cancel->onClick.AddListener([this] { OnCancel(); });
-        boundCancel_ = cancelButton;
-    }
+    bound_.Click(okButton, this, &PopupDialog::OnConfirm);
+    bound_.Click(cancelButton, this, &PopupDialog::OnCancel);
 }
 
 void PopupDialog::OnDisable() {
     BaseUI::OnDisable();
-    if (eng::Button* ok = boundOk_.get()) ok->onClick.RemoveListener(okListener_);
-    if (eng::Button* cancel = boundCancel_.get()) cancel->onClick.RemoveListener(cancelListener_);
-    boundOk_.reset();
-    boundCancel_.reset();
+    bound_.Clear();
     okAction = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -32,8 +33,7 @@ class PopupDialog : public BaseUI {
     void OnCancel();
 
   private:
-    int okListener_ = 0, cancelListener_ = 0;
-    eng::Ref<eng::Button> boundOk_, boundCancel_;
+    UIBindings bound_;
 };
 
 // Builds the confirm pop-up, hidden, under the dialog layer.

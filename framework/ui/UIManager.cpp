@@ -217,12 +217,7 @@ void UIManager::OnEnable() {
         {&coinBtn, &UIManager::ShowRubyShop},
         {&settingBtn, &UIManager::ShowSettingDialog},
     };
-    for (const auto& [ref, action] : table) {
-        eng::Button* button = ref->get();
-        if (!button) continue;
-        const int id = button->onClick.AddListener([this, action] { (this->*action)(); });
-        bindings_.push_back({*ref, id});
-    }
+    for (const auto& [ref, action] : table) bindings_.Click(*ref, this, action);
     // A registered button runs its own action, or opens the dialog of its type.
     for (const auto& [type, ref] : featureButtons) {
         eng::Button* button = ref.get();
@@ -232,21 +227,16 @@ void UIManager::OnEnable() {
             for (const features::ButtonEntry* e : features::Buttons(c))
                 if (e->type == type && e->onClick) click = e->onClick;
         const E_Activity t = type;
-        const int id = button->onClick.AddListener([this, t, click] {
+        bindings_.Click(ref, [this, t, click] {
             if (click)
                 click(*this);
             else
                 ShowDialogByType(t);
         });
-        bindings_.push_back({ref, id});
     }
 }
 
-void UIManager::OnDisable() {
-    for (const Binding& b : bindings_)
-        if (eng::Button* button = b.button.get()) button->onClick.RemoveListener(b.listener);
-    bindings_.clear();
-}
+void UIManager::OnDisable() { bindings_.Clear(); }
 
 void UIManager::Update() {
     checkLostRewardVlaue += eng::Time::deltaTime();

@@ -25,6 +25,7 @@
 #include "engine/core/Routine.h"
 #include "framework/core/Singleton.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -142,9 +143,5 @@ class UIManager : public Singleton<UIManager> {
     eng::Routine LevelBonusWaiter(int newLevel);
     // Activates a dedicated dialog and shows it.
     static void OpenDirect(BaseUI* dialog, const DialogArgs& args);
-    struct Binding {
-        eng::Ref<eng::Button> button;
-        int listener = 0;
-    };
-    std::vector<Binding> bindings_;
+    UIBindings bindings_;
 };

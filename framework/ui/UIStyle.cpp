@@ -4,10 +4,15 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/BaseButton.h"
+#include "framework/ui/RecyclingListFeeder.h"
 #include "framework/util/LocalizedText.h"
 
 namespace uistyle {
@@ -74,16 +79,58 @@ eng::Text* Label(eng::Object* parent, const std::string& name, const std::string
     return AddLabel(o, key, fontSize, color, align);
 }
 
+namespace {
+// The groove and its fill, the part both kinds of bar share.
+eng::Image* Groove(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                   eng::Vec2 size, eng::Color grooveColor, eng::Color fillColor,
+                   const std::string& fillSprite, float inset) {
+    eng::Object* bar = Place(parent, name, anchor, pos, size);
+    AddImage(bar, grooveColor, "progress_bg");
+    return AddImage(Fill(bar, "Fill", inset), fillColor, fillSprite);
+}
+}  // namespace
+
 eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                      eng::Vec2 size, eng::Color fillColor, const std::string& fillSprite, float inset) {
-    eng::Object* bar = Place(parent, name, anchor, pos, size);
-    AddImage(bar, kShadow, "progress_bg");
-    eng::Object* fill = Fill(bar, "Fill", inset);
-    AddImage(fill, fillColor, fillSprite);
+    eng::Image* fill = Groove(parent, name, anchor, pos, size, kShadow, fillColor, fillSprite, inset);
+    eng::Object* bar = fill->transform()->parent()->gameObject();
     auto* slider = bar->AddComponent<eng::Slider>();
-    slider->SetFillRect(eng::RectOf(fill));
+    slider->SetFillRect(eng::RectOf(fill->gameObject()));
     slider->SetInteractable(false);
     return slider;
+}
+
+eng::Image* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                    eng::Vec2 size, eng::Color fillColor, const std::string& fillSprite, float inset,
+                    ClippedFill) {
+    eng::Image* fill =
+        Groove(parent, name, anchor, pos, size, {0.03f, 0.10f, 0.20f, 0.85f}, fillColor, fillSprite, inset);
+    fill->transform()->parent()->gameObject()->GetComponent<eng::Image>()->SetRaycastTarget(false);
+    fill->SetType(eng::Image::Type::Filled);
+    fill->SetFillMethod(eng::Image::FillMethod::Horizontal);
+    fill->SetFillOrigin(eng::Image::Left);
+    fill->SetFillAmount(0);
+    fill->SetRaycastTarget(false);
+    return fill;
+}
+
+void MakeRecyclingList(eng::Object* view, eng::Object* row, float spacing) {
+    view->AddComponent<eng::RectMask2D>();
+    AddImage(view, {0, 0, 0, 0});  // catches the drags between rows
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->horizontal = false;
+    eng::Object* content = eng::CreateUIObject("Content", view);
+    scroll->SetContent(eng::RectOf(content));
+    auto* list = view->AddComponent<eng::RecyclingList>();
+    list->direction = eng::RecyclingList::Direction::Vertical;
+    list->spacing = spacing;
+    auto* feeder = view->AddComponent<RecyclingListFeeder>();
+    feeder->item = eng::Ref<eng::Object>(row);
+    list->cellTemplate = eng::Ref<eng::Object>(row);
+}
+
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (eng::Text* t = text.get()) t->SetText(value);
 }
 
 eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/BaseUI.h"
 
@@ -69,10 +70,26 @@ eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 
 // A round close button (a cross) for a panel's top-right corner.
 eng::Button* MakeCloseButton(eng::Object* panel, float size = 130);
 
-// A progress bar placed like Place(): the dark groove, and a fill of the named sprite inset by
-// `inset` that follows the slider's value. It shows progress only: a touch does not move it.
+// The game's one bar builder. A progress bar placed like Place(): the dark groove, and a fill of the
+// named sprite inset by `inset` that follows the slider's value. It shows progress only: a touch
+// does not move it.
 eng::Slider* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                      eng::Vec2 size, eng::Color fillColor, const std::string& fillSprite, float inset);
+// The same bar with a clipped fill: the fill keeps its full size and shows the part its fill amount
+// gives, from the left (Image::SetFillAmount; empty when built), so its art never squeezes. The
+// groove lets touches through. The groove is the returned fill's parent.
+struct ClippedFill {};
+inline constexpr ClippedFill kClippedFill{};
+eng::Image* MakeBar(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                    eng::Vec2 size, eng::Color fillColor, const std::string& fillSprite, float inset,
+                    ClippedFill);
+
+// Makes `view` a clipped, vertically scrolling recycling list of copies of `row` (a template),
+// `spacing` apart, fed through a RecyclingListFeeder.
+void MakeRecyclingList(eng::Object* view, eng::Object* row, float spacing);
+
+// Sets the label's text when the label is there.
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value);
 
 // The frame every dialog shares: a dimmed full-screen background that closes the dialog, a
 // centred panel with a title bar and a close button. `root` is the dialog's object.

@@ -42,19 +42,14 @@ void UserBoxItem::SetMark(bool show) {
 bool UserBoxItem::IsMarked() const { return markImg && markImg->gameObject()->activeSelf(); }
 
 void UserBoxItem::OnEnable() {
-    eng::Button* b = itemBtn.get();
-    if (!b) return;
-    if (clickId_ >= 0) b->onClick.RemoveListener(clickId_);
-    clickId_ = b->onClick.AddListener([this] {
+    bound_.Clear();
+    bound_.Click(itemBtn, [this] {
         if (UserBoxBanner* banner = parentGo.get())
             if (goods) banner->OnClickItem(goods->id());
     });
 }
 
-void UserBoxItem::OnDisable() {
-    if (eng::Button* b = itemBtn.get(); b && clickId_ >= 0) b->onClick.RemoveListener(clickId_);
-    clickId_ = -1;
-}
+void UserBoxItem::OnDisable() { bound_.Clear(); }
 
 void UserBoxBanner::ShowDialog(const DialogArgs& args) {
     BaseUI::ShowDialog(args);

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseUI.h"
+#include "framework/ui/UIBindings.h"
 
 namespace eng {
 class Button;
@@ -40,7 +41,7 @@ class UserBoxItem : public eng::Cloneable<UserBoxItem> {
     void OnDisable() override;
 
   private:
-    int clickId_ = -1;
+    UIBindings bound_;
 };
 
 class UserBoxBanner : public BaseUI {

@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/UiTestKit.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/util/Utility.h"
-#include "progression/ItemGo.h"
 #include "progression/PopRewardDialog.h"
 
 namespace {

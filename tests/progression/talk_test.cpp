@@ -9,9 +9,9 @@
 #include "data/state/RecordStore.h"
 #include "engine/ui/Image.h"
 #include "engine/util/Random.h"
+#include "framework/ui/ItemGo.h"
 #include "framework/util/Localization.h"
 #include "harbour/ground/GroundManager.h"
-#include "progression/ItemGo.h"
 #include "progression/TalkCharacter.h"
 #include "tests/progression/TalkFixture.h"
 

@@ -47,6 +47,8 @@ TEST(TreeChecks, AnUpwardIncludeFailsNamingItsFileAndLine) {
     Write(tree / "framework/ui/Fine.cpp", "#include \"framework/ui/Fine.h\"\n#include \"data/state/X.h\"\n");
     Write(tree / "data/state/Fine.cpp", "#include \"engine/core/Log.h\"\n#include \"framework/core/Y.h\"\n");
     Write(tree / "harbour/Fine.cpp", "#include \"events/ExchangeManager.h\"\n");
+    Write(tree / "tasks/Fine.cpp",
+          "#include \"progression/GuideManager.h\"\n#include \"framework/ui/ItemGo.h\"\n");
     Write(tree / "engine/core/Fine.h", "#include \"engine/core/Math.h\"\n");
     ToolRun clean = RunTool("check_includes", tree, dir);
     EXPECT_EQ(clean.status, 0) << clean.output;
@@ -63,6 +65,10 @@ TEST(TreeChecks, AnUpwardIncludeFailsNamingItsFileAndLine) {
         {"framework/core/Up.cpp", "#include \"app/Game.h\"\n", "framework/core/Up.cpp:1:"},
         {"engine/core/Up.h", "#pragma once\n#include \"framework/core/Singleton.h\"\n",
          "engine/core/Up.h:2:"},
+        // A feature takes another's manager, never its widgets.
+        {"tasks/Widget.cpp", "#include \"progression/GuideManager.h\"\n#include \"progression/ItemGo.h\"\n",
+         "tasks/Widget.cpp:2:"},
+        {"events/Widget.h", "#pragma once\n#include \"progression/DialogParts.h\"\n", "events/Widget.h:2:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -18,6 +18,14 @@ class Sprite;
 class Text;
 }  // namespace eng
 
+// A list whose ItemGo cells show its own rewards by their index: the reward pop-up.
+class ItemGoRewardList {
+  public:
+    virtual ~ItemGoRewardList() = default;
+    // The rewards the cells show, or null when there are none.
+    virtual const RewardStuffList* CellRewards() const = 0;
+};
+
 class ItemGo : public eng::Cloneable<ItemGo> {
   public:
     ItemGo() = default;
@@ -49,7 +57,7 @@ class ItemGo : public eng::Cloneable<ItemGo> {
     void ShowMark(bool show);
     // The sprite follows `bgName` (blue, purple, any other black) and is tinted `bgColor`.
     void UpdateBg(bool showBg, eng::Color bgColor, RewardGoodsGo::E_GoodsBg bgName);
-    // Inside a reward pop-up: shows its reward `idx`. Elsewhere nothing.
+    // Inside a reward pop-up (an ItemGoRewardList): shows its reward `idx`. Elsewhere nothing.
     void ScrollCellIndex(int idx);
 
     // Shows one reward record as the lists do: its icon, its count in grouped digits, scale 1, no

@@ -1,4 +1,4 @@
-#include "progression/ItemGo.h"
+#include "framework/ui/ItemGo.h"
 
 #include <any>
 
@@ -10,7 +10,6 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/UIStyle.h"
 #include "framework/util/Utility.h"
-#include "progression/PopRewardDialog.h"
 
 void ItemGo::Awake() {
     ReceiveMessage("ScrollCellIndex", [this](const std::any& a) {
@@ -50,9 +49,10 @@ void ItemGo::UpdateBg(bool showBg, eng::Color bgColor, RewardGoodsGo::E_GoodsBg 
 }
 
 void ItemGo::ScrollCellIndex(int idx) {
-    PopRewardDialog* pop = GetComponentInParent<PopRewardDialog>();
-    if (!pop || !pop->rewardList || idx < 0 || idx >= static_cast<int>(pop->rewardList->size())) return;
-    if (const RewardStuffPtr& reward = (*pop->rewardList)[static_cast<size_t>(idx)]) ShowReward(*reward);
+    const ItemGoRewardList* pop = GetComponentInParent<ItemGoRewardList>();
+    const RewardStuffList* rewards = pop ? pop->CellRewards() : nullptr;
+    if (!rewards || idx < 0 || idx >= static_cast<int>(rewards->size())) return;
+    if (const RewardStuffPtr& reward = (*rewards)[static_cast<size_t>(idx)]) ShowReward(*reward);
 }
 
 std::string ItemGo::IconOf(const User_RewardStuff& reward) {
