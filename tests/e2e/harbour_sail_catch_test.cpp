@@ -344,6 +344,17 @@ TEST_F(HarbourSail, SixShipsOverACrowdedGroundSailCatchAndTheirCatchSettlesAndIs
     std::vector<std::pair<eng::Ref<DropItem>, eng::Vec3>> lying;
     for (auto& ref : farm->farmFishGoList) lying.emplace_back(ref, ref->transform()->position());
 
+    // Six open berths.
+    auto& berths = save->userParkingSaveObj.ParkingPlaceList;
+    for (auto& b : berths) b->state = ParkingEnums::E_PlaceState::Normal;
+    while (berths.size() < 6) {
+        auto entry = ParkingManager::CreateNewParkPlaceObject(static_cast<int>(berths.size()),
+                                                              ParkingEnums::E_PlaceState::Normal);
+        berths.push_back(entry);
+        ParkingManager::Instance()->SpawnNewParkPlaceGo(entry);
+    }
+    for (auto& b : berths) Berth(b->id)->UpdatePlaceGoState();
+
     std::vector<eng::PathFollower*> followers;
     for (int i = 0; i < slots; ++i) {
         PlaneGo* ship = Put(i, 1 + i);
