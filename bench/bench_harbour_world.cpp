@@ -7,17 +7,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/Driver.h"
 #include "bench/BenchHarbour.h"
+#include "bench/DrawFloor.h"
+#include "bench/Smoke.h"
 #include "data/config/GameTables.h"
 #include "data/state/AccessData.h"
 #include "data/state/PlayerManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Render.h"
+#include "engine/render/sdl/SdlRender.h"
 #include "framework/ui/UIManager.h"
 #include "framework/util/Utility.h"
 #include "harbour/ground/FarmManager.h"
@@ -46,6 +53,110 @@ void BM_FrameOfTheFullHarbour(benchmark::State& state) {
     for (auto _ : state) game::Frame();
 }
 BENCHMARK(BM_FrameOfTheFullHarbour)->Unit(benchmark::kMicrosecond);
+
+// The logic of a full-harbour frame: the game stepped one 60 Hz frame, nothing drawn. The goal is
+// 0.2 ms, 1.2 % of the frame. Printed beside it, from the same run:
+//  - raw_floor_ms: a bare engine holding as many objects and colliders as the full harbour, none
+//    of them with work to do, and six bodies crossing a ground of 600 trigger drops (what the
+//    engine charges for the content alone);
+//  - after_draw_ms: the same step when each frame is also drawn (offscreen, 540 x 960, SDL's
+//    software renderer) between the steps, as in the window: the drawing leaves the caches cold.
+// Times are medians of the thread's CPU time a step.
+constexpr double kLogicGoalMs = 0.2;
+
+struct HarbourSize {
+    int objects = 0;
+    int colliders = 0;
+};
+
+HarbourSize SizeOfTheFullHarbour() {
+    HarbourSize size;
+    eng::Object::VisitLive([&](eng::Object*) { ++size.objects; });
+    size.colliders = eng::Physics2D::colliderCount();
+    return size;
+}
+
+// Moves its object round a circle through the ground's drops.
+class Circler : public eng::Component {
+  public:
+    float phase = 0;
+    void Update() override {
+        phase += eng::Time::deltaTime();
+        transform()->SetPosition({3 * std::cos(phase), 3 * std::sin(phase), 0});
+    }
+};
+
+double RawFloorMs(const HarbourSize& size, int steps) {
+    eng::Engine::Reset();
+    int objects = 0;
+    for (int i = 0; i < size.colliders - 6; ++i, ++objects) {
+        eng::Object* drop = eng::Object::Create("drop");
+        drop->transform()->SetPosition(
+            {static_cast<float>(i % 30) * 0.2f - 3, static_cast<float>(i / 30) * 0.3f - 3, 0});
+        auto* c = drop->AddComponent<eng::CircleCollider2D>();
+        c->SetRadius(0.2f);
+        c->SetIsTrigger(true);
+    }
+    for (int i = 0; i < 6; ++i, ++objects) {
+        eng::Object* ship = eng::Object::Create("ship");
+        ship->AddComponent<eng::Rigidbody2D>();
+        ship->AddComponent<eng::CircleCollider2D>()->SetRadius(0.2f);
+        ship->AddComponent<Circler>()->phase = static_cast<float>(i);
+    }
+    for (; objects < size.objects; ++objects) eng::Object::Create("still");
+    for (int i = 0; i < 3; ++i) eng::Engine::Step(1.0 / 60);
+    std::vector<double> times;
+    for (int i = 0; i < steps; ++i) {
+        const auto start = bench::Clock::now();
+        eng::Engine::Step(1.0 / 60);
+        times.push_back(bench::Ms(start));
+    }
+    eng::Engine::Reset();
+    return bench::Median(times);
+}
+
+void BM_LogicFrameOfTheFullHarbour_Goal0_2ms(benchmark::State& state) {
+    HarbourSize size;
+    double afterDraw = 0;
+    {
+        // First the same frames drawn between the steps, on a harbour of its own.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        eng::Screen::SetSize(540, 960);
+        BenchHarbour harbour;
+        if (!Ready(state, harbour)) return;
+        size = SizeOfTheFullHarbour();
+        eng::Render::SetBackend(eng::sdl::SdlRenderBackend::CreateOffscreen(540, 960));
+        std::vector<double> steps;
+        for (int i = 0; i < bench::Count(120, 2); ++i) {
+            const auto start = bench::Clock::now();
+            game::Frame();
+            steps.push_back(bench::Ms(start));
+            eng::Render::DrawFrame();
+        }
+        afterDraw = bench::Median(steps);
+        eng::Render::UseNullBackend();
+        eng::Screen::SetSize(1080, 1920);
+    }
+    const double floor = RawFloorMs(size, bench::Count(300, 2));
+    BenchHarbour harbour;
+    if (!Ready(state, harbour)) return;
+    std::vector<double> steps;
+    for (auto _ : state) {
+        const auto start = bench::Clock::now();
+        game::Frame();
+        steps.push_back(bench::Ms(start));
+    }
+    const double logic = bench::Median(steps);
+    state.counters["logic_ms"] = logic;
+    state.counters["goal_ms"] = kLogicGoalMs;
+    state.counters["frame_pct"] = 100.0 * logic / (1000.0 / 60.0);
+    state.counters["raw_floor_ms"] = floor;
+    state.counters["ratio"] = floor > 0 ? logic / floor : 0;
+    state.counters["after_draw_ms"] = afterDraw;
+    state.counters["objects"] = size.objects;
+    state.counters["colliders"] = size.colliders;
+}
+BENCHMARK(BM_LogicFrameOfTheFullHarbour_Goal0_2ms)->Unit(benchmark::kMicrosecond);
 
 // A zigzag over the ground from its top edge to its bottom edge, rows 0.6 apart (a swipe gathers
 // what lies within half a unit of the finger).

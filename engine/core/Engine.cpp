@@ -47,23 +47,36 @@ void ForLive(const char* what, F&& hook, bool requireStarted) {
         Component* c = list[i];
         if (!c || !c->isActiveAndEnabled()) continue;
         if (requireStarted && !EngineInternals::Started(c)) continue;
-        Engine::Guard(c, what, [&] { hook(c); });
+        Engine::Guarded(c, what, [&] { hook(c); });
+    }
+}
+
+// The same for a per-frame hook, over the components that have one: a component whose hook runs
+// the empty default leaves the list for good.
+template <class F>
+void ForHook(EngineInternals::LiveKind kind, Component::Hook bit, const char* what, F&& hook) {
+    auto& list = EngineInternals::LiveList(kind);
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->isActiveAndEnabled() || !EngineInternals::Started(c)) continue;
+        Engine::Guarded(c, what, [&] { hook(c); });
+        // The list may have grown (and moved) during the call; the component may be gone.
+        if (i < list.size() && list[i] == c && c->idle(bit)) EngineInternals::DropIdle(c, kind);
     }
 }
 }  // namespace
 
 bool EngineInternals::Started(const Component* c) { return c->started_; }
 
+void Engine::Failed(const Component* owner, const char* what, const char* error) {
+    std::string who = owner ? owner->TypeName() + " on '" + owner->name() + "'" : std::string("?");
+    log::Error("[Engine] " + who + " " + what + " failed" +
+               (error ? std::string(": ") + error : std::string()));
+}
+
 void Engine::Guard(const Component* owner, const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        std::string who = owner ? owner->TypeName() + " on '" + owner->name() + "'" : std::string("?");
-        log::Error("[Engine] " + who + " " + what + " failed: " + e.what());
-    } catch (...) {
-        std::string who = owner ? owner->TypeName() + " on '" + owner->name() + "'" : std::string("?");
-        log::Error("[Engine] " + who + " " + what + " failed");
-    }
+    Guarded(owner, what, fn);
 }
 
 void Engine::Guard(const std::string& owner, const char* what, const std::function<void()>& fn) {
@@ -87,17 +100,17 @@ void Engine::Step(double realSeconds) {
     st.fixedAccumulator += Time::deltaTime();
     for (int i = 0; i < 5 && st.fixedAccumulator >= Time::fixedDeltaTime(); ++i) {
         st.fixedAccumulator -= Time::fixedDeltaTime();
-        ForLive(
-            "FixedUpdate", [](Component* c) { c->FixedUpdate(); }, true);
+        ForHook(EngineInternals::kLiveFixedUpdate, Component::kHookFixedUpdate, "FixedUpdate",
+                [](Component* c) { c->FixedUpdate(); });
     }
     if (st.fixedAccumulator > Time::fixedDeltaTime()) st.fixedAccumulator = 0;
-    ForLive(
-        "Update", [](Component* c) { c->Update(); }, true);
+    ForHook(EngineInternals::kLiveUpdate, Component::kHookUpdate, "Update",
+            [](Component* c) { c->Update(); });
     EngineInternals::RunRoutines(false);
     EngineInternals::RunInvokes();
     RunPhase(Phase::Tweens);
-    ForLive(
-        "LateUpdate", [](Component* c) { c->LateUpdate(); }, true);
+    ForHook(EngineInternals::kLiveLateUpdate, Component::kHookLateUpdate, "LateUpdate",
+            [](Component* c) { c->LateUpdate(); });
     RunPhase(Phase::Physics);
     RunPhase(Phase::Render);
     EngineInternals::RunRoutines(true);

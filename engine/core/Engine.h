@@ -4,6 +4,7 @@
 // LateUpdate, physics contacts, render, end-of-frame routines, deferred destroys.
 // Failures inside any hook, routine step, timed call or callback are caught here and logged with
 // the component's name; they never stop the loop.
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,20 @@ class Engine {
     // Runs `fn` with failures caught and logged under the component's name.
     static void Guard(const Component* owner, const char* what, const std::function<void()>& fn);
     static void Guard(const std::string& owner, const char* what, const std::function<void()>& fn);
+    // The same for any callable, without wrapping it in a std::function: for the calls made for
+    // every component every frame.
+    template <class F>
+    static void Guarded(const Component* owner, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Failed(owner, what, e.what());
+        } catch (...) {
+            Failed(owner, what, nullptr);
+        }
+    }
+    // Logs a failure caught by a guard (`error` may be null).
+    static void Failed(const Component* owner, const char* what, const char* error);
     // True while something moves on its own: a system's probe reports activity (a running
     // tween, a held pointer, particles, a flung list). A routine or timed call that only waits
     // does not count: the window loop sleeps until it is due (SecondsUntilDue).

@@ -11,8 +11,13 @@ namespace eng {
 
 struct EngineInternals {
     // Components that are awake, enabled and on an active object of a live scene, in the order
-    // they were enabled. Slots of components that went dead are null until the frame's compaction.
-    static std::vector<Component*>& LiveList();
+    // they were enabled: every one (kLiveAll), and those of them whose Update, LateUpdate or
+    // FixedUpdate has not shown itself to be the empty default. Slots of components that went dead
+    // or idle are null until the frame's compaction.
+    enum LiveKind { kLiveAll = 0, kLiveUpdate = 1, kLiveLateUpdate = 2, kLiveFixedUpdate = 3 };
+    static std::vector<Component*>& LiveList(LiveKind kind = kLiveAll);
+    // Takes a component off one of the hook lists once its hook proved empty.
+    static void DropIdle(Component* c, LiveKind kind);
     static std::vector<Ref<Component>>& StartQueue();
     static std::vector<Object*>& PendingObjects();  // roots of destroyed subtrees
     static std::vector<Component*>& PendingComponents();

@@ -38,9 +38,9 @@ Tracked* RemapTracked(Tracked* old) {
 }  // namespace detail
 
 // ---------------------------------------------------------------- internals state
-std::vector<Component*>& EngineInternals::LiveList() {
-    static std::vector<Component*> v;
-    return v;
+std::vector<Component*>& EngineInternals::LiveList(LiveKind kind) {
+    static std::vector<Component*> v[4];
+    return v[kind];
 }
 std::vector<Ref<Component>>& EngineInternals::StartQueue() {
     static std::vector<Ref<Component>> v;
@@ -67,29 +67,56 @@ Object*& EngineInternals::AwakeningObject() {
     return o;
 }
 
+namespace {
+// The hook a list beyond the first calls, as the component's idle bit.
+constexpr Component::Hook kListHook[4] = {Component::Hook{}, Component::kHookUpdate,
+                                          Component::kHookLateUpdate, Component::kHookFixedUpdate};
+
+// Whether a list has holes to close at the frame's end: most frames none went dead, and walking
+// thousands of components only to find that out costs more than the frame's updates.
+bool g_holes[4] = {};
+
+void Unlist(Component* c, int& index, std::vector<Component*>& list, int kind) {
+    if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == c) {
+        list[static_cast<size_t>(index)] = nullptr;
+        g_holes[kind] = true;
+    }
+    index = -1;
+}
+}  // namespace
+
 void EngineInternals::SetLive(Component* c, bool live) {
     if (c->live_ == live) return;
     c->live_ = live;
-    auto& list = LiveList();
-    if (live) {
-        c->liveIndex_ = static_cast<int>(list.size());
-        list.push_back(c);
-    } else if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(list.size()) &&
-               list[c->liveIndex_] == c) {
-        list[c->liveIndex_] = nullptr;
-        c->liveIndex_ = -1;
+    for (int k = kLiveAll; k <= kLiveFixedUpdate; ++k) {
+        auto& list = LiveList(static_cast<LiveKind>(k));
+        int& index = c->liveIndex_[k];
+        if (!live) {
+            Unlist(c, index, list, k);
+        } else if (k == kLiveAll || !c->idle(kListHook[k])) {
+            index = static_cast<int>(list.size());
+            list.push_back(c);
+        }
     }
 }
 
+void EngineInternals::DropIdle(Component* c, LiveKind kind) {
+    Unlist(c, c->liveIndex_[kind], LiveList(kind), kind);
+}
+
 void EngineInternals::CompactLiveList() {
-    auto& list = LiveList();
-    size_t w = 0;
-    for (size_t r = 0; r < list.size(); ++r) {
-        if (!list[r]) continue;
-        list[r]->liveIndex_ = static_cast<int>(w);
-        list[w++] = list[r];
+    for (int k = kLiveAll; k <= kLiveFixedUpdate; ++k) {
+        if (!g_holes[k]) continue;
+        g_holes[k] = false;
+        auto& list = LiveList(static_cast<LiveKind>(k));
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->liveIndex_[k] = static_cast<int>(w);
+            list[w++] = list[r];
+        }
+        list.resize(w);
     }
-    list.resize(w);
 }
 
 namespace {

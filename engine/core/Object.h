@@ -77,22 +77,40 @@ class Component : public Tracked {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
-    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+
+    // The per-frame and contact hooks a component overrides (Update, LateUpdate, FixedUpdate,
+    // OnTriggerEnter2D, OnTriggerStay2D, OnTriggerExit2D) are declared below, private here. Most
+    // components override none of them: the first call of an empty default tells the engine so,
+    // and it stops calling that hook on that component, so a frame visits only the components
+    // with work in it. Being private, the defaults cannot be called from an override.
+    enum Hook : unsigned char {
+        kHookUpdate = 1,
+        kHookLateUpdate = 2,
+        kHookFixedUpdate = 4,
+        kHookTriggerEnter = 8,
+        kHookTriggerStay = 16,
+        kHookTriggerExit = 32,
+    };
+    // Whether the engine has learnt that this component's override of a hook is the empty default.
+    bool idle(Hook hook) const { return (idleHooks_ & hook) != 0; }
 
   private:
+    virtual void Update() { idleHooks_ |= kHookUpdate; }
+    virtual void LateUpdate() { idleHooks_ |= kHookLateUpdate; }
+    virtual void FixedUpdate() { idleHooks_ |= kHookFixedUpdate; }
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) { idleHooks_ |= kHookTriggerEnter; }
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) { idleHooks_ |= kHookTriggerStay; }
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) { idleHooks_ |= kHookTriggerExit; }
+
     friend class Object;
     friend class Engine;
     friend struct EngineInternals;
+    friend struct PhysicsAccess;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -101,7 +119,10 @@ class Component : public Tracked {
     bool destroyed_ = false;
     bool inStartQueue_ = false;
     bool silenced_ = false;  // destroyed during its own Awake: runs no further hook
-    int liveIndex_ = -1;
+    unsigned char idleHooks_ = 0;
+    // Places in the engine's lists of live components: every one, and those with an Update,
+    // LateUpdate or FixedUpdate to run (EngineInternals::LiveList).
+    int liveIndex_[4] = {-1, -1, -1, -1};
     std::unordered_map<std::string, std::function<void(const std::any&)>> messages_;
 };
 

@@ -126,6 +126,16 @@ bool WorldShape::Overlaps(const WorldShape& o) const {
 using detail::ColliderEntry;
 using detail::WorldShape;
 
+// What the physics reaches inside colliders and components: a collider's entry, the components'
+// private contact hooks.
+struct PhysicsAccess {
+    static void Register(Collider2D* c);
+    static void Unregister(Collider2D* c);
+    static void MarkDirty(Collider2D* c);
+    static ColliderEntry* EntryOf(const Collider2D* c) { return c->entry_; }
+    static void CallTrigger(Component* c, int kind, Collider2D* other);
+};
+
 // ---------------------------------------------------------------- the world
 namespace {
 
@@ -379,37 +389,42 @@ Ref<Object> BodyObjectOf(const Collider2D* c, const Rigidbody2D* body) {
     return Ref<Object>(body->gameObject());
 }
 
-void Deliver(const ContactEvent& ev) {
-    Collider2D* self = ev.self.get();
-    if (!self || !ev.other) return;
+// The body object of a collider as it stands now: the one the contact pass has just worked out
+// for a collider taking part, else looked up.
+Ref<Object> BodyObjectNow(const Ref<Collider2D>& c) {
+    Collider2D* col = c.get();
+    if (!col) return {};
+    const ColliderEntry* e = PhysicsAccess::EntryOf(col);
+    return BodyObjectOf(col, e ? e->body : FindBody(col));
+}
+
+// Every enabled component of the object hears of the contact, but for those whose hook for it
+// has shown itself to be the empty default: a drop lies under a passing ship for many frames, and
+// none of its parts listens. `listeners` is scratch kept between calls.
+void DeliverTo(Object* o, const ContactEvent& ev, std::vector<Ref<Component>>& listeners) {
+    if (!o || o->isDestroyed()) return;
+    const Component::Hook bit = ev.kind == ContactKind::Enter  ? Component::kHookTriggerEnter
+                                : ev.kind == ContactKind::Stay ? Component::kHookTriggerStay
+                                                               : Component::kHookTriggerExit;
+    listeners.clear();
+    for (auto& c : o->components())
+        if (!c->idle(bit)) listeners.emplace_back(c.get());
     const char* what = ev.kind == ContactKind::Enter  ? "OnTriggerEnter2D"
                        : ev.kind == ContactKind::Stay ? "OnTriggerStay2D"
                                                       : "OnTriggerExit2D";
-    Object* objects[2] = {self->gameObject(), ev.bodyObject.get()};
-    for (Object* o : objects) {
-        if (!o || o->isDestroyed()) continue;
-        std::vector<Ref<Component>> comps;
-        comps.reserve(o->components().size());
-        for (auto& c : o->components()) comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            Component* c = r.get();
-            Collider2D* other = ev.other.get();
-            if (!c || !other || !c->isActiveAndEnabled()) continue;
-            Engine::Guard(c, what, [&] {
-                switch (ev.kind) {
-                    case ContactKind::Enter:
-                        c->OnTriggerEnter2D(other);
-                        break;
-                    case ContactKind::Stay:
-                        c->OnTriggerStay2D(other);
-                        break;
-                    case ContactKind::Exit:
-                        c->OnTriggerExit2D(other);
-                        break;
-                }
-            });
-        }
+    for (auto& r : listeners) {
+        Component* c = r.get();
+        Collider2D* other = ev.other.get();
+        if (!c || !other || !c->isActiveAndEnabled()) continue;
+        Engine::Guarded(c, what, [&] { PhysicsAccess::CallTrigger(c, static_cast<int>(ev.kind), other); });
     }
+}
+
+void Deliver(const ContactEvent& ev, std::vector<Ref<Component>>& listeners) {
+    Collider2D* self = ev.self.get();
+    if (!self || !ev.other) return;
+    DeliverTo(self->gameObject(), ev, listeners);
+    DeliverTo(ev.bodyObject.get(), ev, listeners);
 }
 
 void ContactPass() {
@@ -418,7 +433,8 @@ void ContactPass() {
     for (auto& up : w.entries) RefreshBody(up.get());
 
     std::vector<Pair> current;
-    std::vector<ColliderEntry*> near;
+    current.reserve(w.contacts.size());
+    std::vector<ColliderEntry*>& near = w.scratch;
     for (auto& up : w.entries) {
         ColliderEntry* a = up.get();
         if (!a->body) continue;
@@ -441,18 +457,14 @@ void ContactPass() {
                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                   current.end());
 
-    auto bodyOf = [](const Ref<Collider2D>& c) -> Ref<Object> {
-        Collider2D* col = c.get();
-        if (!col) return {};
-        return BodyObjectOf(col, col->attachedRigidbody());
-    };
     auto both = [&](std::vector<ContactEvent>& out, ContactKind kind, const Pair& p) {
-        out.push_back({kind, p.a, p.b, bodyOf(p.a)});
-        out.push_back({kind, p.b, p.a, bodyOf(p.b)});
+        out.push_back({kind, p.a, p.b, BodyObjectNow(p.a)});
+        out.push_back({kind, p.b, p.a, BodyObjectNow(p.b)});
     };
 
     std::vector<ContactEvent> exits, enters, stays;
     exits.swap(w.pendingExits);
+    stays.reserve(2 * current.size());
     size_t i = 0, j = 0;
     const auto& prev = w.contacts;
     while (i < prev.size() || j < current.size()) {
@@ -467,66 +479,75 @@ void ContactPass() {
     }
     w.contacts = std::move(current);
 
-    for (auto& e : exits) Deliver(e);
-    for (auto& e : enters) Deliver(e);
-    for (auto& e : stays) Deliver(e);
+    std::vector<Ref<Component>> listeners;
+    for (auto& e : exits) Deliver(e, listeners);
+    for (auto& e : enters) Deliver(e, listeners);
+    for (auto& e : stays) Deliver(e, listeners);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- registration
-struct PhysicsAccess {
-    static void Register(Collider2D* c) {
-        if (c->entry_) return;
-        EnsureInstalled();
-        World& w = W();
-        auto e = std::make_unique<ColliderEntry>();
-        e->collider = c;
-        e->transform = c->transform();
-        e->ref = Ref<Collider2D>(c);
-        e->id = w.nextId++;
-        e->index = w.entries.size();
-        c->entry_ = e.get();
-        w.entries.push_back(std::move(e));
-    }
+void PhysicsAccess::Register(Collider2D* c) {
+    if (c->entry_) return;
+    EnsureInstalled();
+    World& w = W();
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = c;
+    e->transform = c->transform();
+    e->ref = Ref<Collider2D>(c);
+    e->id = w.nextId++;
+    e->index = w.entries.size();
+    c->entry_ = e.get();
+    w.entries.push_back(std::move(e));
+}
 
-    static void Unregister(Collider2D* c) {
-        ColliderEntry* e = c->entry_;
-        if (!e) return;
-        World& w = W();
-        RemoveFromCells(e);
-        // Its pairs end now; the survivors hear of it in the next contact pass.
-        auto& cs = w.contacts;
-        for (auto it = cs.begin(); it != cs.end();) {
-            bool mine = (it->key >> 32) == e->id || (it->key & 0xffffffffu) == e->id;
-            if (!mine) {
-                ++it;
-                continue;
-            }
-            const Ref<Collider2D>& other = (it->key >> 32) == e->id ? it->b : it->a;
-            w.pendingExits.push_back({ContactKind::Exit, other, e->ref, bodyOf(other)});
-            w.pendingExits.push_back({ContactKind::Exit, e->ref, other, {}});
-            it = cs.erase(it);
+void PhysicsAccess::Unregister(Collider2D* c) {
+    ColliderEntry* e = c->entry_;
+    if (!e) return;
+    World& w = W();
+    RemoveFromCells(e);
+    // Its pairs end now; the survivors hear of it in the next contact pass.
+    auto& cs = w.contacts;
+    for (auto it = cs.begin(); it != cs.end();) {
+        bool mine = (it->key >> 32) == e->id || (it->key & 0xffffffffu) == e->id;
+        if (!mine) {
+            ++it;
+            continue;
         }
-        size_t idx = e->index;
-        if (idx + 1 != w.entries.size()) {
-            w.entries[idx] = std::move(w.entries.back());
-            w.entries[idx]->index = idx;
-        }
-        w.entries.pop_back();
-        c->entry_ = nullptr;
+        const Ref<Collider2D>& other = (it->key >> 32) == e->id ? it->b : it->a;
+        Collider2D* survivor = other.get();
+        w.pendingExits.push_back({ContactKind::Exit, other, e->ref,
+                                  survivor ? BodyObjectOf(survivor, FindBody(survivor)) : Ref<Object>()});
+        w.pendingExits.push_back({ContactKind::Exit, e->ref, other, {}});
+        it = cs.erase(it);
     }
+    size_t idx = e->index;
+    if (idx + 1 != w.entries.size()) {
+        w.entries[idx] = std::move(w.entries.back());
+        w.entries[idx]->index = idx;
+    }
+    w.entries.pop_back();
+    c->entry_ = nullptr;
+}
 
-    static void MarkDirty(Collider2D* c) {
-        if (c->entry_) c->entry_->dirty = true;
-    }
+void PhysicsAccess::MarkDirty(Collider2D* c) {
+    if (c->entry_) c->entry_->dirty = true;
+}
 
-    static Ref<Object> bodyOf(const Ref<Collider2D>& c) {
-        Collider2D* col = c.get();
-        if (!col) return {};
-        return BodyObjectOf(col, col->attachedRigidbody());
+void PhysicsAccess::CallTrigger(Component* c, int kind, Collider2D* other) {
+    switch (static_cast<ContactKind>(kind)) {
+        case ContactKind::Enter:
+            c->OnTriggerEnter2D(other);
+            break;
+        case ContactKind::Stay:
+            c->OnTriggerStay2D(other);
+            break;
+        case ContactKind::Exit:
+            c->OnTriggerExit2D(other);
+            break;
     }
-};
+}
 
 void BodiesChanged() { ++W().bodyGen; }
 

@@ -32,11 +32,6 @@ const LayoutGroup* GroupOf(const Object* o) {
     return nullptr;
 }
 
-void SyncTree(Transform* t) {
-    if (auto* r = dynamic_cast<RectTransform*>(t)) r->Sync();
-    for (Transform* c : t->children()) SyncTree(c);
-}
-
 void FitTree(Transform* t) {
     Object* o = t->gameObject();
     if (!o->activeSelf()) return;
@@ -283,7 +278,7 @@ void ContentSizeFitter::Fit() {
 
 void RebuildLayout(Transform* root) {
     if (!root) return;
-    SyncTree(root);
+    RectTransform::SyncUnder(root);
     if (g_layoutComponents <= 0) return;
     FitTree(root);
     ArrangeTree(root);

@@ -1,8 +1,23 @@
 #include "engine/ui/RectTransform.h"
 
 #include <memory>
+#include <vector>
 
 namespace eng {
+
+namespace {
+// Rectangles made and not yet placed (see SyncUnder). Never freed: rectangles destroyed while the
+// process exits still take themselves off.
+std::vector<RectTransform*>& Unplaced() {
+    static auto* v = new std::vector<RectTransform*>();
+    return *v;
+}
+}  // namespace
+
+RectTransform::RectTransform() {
+    unplacedIndex_ = static_cast<int>(Unplaced().size());
+    Unplaced().push_back(this);
+}
 
 RectTransform::RectTransform(const RectTransform& o)
     : Cloneable<RectTransform, Transform>(o),
@@ -11,15 +26,39 @@ RectTransform::RectTransform(const RectTransform& o)
       pivot_(o.pivot_),
       anchoredPosition_(o.anchoredPosition_),
       sizeDelta_(o.sizeDelta_),
-      lastLocal_(o.lastLocal_) {}
+      lastLocal_(o.lastLocal_) {
+    unplacedIndex_ = static_cast<int>(Unplaced().size());
+    Unplaced().push_back(this);
+}
+
+RectTransform::~RectTransform() { Note(); }
 
 void RectTransform::Note() {
     lastParent_ = parent();
     lastLocal_ = localPosition();
+    if (unplacedIndex_ < 0) return;
+    auto& v = Unplaced();
+    const auto i = static_cast<size_t>(unplacedIndex_);
+    v[i] = v.back();
+    v[i]->unplacedIndex_ = unplacedIndex_;
+    v.pop_back();
+    unplacedIndex_ = -1;
 }
 
 void RectTransform::Sync() {
-    if (lastParent_ != parent()) ApplyAnchoredPosition();
+    if (lastParent_ != parent())
+        ApplyAnchoredPosition();
+    else
+        Note();
+}
+
+void RectTransform::SyncUnder(const Transform* root) {
+    auto& v = Unplaced();
+    if (v.empty() || !root) return;
+    // Syncing takes a rectangle off the list; walk a copy.
+    std::vector<RectTransform*> pending = v;
+    for (RectTransform* r : pending)
+        if (r->unplacedIndex_ >= 0 && r->IsChildOf(root)) r->Sync();
 }
 
 Vec2 RectTransform::parentSize() const {

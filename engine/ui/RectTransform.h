@@ -35,8 +35,9 @@ class RectTransform : public Cloneable<RectTransform, Transform> {
   public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    RectTransform() = default;
+    RectTransform();
     RectTransform(const RectTransform& o);
+    ~RectTransform() override;
 
     Vec2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vec2 v);
@@ -72,8 +73,13 @@ class RectTransform : public Cloneable<RectTransform, Transform> {
     void GetWorldCorners(Vec3 corners[4]) const;
 
     // Places the object at its anchored position if it was linked under a parent without being
-    // told (created with Object::Create and a RectTransform); canvases do it for their trees.
+    // told (created with Object::Create and a RectTransform, or a child of a clone); canvases do it
+    // for their trees.
     void Sync();
+    // Syncs the rectangles in the tree under `root` (itself included) that may be out of step. Only
+    // a rectangle never placed since it was made can be: once placed, every change of its parent
+    // or position keeps it in step, so a tree whose rectangles were all placed costs nothing.
+    static void SyncUnder(const Transform* root);
 
   protected:
     void Changed() override;
@@ -89,6 +95,7 @@ class RectTransform : public Cloneable<RectTransform, Transform> {
     Vec2 anchoredPosition_{0, 0};
     Vec2 sizeDelta_{100, 100};
     bool applying_ = false;
+    int unplacedIndex_ = -1;  // in the list of rectangles not yet placed
     // Where the object was when last in step: a new parent with an unchanged local position means
     // "keep the anchored position" (SetParent without keeping the world position, Instantiate).
     Transform* lastParent_ = nullptr;

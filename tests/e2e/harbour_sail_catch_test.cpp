@@ -9,6 +9,7 @@
 #include "data/state/GameSaveAndLoadManager.h"
 #include "data/state/GoodsManager.h"
 #include "data/state/PlayerManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/util/PathFollower.h"
@@ -317,6 +318,86 @@ TEST_F(HarbourSail, AFullGroundRefusesEveryMoreCatchAtSeaAndOnAReturn) {
     EXPECT_EQ(static_cast<int>(Drops()), capacity);
     ASSERT_TRUE(h.Restart());
     EXPECT_EQ(static_cast<int>(Drops()), capacity);
+}
+
+// The busiest harbour: six ships at sea over a ground of 300 drops, so that the hulls sweep
+// across many drops each frame. The ships still sail their laps and catch, what they catch falls
+// onto the ground and settles there, the drops they pass over stay put, and a swipe over the
+// ground gathers the drops.
+TEST_F(HarbourSail, SixShipsOverACrowdedGroundSailCatchAndTheirCatchSettlesAndIsSwiped) {
+    PlayerManager::Instance()->SetPlayerLevel(30);
+    RunSlotManager::Instance()->InitData();
+    const int slots = RunSlotManager::Instance()->GetSlotCount();
+    ASSERT_EQ(slots, 6);
+    auto* save = GameSaveAndLoadManager::Instance();
+    FarmManager* farm = FarmManager::Instance();
+    {
+        SaveBatchScope batch;
+        for (int i = 0; i < 300; ++i) {
+            auto stuff = std::make_shared<User_RewardStuff>(0, 1, 1);
+            save->AddFarmStuff(stuff);
+            farm->CheckAndSpawnFarmStuffGo(stuff, true);
+        }
+    }
+    game::drive::Frames(2);
+    ASSERT_EQ(farm->DropObjectCount(), 300);
+    std::vector<std::pair<eng::Ref<DropItem>, eng::Vec3>> lying;
+    for (auto& ref : farm->farmFishGoList) lying.emplace_back(ref, ref->transform()->position());
+
+    // Six open berths.
+    auto& berths = save->userParkingSaveObj.ParkingPlaceList;
+    for (auto& b : berths) b->state = ParkingEnums::E_PlaceState::Normal;
+    while (berths.size() < 6) {
+        auto entry = ParkingManager::CreateNewParkPlaceObject(static_cast<int>(berths.size()),
+                                                              ParkingEnums::E_PlaceState::Normal);
+        berths.push_back(entry);
+        ParkingManager::Instance()->SpawnNewParkPlaceGo(entry);
+    }
+    for (auto& b : berths) Berth(b->id)->UpdatePlaceGoState();
+
+    std::vector<eng::PathFollower*> followers;
+    for (int i = 0; i < slots; ++i) {
+        PlaneGo* ship = Put(i, 1 + i);
+        Launch(ship);
+        ASSERT_TRUE(ship->IsAtSea());
+        followers.push_back(ship->planeFly->gameObject()->GetComponent<eng::PathFollower>());
+        game::drive::Frames(20);  // spaced out along the route
+    }
+    game::drive::Wait(2.2 * followers.front()->pathLength() / followers.front()->speed());
+    for (eng::PathFollower* f : followers) EXPECT_GE(f->laps(), 2);
+    EXPECT_GT(farm->DropObjectCount(), 300) << "six ships for two laps caught nothing";
+    for (auto& [ref, at] : lying) {
+        ASSERT_TRUE(ref);
+        EXPECT_EQ(ref->transform()->position(), at) << "a drop moved under a passing ship";
+    }
+
+    // Every ship back: whatever was still falling lands and then lies still on the ground.
+    for (int i = 0; i < slots; ++i) {
+        if (PlaneGo* ship = ShipAt(i); ship && ship->IsAtSea()) {
+            ship->transform()->SetPosition(Berth(i)->HoldPosition());
+            ship->Drop();
+        }
+    }
+    game::drive::Wait(3.0);
+    std::vector<eng::Vec3> settled;
+    for (auto& ref : farm->farmFishGoList) settled.push_back(ref->transform()->position());
+    game::drive::Wait(1.0);
+    ASSERT_EQ(settled.size(), farm->farmFishGoList.size());
+    for (size_t i = 0; i < settled.size(); ++i) {
+        const eng::Vec3 p = farm->farmFishGoList[i]->transform()->position();
+        EXPECT_EQ(p, settled[i]);
+        EXPECT_TRUE(p.x >= farm->areaMin.x - 0.5f && p.x <= farm->areaMax.x + 0.5f &&
+                    p.y >= farm->areaMin.y - 0.5f && p.y <= farm->areaMax.y + 0.5f)
+            << p.x << ", " << p.y;
+    }
+
+    // A swipe through every drop gathers them all.
+    std::vector<eng::Vec2> pts;
+    for (auto& ref : farm->farmFishGoList)
+        pts.push_back(eng::Camera::MainWorldToScreen(ref->transform()->position()));
+    game::drive::Swipe(pts, 0.02 * static_cast<double>(pts.size()));
+    game::drive::Frames(1);
+    EXPECT_EQ(farm->DropObjectCount(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 using namespace eng;
 
@@ -39,6 +41,25 @@ class Thrower : public Component {
         throw std::runtime_error("boom");
     }
     int calls = 0;
+};
+
+// Per-frame hooks by what a class overrides: late only, every frame hook, or inherited.
+class LateOnly : public Component {
+  public:
+    explicit LateOnly(std::string id) : id_(std::move(id)) {}
+    void LateUpdate() override { g_trace.push_back(id_ + ".Late"); }
+    std::string id_;
+};
+class Quiet : public Component {};
+class EveryHook : public Probe {
+  public:
+    using Probe::Probe;
+    void LateUpdate() override { g_trace.push_back(id_ + ".Late"); }
+    void FixedUpdate() override { g_trace.push_back(id_ + ".Fixed"); }
+};
+class InheritsUpdate : public Probe {
+  public:
+    using Probe::Probe;
 };
 
 struct CoreObjects : ::testing::Test {
@@ -205,4 +226,58 @@ TEST_F(CoreObjects, KeepAliveObjectsSurviveASingleLoad) {
     EXPECT_NE(Object::Find("fresh"), nullptr);
     EXPECT_FALSE(lost);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "B");
+}
+
+// A frame calls each per-frame hook on the components that have one, in the order they were
+// enabled, whatever lies between them; a component without the hook drops out of its round for
+// good after the first frame, and a component enabled again goes to the end of every round.
+TEST_F(CoreObjects, PerFrameHooksRunInEnableOrderOnTheComponentsThatHaveThem) {
+    Object* o = Object::Create("o");
+    auto* a = o->AddComponent<Probe>("a");
+    auto* quiet = o->AddComponent<Quiet>();
+    auto* late = o->AddComponent<LateOnly>("l");
+    auto* every = Object::Create("e")->AddComponent<EveryHook>("e");
+    auto* inherits = o->AddComponent<InheritsUpdate>("i");
+    // A frame as long as the fixed step: one fixed step a frame.
+    Time::SetFixedDeltaTime(0.0625f);
+    auto frameTrace = [] {
+        g_trace.clear();
+        Engine::Step(0.0625);
+        std::vector<std::string> out;
+        for (const std::string& s : g_trace)
+            if (s.find(".Start") == std::string::npos) out.push_back(s);
+        return out;
+    };
+    const std::vector<std::string> round = {"e.Fixed",  "a.Update", "e.Update",
+                                            "i.Update", "l.Late",   "e.Late"};
+    EXPECT_EQ(frameTrace(), round);
+    EXPECT_TRUE(quiet->idle(Component::kHookUpdate));
+    EXPECT_TRUE(quiet->idle(Component::kHookLateUpdate));
+    EXPECT_TRUE(late->idle(Component::kHookUpdate));
+    EXPECT_FALSE(late->idle(Component::kHookLateUpdate));
+    EXPECT_TRUE(a->idle(Component::kHookLateUpdate));
+    EXPECT_FALSE(a->idle(Component::kHookUpdate));
+    EXPECT_FALSE(inherits->idle(Component::kHookUpdate));
+    EXPECT_FALSE(every->idle(Component::kHookFixedUpdate));
+    EXPECT_EQ(frameTrace(), round);
+
+    // Off and on again: the component's hooks come last in their rounds; the idle stay out.
+    a->SetEnabled(false);
+    late->SetEnabled(false);
+    quiet->SetEnabled(false);
+    a->SetEnabled(true);
+    late->SetEnabled(true);
+    quiet->SetEnabled(true);
+    EXPECT_EQ(frameTrace(),
+              (std::vector<std::string>{"e.Fixed", "e.Update", "i.Update", "a.Update", "e.Late", "l.Late"}));
+    EXPECT_TRUE(quiet->idle(Component::kHookUpdate));
+
+    // A whole object switched off skips its hooks; a destroyed one is gone from every round.
+    o->SetActive(false);
+    EXPECT_EQ(frameTrace(), (std::vector<std::string>{"e.Fixed", "e.Update", "e.Late"}));
+    o->SetActive(true);
+    Destroy(every->gameObject());
+    std::vector<std::string> back = frameTrace();
+    EXPECT_EQ(std::count(back.begin(), back.end(), "a.Update"), 1);
+    EXPECT_EQ(std::count(back.begin(), back.end(), "e.Update"), 0);
 }

@@ -379,3 +379,52 @@ TEST_F(PhysicsTest, ClonedTemplatesCarryTheirShapesAndBodies) {
     EXPECT_EQ(cc->attachedRigidbody(), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({2.75f, 2}), std::vector<Collider2D*>{cc});
 }
+
+// Components hear contacts by the hooks they override: one that listens to enters alone still
+// hears every enter after its object's other parts proved deaf, and a listener added mid-contact
+// hears the stays from the next frame, on the collider's object and on the body's.
+class EntersOnly : public Component {
+  public:
+    int enters = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+};
+
+TEST_F(PhysicsTest, ListenersHearTheirHooksWhileTheDeafPartsOfAnObjectAreSkipped) {
+    Object* zone = Object::Create("zone");
+    auto* box = zone->AddComponent<BoxCollider2D>();
+    box->SetSize({2, 2});
+    box->SetIsTrigger(true);
+    auto* zoneEnters = zone->AddComponent<EntersOnly>();
+    Object* ship = Object::Create("ship");
+    ship->AddComponent<Rigidbody2D>();
+    Object* hull = Object::Create("hull", ship);
+    hull->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+    auto* shipEnters = ship->AddComponent<EntersOnly>();
+    ship->transform()->SetPosition({5, 0});
+    Frames(1);
+
+    for (int lap = 1; lap <= 3; ++lap) {
+        ship->transform()->SetPosition({0, 0});
+        Frames(3);
+        ship->transform()->SetPosition({5, 0});
+        Frames(1);
+        EXPECT_EQ(zoneEnters->enters, lap);
+        EXPECT_EQ(shipEnters->enters, lap);
+    }
+    // The collider, the body and the deaf listeners learnt to skip stays; a new listener hears them.
+    EXPECT_TRUE(box->idle(Component::kHookTriggerStay));
+    EXPECT_TRUE(zoneEnters->idle(Component::kHookTriggerStay));
+    EXPECT_FALSE(zoneEnters->idle(Component::kHookTriggerEnter));
+    ship->transform()->SetPosition({0, 0});
+    Frames(2);
+    auto* zoneAll = zone->AddComponent<Contacts>();
+    auto* shipAll = ship->AddComponent<Contacts>();
+    Frames(2);
+    EXPECT_EQ(zoneAll->stay["hull"], 2);
+    EXPECT_EQ(shipAll->stay["zone"], 2);
+    ship->transform()->SetPosition({5, 0});
+    Frames(1);
+    EXPECT_EQ(zoneAll->exit["hull"], 1);
+    EXPECT_EQ(shipAll->exit["zone"], 1);
+    EXPECT_EQ(zoneEnters->enters, 4);
+}

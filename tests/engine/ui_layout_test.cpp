@@ -276,3 +276,24 @@ TEST_F(LayoutTest, GridFillsRowsThenWrapsByWidth) {
 }
 
 }  // namespace
+
+// A canvas places the UI objects of its own tree that were never placed (made straight under a
+// parent) and nothing else: a tree outside every canvas keeps them where they were made until it
+// joins one, and an object placed once is moved by nobody but its own code afterwards.
+TEST_F(LayoutTest, CanvasesPlaceOnlyTheirOwnUnplacedObjects) {
+    Object* loose = Object::Create("Loose", nullptr, std::make_unique<RectTransform>());
+    RectOf(loose)->SetPivot({0, 0});
+    RectOf(loose)->SetSizeDelta({10, 10});
+    Object* child = Object::Create("LooseChild", loose, std::make_unique<RectTransform>());
+    auto* rc = RectOf(child);
+    Canvas::UpdateAll();
+    ExpectNear(rc->localPosition().xy(), {0, 0});
+
+    RectOf(loose)->SetParent(RectOf(panel), false);
+    Canvas::UpdateAll();
+    ExpectNear(rc->localPosition().xy(), {5, 5});
+    rc->SetLocalPosition({1, 1, 0});
+    Canvas::UpdateAll();
+    ExpectNear(rc->localPosition().xy(), {1, 1});
+    ExpectNear(rc->anchoredPosition(), {-4, -4});
+}
