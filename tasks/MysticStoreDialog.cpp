@@ -54,11 +54,6 @@ void ShowButton(const eng::Ref<eng::Button>& b, bool on) {
     if (eng::Button* x = b.get()) x->gameObject()->SetActive(on);
 }
 
-void Toast(const std::string& key) {
-    if (ToastManager* toast = ToastManager::Instance())
-        toast->CreateToastInfoPanel(key, true, ToastPanel::E_rewardType::none);
-}
-
 }  // namespace
 
 // ---- an offer cell ------------------------------------------------------------------------------
@@ -198,7 +193,7 @@ void MysticStoreItem::Deliver() {
 void MysticStoreItem::ShowItemTips() {
     MysticStoreManager* m = MysticStoreManager::Instance();
     auto row = m ? m->GetCfgMysticStoreById(userStoreId) : nullptr;
-    if (row && row->goods()) Toast(row->goods()->desc());
+    if (row && row->goods()) ToastManager::ToastKey(row->goods()->desc());
 }
 
 // ---- the dialog ---------------------------------------------------------------------------------
@@ -254,7 +249,9 @@ void MysticStoreDialog::OnUpdateTimes(double) {
         text->SetText("--");
 }
 
-void MysticStoreDialog::AddBtnClick() { Toast("Defeat the Giant Octopus to earn generous rewards!"); }
+void MysticStoreDialog::AddBtnClick() {
+    ToastManager::ToastKey("Defeat the Giant Octopus to earn generous rewards!");
+}
 
 void MysticStoreDialog::RefreshList() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowMysticStoreRefreshVideo();

@@ -67,11 +67,6 @@ double OwnedOf(int goodsId) {
     return entry ? entry->count.ToDouble() : 0;
 }
 
-void Toast(const std::string& key) {
-    if (ToastManager* t = ToastManager::Instance())
-        t->CreateToastInfoPanel(key, true, ToastPanel::E_rewardType::none);
-}
-
 // A pooled copy, or nothing when the pool is not up.
 eng::Object* TakePooled(PoolEnums::PoolId pool, eng::Object* parent) {
     eng::Object* o = PoolExtension::GetPool(pool, true);
@@ -394,14 +389,14 @@ void PopSource::MakeGoods() {
     if (!goods || !currentCraft) return;
     const float n = countSlider ? countSlider->value() : 0;
     if (!(n > 0)) {
-        Toast("Cannot craft 0 items!");
+        ToastManager::ToastKey("Cannot craft 0 items!");
         return;
     }
     const int units = static_cast<int>(n);
     const auto& sources = currentCraft->source();
     for (const auto& src : sources) {
         if (src && !goods->CheckEnoughGoods(src->target_id(), units * src->count())) {
-            Toast("You don't have enough stuff!");
+            ToastManager::ToastKey("You don't have enough stuff!");
             return;
         }
     }

@@ -20,6 +20,8 @@ class ToastManager : public Singleton<ToastManager> {
     // A line toast in the lower middle of the screen; with `isFromI2` the text is a
     // localisation key.
     void CreateToastInfoPanel(const std::string& desc, bool isFromI2, ToastPanel::E_rewardType erType);
+    // The line toast of a localisation key with no picture, where the toast manager is up.
+    static void ToastKey(const std::string& key);
     // A bubble toast at a point (world units), with no picture.
     void CreateToastInfoBubble(const std::string& desc, eng::Vec2 pos, bool idFromI2);
     // A fish picture with its text (always a localisation key).
