@@ -458,17 +458,6 @@ TruckTargetItem* BuildSlot(eng::Object* parent, int i) {
 }
 
 // A button with an icon on its left and a text beside it.
-eng::Button* IconButton(eng::Object* parent, const std::string& name, eng::Vec2 pos, eng::Vec2 size,
-                        eng::Color c, const std::string& sprite, const std::string& iconName,
-                        eng::Ref<eng::Text>& text) {
-    eng::Button* b = MakeButton(parent, name, {0.5f, 0.5f}, pos, size, c, sprite, "");
-    eng::Object* icon =
-        Place(b->gameObject(), "Icon", {0, 0.5f}, {size.y * 0.45f + 10, 0}, {size.y * 0.6f, size.y * 0.6f});
-    AddImage(icon, kWhite, iconName, kIconAtlas);
-    text = eng::Ref<eng::Text>(Label(b->gameObject(), "Text", "", {0.5f, 0.5f}, {size.y * 0.3f, 0},
-                                     {size.x - size.y * 0.9f, size.y - 20}, 44, kWhite));
-    return b;
-}
 }  // namespace
 
 DailyTruckDialog* BuildDailyTruckDialog(eng::Object* layer) {
@@ -517,12 +506,14 @@ DailyTruckDialog* BuildDailyTruckDialog(eng::Object* layer) {
     }
     d->resetTimeText = eng::Ref<eng::Text>(Label(def, "ResetTime", "", {0.5f, 0.5f}, {-230, -540}, {440, 100},
                                                  34, kInk, eng::TextAnchor::MiddleLeft));
-    eng::Button* gem = IconButton(def, "GemRefreshBtn", {120, -540}, {220, 110}, kOrange, "btn_orange",
-                                  "icon_ruby", d->gemRefreshText);
+    eng::Text* gemText = nullptr;
+    eng::Button* gem = MakeIconButton(def, "GemRefreshBtn", {0.5f, 0.5f}, {120, -540}, {220, 110}, kOrange,
+                                      "btn_orange", "icon_ruby", "", 44, &gemText);
+    d->gemRefreshText = eng::Ref<eng::Text>(gemText);
     d->gemRefreshBtn = eng::Ref<eng::Button>(gem);
-    eng::Ref<eng::Text> adLabel;
-    eng::Button* adRefresh =
-        IconButton(def, "AdRefreshBtn", {350, -540}, {220, 110}, kSea, "btn_blue", "icon_ad", adLabel);
+    eng::Text* adLabel = nullptr;
+    eng::Button* adRefresh = MakeIconButton(def, "AdRefreshBtn", {0.5f, 0.5f}, {350, -540}, {220, 110}, kSea,
+                                            "btn_blue", "icon_ad", "", 44, &adLabel);
     adLabel->SetText(Localization::Get("Free"));
     d->adRefreshBtn = eng::Ref<eng::Button>(adRefresh);
     eng::Button* start = MakeButton(def, "StartBtn", {0.5f, 0.5f}, {0, -665}, {420, 120}, kGreen, "btn_green",
@@ -546,10 +537,16 @@ DailyTruckDialog* BuildDailyTruckDialog(eng::Object* layer) {
                                             kWhite, eng::TextAnchor::MiddleCenter, true));
     d->speedUpText = eng::Ref<eng::Text>(
         Label(prog, "SpeedUpText", LocKey("Speed Up"), {0.5f, 0.5f}, {0, -260}, {600, 70}, 44, kInk));
-    d->speedUpBtn = eng::Ref<eng::Button>(IconButton(prog, "SpeedUpBtn", {-210, -390}, {360, 140}, kOrange,
-                                                     "btn_orange", "icon_ruby", d->speedUpBtnText));
-    d->adSpeedUpBtn = eng::Ref<eng::Button>(IconButton(prog, "AdSpeedUpBtn", {210, -390}, {360, 140}, kSea,
-                                                       "btn_blue", "icon_ad", d->adSpeedUpBtnText));
+    eng::Text* speedUpLabel = nullptr;
+    eng::Text* adSpeedUpLabel = nullptr;
+    d->speedUpBtn =
+        eng::Ref<eng::Button>(MakeIconButton(prog, "SpeedUpBtn", {0.5f, 0.5f}, {-210, -390}, {360, 140},
+                                             kOrange, "btn_orange", "icon_ruby", "", 44, &speedUpLabel));
+    d->adSpeedUpBtn =
+        eng::Ref<eng::Button>(MakeIconButton(prog, "AdSpeedUpBtn", {0.5f, 0.5f}, {210, -390}, {360, 140},
+                                             kSea, "btn_blue", "icon_ad", "", 44, &adSpeedUpLabel));
+    d->speedUpBtnText = eng::Ref<eng::Text>(speedUpLabel);
+    d->adSpeedUpBtnText = eng::Ref<eng::Text>(adSpeedUpLabel);
     eng::Object* coins = Place(prog, "CoinBar", {0.5f, 0.5f}, {0, -130}, {700, 110});
     AddImage(coins, kSand, "hud_counter_bg");
     eng::Object* coinIcon = Place(coins, "Coin", {0, 0.5f}, {70, 0}, {84, 84});

@@ -341,10 +341,8 @@ MysticStoreDialog* BuildMysticStoreDialog(eng::Object* layer) {
 
     dialog->refreshTimeText =
         Label(f.body, "RefreshTimeText", "", {0.5f, 1}, {200, -335}, {460, 50}, 34, kInk);
-    eng::Button* refresh = MakeButton(f.body, "RefreshBtn", {0.5f, 1}, {200, -405}, {300, 84}, kOrange,
-                                      "btn_orange", LocKey("Refresh"), 38);
-    eng::Object* ad = Place(refresh->gameObject(), "Ad", {0, 0.5f}, {40, 0}, {50, 50});
-    AddImage(ad, kWhite, "icon_ad", kIconAtlas)->SetRaycastTarget(false);
+    eng::Button* refresh = MakeIconButton(f.body, "RefreshBtn", {0.5f, 1}, {200, -405}, {300, 84}, kOrange,
+                                          "btn_orange", "icon_ad", LocKey("Refresh"), 38);
     dialog->refreshBtn = eng::Ref<eng::Button>(refresh);
 
     for (int i = 0; i < MysticStoreManager::MysticStoreCount; ++i) {

@@ -316,10 +316,8 @@ QuestPanel* BuildQuestPanel(eng::Object* layer) {
     panel->TargetGo = eng::Ref<eng::Object>(targetGo);
 
     panel->resetText = Label(f.body, "ResetText", "", {0.5f, 1}, {-170, -345}, {560, 70}, 38, kInk);
-    eng::Button* refresh = MakeButton(f.body, "RefreshBtn", {0.5f, 1}, {300, -345}, {260, 100}, kOrange,
-                                      "btn_orange", LocKey("Refresh"), 40);
-    eng::Object* ad = Place(refresh->gameObject(), "Ad", {0, 0.5f}, {40, 0}, {56, 56});
-    AddImage(ad, kWhite, "icon_ad", kIconAtlas)->SetRaycastTarget(false);
+    eng::Button* refresh = MakeIconButton(f.body, "RefreshBtn", {0.5f, 1}, {300, -345}, {260, 100}, kOrange,
+                                          "btn_orange", "icon_ad", LocKey("Refresh"), 40);
     panel->refreshBtn = eng::Ref<eng::Button>(refresh);
     eng::Ref<QuestPanel> ref(panel);
     refresh->onClick.AddPersistentListener([ref] {

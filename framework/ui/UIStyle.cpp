@@ -148,6 +148,20 @@ eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 
     return button;
 }
 
+eng::Button* MakeIconButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                            eng::Vec2 size, eng::Color color, const std::string& sprite,
+                            const std::string& iconName, const std::string& labelKey, int fontSize,
+                            eng::Text** label) {
+    eng::Button* b = MakeButton(parent, name, anchor, pos, size, color, sprite, "");
+    eng::Object* icon =
+        Place(b->gameObject(), "Icon", {0, 0.5f}, {size.y * 0.45f + 10, 0}, {size.y * 0.6f, size.y * 0.6f});
+    AddImage(icon, kWhite, iconName, kIconAtlas)->SetRaycastTarget(false);
+    eng::Text* text = Label(b->gameObject(), "Text", labelKey, {0.5f, 0.5f}, {size.y * 0.3f, 0},
+                            {size.x - size.y * 0.9f, size.y - 20}, fontSize, kWhite);
+    if (label) *label = text;
+    return b;
+}
+
 eng::Button* MakeCloseButton(eng::Object* panel, float size) {
     eng::Button* b = MakeButton(panel, "CloseBtn", {1, 1}, {-size * 0.35f, -size * 0.35f}, {size, size}, kRed,
                                 "dialog_close", "");

@@ -67,6 +67,13 @@ eng::Text* Label(eng::Object* parent, const std::string& name, const std::string
 eng::Button* MakeButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                         eng::Vec2 size, eng::Color color, const std::string& sprite,
                         const std::string& labelKey, int fontSize = 52, eng::Color labelColor = kWhite);
+// A button with an icon at its left end and a label over the rest of it, so the two never overlap:
+// the label shows `labelKey`, or is left empty for the caller to fill through the answer's
+// `label`.
+eng::Button* MakeIconButton(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
+                            eng::Vec2 size, eng::Color color, const std::string& sprite,
+                            const std::string& iconName, const std::string& labelKey, int fontSize,
+                            eng::Text** label = nullptr);
 // A round close button (a cross) for a panel's top-right corner.
 eng::Button* MakeCloseButton(eng::Object* panel, float size = 130);
 
