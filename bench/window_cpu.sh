@@ -118,10 +118,12 @@ row "tutorial skipped, only ambient motion" "$skipped_seed" skipped
 window_bench() {
     HARBOUR_RENDERER="$renderer_env" HARBOUR_WINDOW_SECONDS="$seconds" HARBOUR_REDRAW="$1" \
         "$build/bench_window" --benchmark_format=console --benchmark_filter="$2" 2>/dev/null | awk '
+        # Google Benchmark writes large counters with a suffix ("1.8k").
+        function num(x) { return x ~ /k$/ ? x * 1000 : x ~ /M$/ ? x * 1000000 : x + 0 }
         /ERROR OCCURRED/ { print "window_cpu.sh: " $0 > "/dev/stderr"; failed = 1 }
         /^BM_/ && !/ERROR/ {
             for (i = 2; i <= NF; ++i) if (split($i, kv, "=") == 2) v[kv[1]] = kv[2]
-            printf "%.1f %% of one core, %.1f frames a second (%d frames drawn, %d steps), resident %.0f MB", v["cpu_percent"], v["fps"], v["frames"], v["turns"], v["rss_MB"]
+            printf "%.1f %% of one core, %.1f frames a second (%.0f frames drawn, %.0f steps), resident %.0f MB", num(v["cpu_percent"]), num(v["fps"]), num(v["frames"]), num(v["turns"]), num(v["rss_MB"])
         }
         END { exit failed }'
 }
