@@ -16,7 +16,9 @@ The economy is written as formulas over a few inputs, so it can be rebalanced an
   offline income  offline_share_of_active * I(S(P), P)
   berths, tech, customers, level-up coins: a number of seconds of I at the level they belong to
 
-Run: python3 tools/tablegen/tablegen.py  (writes assets/config/ and tools/tablegen/text_keys.txt)
+Run: python3 tools/tablegen/tablegen.py           (writes assets/config/ and tools/tablegen/text_keys.txt)
+     python3 tools/tablegen/tablegen.py --check   (writes nothing; names each committed file that differs, exit 1)
+     python3 tools/tablegen/tablegen.py --report  (also prints the pacing estimate)
 """
 import json
 import math
@@ -779,16 +781,45 @@ def gen_talks(R):
 
 # ================================================================ output
 
-def write(name, table):
-    path = os.path.join(OUT, name)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(table, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+def table_text(table):
+    return json.dumps(table, indent=1, ensure_ascii=False) + "\n"
+
+
+def key_list_text():
+    lines = ["# Texts of the configuration tables that players read (localisation keys), written by tablegen.py."]
+    return "\n".join(lines + TEXT_KEYS) + "\n"
+
+
+def emit(files, check):
+    """Writes the files, or (check) compares them with the committed ones and names each that differs."""
+    stale = []
+    if not check:
+        os.makedirs(OUT, exist_ok=True)
+    for path, text in files:
+        rel = os.path.relpath(path, ROOT)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except FileNotFoundError:
+                same = False
+            if not same:
+                stale.append(rel)
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote", rel)
+    if check:
+        for rel in stale:
+            print("differs from what the generator makes: " + rel)
+        if stale:
+            print("run python3 tools/tablegen/tablegen.py and commit its output")
+            return 1
+        print("tables up to date (%d files)" % len(files))
+    return 0
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     players = gen_players()
     ships, plane_levels = gen_ships()
     tech_info, tech_levels = gen_tech()
@@ -819,14 +850,14 @@ def main():
             "_C_RubyShopItems": rubyshop, "_C_MonsterItems": monster, "_C_MysticStoreItems": gen_mystic()}
     talk = {"mVersion": 1, "_C_CharacterItems": chars, "_C_TalkGroupItems": groups, "_C_TalkItems": lines}
 
-    write("CfgGameData.json", cfg)
-    write("GameData.json", game)
-    write("TalkGameData.json", talk)
-    with open(os.path.join(HERE, "text_keys.txt"), "w", encoding="utf-8") as f:
-        f.write("# Texts of the configuration tables that players read (localisation keys), written by tablegen.py.\n")
-        for k in TEXT_KEYS:
-            f.write(k + "\n")
-    print("wrote tools/tablegen/text_keys.txt (%d keys)" % len(TEXT_KEYS))
+    check = "--check" in sys.argv
+    files = [(os.path.join(OUT, "CfgGameData.json"), table_text(cfg)),
+             (os.path.join(OUT, "GameData.json"), table_text(game)),
+             (os.path.join(OUT, "TalkGameData.json"), table_text(talk)),
+             (os.path.join(HERE, "text_keys.txt"), key_list_text())]
+    status = emit(files, check)
+    if check:
+        return status
 
     if "--report" in sys.argv:
         for U in range(1, SHIPS):
@@ -836,7 +867,8 @@ def main():
             cost = ship_price(g) * sum(price_gold_add(g) ** i for i in range(n))
             print("ship %2d  level %2d  buy %2d x%-3d  cost %-10s income %-10s/s  %6.0f s" %
                   (U, P, g, n, big(cost), big(income(U, P)), cost / income(U, P)))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
