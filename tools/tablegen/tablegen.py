@@ -855,10 +855,6 @@ def main():
              (os.path.join(OUT, "GameData.json"), table_text(game)),
              (os.path.join(OUT, "TalkGameData.json"), table_text(talk)),
              (os.path.join(HERE, "text_keys.txt"), key_list_text())]
-    status = emit(files, check)
-    if check:
-        return status
-
     if "--report" in sys.argv:
         for U in range(1, SHIPS):
             P = level_at_ship(U)
@@ -867,6 +863,10 @@ def main():
             cost = ship_price(g) * sum(price_gold_add(g) ** i for i in range(n))
             print("ship %2d  level %2d  buy %2d x%-3d  cost %-10s income %-10s/s  %6.0f s" %
                   (U, P, g, n, big(cost), big(income(U, P)), cost / income(U, P)))
+    status = emit(files, check)
+    if check:
+        return status
+
     return 0
 
 
