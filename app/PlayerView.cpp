@@ -139,7 +139,7 @@ std::string PlayerStateJson() {
     // The controls a player answers dialogs and talks with, where one of that name is on screen.
     Json controls = Json::object();
     for (const char* name : {"ClaimBtn", "OkBtn", "CloseBtn", "CancelBtn", "NextBtn", "SkipBtn", "NotNowBtn",
-                             "AllSellBtn", "buyBtn"})
+                             "RemoveBtn", "AllSellBtn", "buyBtn"})
         if (eng::Object* o = eng::Object::Find(name); o && o->activeInHierarchy())
             controls[name] = Point(o->transform()->position());
     j["controls"] = std::move(controls);

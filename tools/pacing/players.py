@@ -13,7 +13,8 @@ import collections
 
 from harbour_io import Game
 
-DIALOG_ANSWERS = ("SkipBtn", "ClaimBtn", "CloseBtn", "CancelBtn", "NotNowBtn", "NextBtn", "OkBtn")
+# The free answer to a dialog, best first (a gift box's offer has only videos, rubies and Remove).
+DIALOG_ANSWERS = ("SkipBtn", "ClaimBtn", "CloseBtn", "NotNowBtn", "NextBtn", "OkBtn", "RemoveBtn")
 
 
 def pt(p):
@@ -84,15 +85,23 @@ class Player:
     # ---- acting ----------------------------------------------------------------------------
     def answer_dialogs(self):
         s = self.s
+        backed = False
         for _ in range(10):
             if not s["dialogs"]:
                 return s
+            if backed and "PopConfirm" in s["dialogs"] and "CancelBtn" in s["controls"]:
+                # The back key over the harbour asks whether to quit: no.
+                s = self.do("tap " + pt(s["controls"]["CancelBtn"]), "wait 0.4")
+                backed = False
+                continue
             for name in DIALOG_ANSWERS:
                 if name in s["controls"]:
                     s = self.do("tap " + pt(s["controls"][name]), "wait 0.4")
                     break
             else:
-                s = self.do("wait 0.5")
+                # A dialog with nothing free to press: closed with the back key.
+                s = self.do("back", "wait 0.4")
+                backed = True
         return s
 
     def one_move(self):

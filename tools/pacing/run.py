@@ -16,6 +16,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -36,20 +37,23 @@ def top_ship():
 
 
 def run_player(args):
-    name, away_hours, limit_seconds, seed, binary, work = args
+    name, away_hours, limit_seconds, seed, binary, work, wall_minutes = args
     p = players.Player(name, os.path.join(work, name), START_CLOCK, seed, top_ship(), binary)
+    wall_end = time.time() + wall_minutes * 60
     try:
         p.start()
-        done = lambda s: s["level"] >= TOP_LEVEL and s["best"] >= p.top_ship  # noqa: E731
+        done = lambda s: (s["level"] >= TOP_LEVEL and s["best"] >= p.top_ship) or time.time() > wall_end  # noqa: E731
         if not away_hours:
             while not done(p.s) and p.t() < limit_seconds:
                 p.play(min(600, limit_seconds - p.t()), until=done)
+                print("%s: %s, level %d, best ship %d" % (name, hm(p.t()), p.s["level"], p.s["best"]), flush=True)
         else:
             while not done(p.s) and p.t() < limit_seconds:
                 p.play(PLAY_SECONDS_PER_RETURN, until=done)
                 if done(p.s):
                     break
                 p.away(away_hours * 3600)
+                print("%s: %s, level %d, best ship %d" % (name, hm(p.t()), p.s["level"], p.s["best"]), flush=True)
     finally:
         p.close()
     r = p.rec
@@ -211,20 +215,22 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--active-hours", type=float, default=30)
     ap.add_argument("--idle-days", type=float, default=45)
+    ap.add_argument("--wall-minutes", type=float, default=60,
+                    help="stop each player after this many minutes of real time, wherever it is")
     ap.add_argument("--smoke", action="store_true")
     a = ap.parse_args()
     if not os.access(a.binary, os.X_OK):
         sys.exit("no harbour program at %s (build it first: cmake --build --preset dev)" % a.binary)
     with tempfile.TemporaryDirectory(prefix="pacing-") as work:
         if a.smoke:
-            res = run_player(("active", 0, 60, a.seed, a.binary, work))
+            res = run_player(("active", 0, 60, a.seed, a.binary, work, 5))
             ok = res["first_merge"] is not None and res["merges"] > 0 and res["buys"] > 0 and res["levels"]
             print("smoke: %d merges, %d ships bought, level %d after %s" % (res["merges"], res["buys"],
                                                                           res["end_level"], hm(res["end_seconds"])))
             return 0 if ok else 1
-        jobs = [("active", 0, a.active_hours * 3600, a.seed, a.binary, work),
-                ("idle_4h", 4, a.idle_days * 86400, a.seed, a.binary, work),
-                ("idle_8h", 8, a.idle_days * 86400, a.seed, a.binary, work)]
+        jobs = [("active", 0, a.active_hours * 3600, a.seed, a.binary, work, a.wall_minutes),
+                ("idle_4h", 4, a.idle_days * 86400, a.seed, a.binary, work, a.wall_minutes),
+                ("idle_8h", 8, a.idle_days * 86400, a.seed, a.binary, work, a.wall_minutes)]
         with multiprocessing.Pool(3) as pool:
             results = {r["name"]: r for r in pool.map(run_player, jobs)}
     docs = os.path.join(ROOT, "docs")

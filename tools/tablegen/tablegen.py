@@ -779,6 +779,41 @@ def gen_talks(R):
     return chars, groups, lines
 
 
+# ================================================================ pacing model
+
+def pacing_model():
+    """What the game pays a player of each level beside the catch, measured in the catch's own coins.
+
+    The catch pays coins for only a share of its drops (the rest is fish for the depot); on top of it
+    come the starting wallet, each level's coin gift, and from the common box's first level one
+    free ship of best-6 .. best-4 every box interval, whose opening brings experience. The columns
+    show how far each of these outweighs the catch: a coin gift worth hours of catch, or boxes that
+    fill a level's experience in minutes, run the economy away from the ship prices."""
+    lines = ["level  ship  exp need   box exp/min  level by boxes  catch coins/s  gift = catch for  "
+             "berth = catch for  wallet after gift (coin-buy prices)"]
+    wallet = K["start_coins"] + K["tutorial_coins"]
+    box_every = K["common_box_seconds"]
+    common_mean = sum(o * w for o, w in zip(K["common_box_offsets"], K["common_box_weights"])) / sum(
+        K["common_box_weights"])
+    for row in gen_players():
+        P = row["_Level"]
+        U = SHIP_AT[P]
+        coins_per_s = K["catch_coin_share"] * income(U, P)
+        gift = K["coin_gift_seconds"] * income(U, P)
+        box_ship = max(1.0, U - common_mean)
+        box_exp = (60.0 / box_every) * K["box_open_exp_per_ship_level"] * box_ship if P >= K["common_box_from_level"] else 0
+        need = row["_Exp"]
+        by_boxes = need / box_exp if box_exp else float("inf")
+        berth = row["_Park_need_price"]
+        price = ship_price(gold_buy_lv(U))
+        after = (wallet + gift) / price if P == 1 else gift / price
+        lines.append("%5d  %4d  %-9s  %-11s  %-14s  %-13s  %-16s  %-17s  %.1f%s" % (
+            P, U, big(need), big(box_exp), ("%.1f min" % by_boxes) if box_exp else "-", big(coins_per_s),
+            "%.1f min" % (gift / coins_per_s / 60), "%.1f min" % (berth / coins_per_s / 60), after,
+            " (with the starting coins)" if P == 1 else ""))
+    return lines
+
+
 # ================================================================ output
 
 def table_text(table):
@@ -863,6 +898,9 @@ def main():
             cost = ship_price(g) * sum(price_gold_add(g) ** i for i in range(n))
             print("ship %2d  level %2d  buy %2d x%-3d  cost %-10s income %-10s/s  %6.0f s" %
                   (U, P, g, n, big(cost), big(income(U, P)), cost / income(U, P)))
+        print("")
+        for line in pacing_model():
+            print(line)
     status = emit(files, check)
     if check:
         return status
