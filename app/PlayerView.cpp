@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/cli/Script.h"
 #include "data/config/GameTables.h"
@@ -136,12 +138,18 @@ std::string PlayerStateJson() {
                                        : std::to_string(static_cast<int>(d->dialogType)));
             }
     j["dialogs"] = std::move(dialogs);
-    // The controls a player answers dialogs and talks with, where one of that name is on screen.
+    // The controls a player answers dialogs and talks with, where one of that name is on screen (several
+    // dialogs own a button of the same name: the one shown counts).
     Json controls = Json::object();
-    for (const char* name : {"ClaimBtn", "OkBtn", "CloseBtn", "CancelBtn", "NextBtn", "SkipBtn", "NotNowBtn",
-                             "RemoveBtn", "AllSellBtn", "buyBtn"})
-        if (eng::Object* o = eng::Object::Find(name); o && o->activeInHierarchy())
-            controls[name] = Point(o->transform()->position());
+    static const std::vector<std::string> kControls = {"ClaimBtn",   "OkBtn",   "CloseBtn", "CancelBtn",
+                                                       "RemoveBtn",  "NextBtn", "SkipBtn",  "NotNowBtn",
+                                                       "AllSellBtn", "buyBtn"};
+    eng::Object::VisitLive([&controls](eng::Object* o) {
+        if (!o->activeInHierarchy()) return;
+        for (const std::string& name : kControls)
+            if (o->name() == name && !controls.contains(name))
+                controls[name] = Point(o->transform()->position());
+    });
     j["controls"] = std::move(controls);
     j["buttons"] = ShownButtons();
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);

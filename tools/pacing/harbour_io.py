@@ -12,7 +12,7 @@ class Game:
     def __init__(self, data_dir, clock, seed, binary=DEFAULT_BINARY):
         os.makedirs(data_dir, exist_ok=True)
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--data-dir", data_dir, "--clock", str(clock), "--seed", str(seed),
+            [binary, "--headless", "--data-dir", data_dir, "--clock", str(clock), "--seed", str(seed), "--ads", "none",
              "--script", "-"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(os.path.join(data_dir, "stderr.txt"), "w"), text=True, bufsize=1)
         self.start = clock

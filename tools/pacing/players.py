@@ -38,6 +38,7 @@ class Record:
         self.buys = 0
         self.boxes = 0
         self.sold = 0.0         # coins the customers paid
+        self.offers_removed = 0  # berth offer boxes (a video or rubies to open) taken away
 
 
 class Player:
@@ -93,6 +94,11 @@ class Player:
                 # The back key over the harbour asks whether to quit: no.
                 s = self.do("tap " + pt(s["controls"]["CancelBtn"]), "wait 0.4")
                 backed = False
+                continue
+            if "FreeBox" in s["dialogs"] and "RemoveBtn" in s["controls"]:
+                # A berth's offer box opens only for a video or rubies: this player takes it away.
+                s = self.do("tap " + pt(s["controls"]["RemoveBtn"]), "wait 0.4")
+                self.rec.offers_removed += 1
                 continue
             for name in DIALOG_ANSWERS:
                 if name in s["controls"]:

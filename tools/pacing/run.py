@@ -7,7 +7,9 @@ beside the table generator's own estimate.
   python3 tools/pacing/run.py --smoke         # one minute of the active player (a check of the driver)
 
 Options: --binary PATH (default build/dev/harbour), --seed N (default 1), --active-hours H (default
-30), --idle-days D (default 45). The same seed, clock and tables play the same game again.
+30), --idle-days D (default 45), --wall-minutes M (each player stops after M minutes of real time,
+default 60), --page-only (the page again from docs/pacing.json). The same seed, clock and tables
+play the same game again.
 """
 import argparse
 import json
@@ -61,13 +63,14 @@ def run_player(args):
             "first_merge": r.first_merge, "bins": r.bins, "top_ship_at": r.top_ship_at,
             "play_seconds": r.play_seconds, "longest_unaffordable": r.longest_unaffordable,
             "buttons": r.buttons, "merges": r.merges, "buys": r.buys, "boxes": r.boxes, "sold": r.sold,
+            "offers_removed": r.offers_removed,
             "end_seconds": p.t(), "end_level": p.s["level"], "end_best": p.s["best"]}
 
 
 def generator_report():
     out = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "tablegen", "tablegen.py"), "--check",
                           "--report"], capture_output=True, text=True)
-    return [l for l in out.stdout.splitlines() if l.startswith("ship ")]
+    return [l for l in out.stdout.splitlines() if not l.startswith(("tables up to date", "differs", "run python3"))]
 
 
 # ---------------------------------------------------------------- the page
@@ -159,7 +162,7 @@ def plot(results, path):
     fig.savefig(path, dpi=90)
 
 
-def page(results, report, seed, binary):
+def page(results, report, seed):
     L = ["# Pacing", "",
          "Three simulated players play the real program headless (tools/pacing/, through the script",
          "step `state` read on standard input): the active player (buys, merges, sends ships out, swipes",
@@ -181,6 +184,7 @@ def page(results, report, seed, binary):
                      ("first merge", lambda r: hm(r["first_merge"])),
                      ("merges / ships bought / boxes opened", lambda r: "%d / %d / %d" % (r["merges"], r["buys"], r["boxes"])),
                      ("ships binned", lambda r: str(r["bins"])),
+                     ("offer boxes removed (a video or rubies to open)", lambda r: str(r["offers_removed"])),
                      ("coins from customers", lambda r: "%.3g" % r["sold"]),
                      ("longest stretch with nothing affordable", lambda r: hm(r["longest_unaffordable"]))):
         L.append("| %s | %s |" % (label, " | ".join(f(r) for r in order)))
@@ -202,10 +206,24 @@ def page(results, report, seed, binary):
         if res["buttons"]:
             L += ["", "Feature buttons, first shown: " + ", ".join(
                 "%s (level %d, %s)" % (b, lv, hm(t)) for b, (t, lv) in sorted(res["buttons"].items(), key=lambda x: x[1][0]))]
+    L += ["", "## What the players do not do", "",
+          "- They watch no videos: a berth's offer box (ten or four rare boxes, or a fishing bonus, for a video",
+          "  or rubies) is taken away with Remove, and a purchase is only tapped when the wallet holds the price.",
+          "- They do not tap the floating bonus, spin the wheel, load the truck, buy tech or upgrade ships: coins",
+          "  come from the catch (swiped every 10 s), the customers (served every 30 s from the depot's fish),",
+          "  the level gifts, the starting wallet and what gift boxes bring.",
+          "- Each player stops at level %d with the top ship, at its cap of game time, or after its budget of" % TOP_LEVEL,
+          "  real time (`--wall-minutes`), whichever comes first: the row \"end of the run\" says where.",
+          "- A goal marked \"not met\" with \"-\" was not reached within the run.",
+          ]
     L += ["", "## The generator's estimate", "",
           "`python3 tools/tablegen/tablegen.py --report`: for each ship, the player level the tables expect",
           "with it, the coin-buy level and how many of them make it, their cost, the income then and the",
-          "seconds of that income the step costs.", "", "```"] + report + ["```", ""]
+          "seconds of that income the step costs; then, level by level, what the game pays beside the catch:",
+          "the experience a level needs and what the common gift boxes bring of it, the coins the catch pays",
+          "(its coin share; the rest lands as fish), the level's coin gift and the next berth in minutes of",
+          "those coins, and the wallet after the gift in coin-buy prices. The floating bonus is not counted.",
+          "", "```"] + report + ["```", ""]
     return "\n".join(L)
 
 
@@ -218,7 +236,15 @@ def main():
     ap.add_argument("--wall-minutes", type=float, default=60,
                     help="stop each player after this many minutes of real time, wherever it is")
     ap.add_argument("--smoke", action="store_true")
+    ap.add_argument("--page-only", action="store_true",
+                    help="write docs/pacing.md and its plot again from docs/pacing.json, without playing")
     a = ap.parse_args()
+    docs = os.path.join(ROOT, "docs")
+    if a.page_only:
+        with open(os.path.join(docs, "pacing.json"), encoding="utf-8") as f:
+            results = json.load(f)
+        write_page(results, a.seed, docs)
+        return 0
     if not os.access(a.binary, os.X_OK):
         sys.exit("no harbour program at %s (build it first: cmake --build --preset dev)" % a.binary)
     with tempfile.TemporaryDirectory(prefix="pacing-") as work:
@@ -233,14 +259,17 @@ def main():
                 ("idle_8h", 8, a.idle_days * 86400, a.seed, a.binary, work, a.wall_minutes)]
         with multiprocessing.Pool(3) as pool:
             results = {r["name"]: r for r in pool.map(run_player, jobs)}
-    docs = os.path.join(ROOT, "docs")
     with open(os.path.join(docs, "pacing.json"), "w", encoding="utf-8") as f:
         json.dump(results, f, indent=1)
+    write_page(results, a.seed, docs)
+    return 0
+
+
+def write_page(results, seed, docs):
     plot(results, os.path.join(docs, "pacing.png"))
     with open(os.path.join(docs, "pacing.md"), "w", encoding="utf-8") as f:
-        f.write(page(results, generator_report(), a.seed, a.binary))
+        f.write(page(results, generator_report(), seed))
     print("wrote docs/pacing.md, docs/pacing.png and docs/pacing.json")
-    return 0
 
 
 if __name__ == "__main__":
