@@ -139,10 +139,30 @@ def level_at_ship(U):
 
 
 def stage_exp(U):
-    """Experience of making the next ship from one U and purchases of the coin-buy level."""
+    """Experience of making the next ship from one U and ships of the coin-buy level: the merges, and
+    the share of those coin-buy ships that come out of common gift boxes (each brings experience
+    when it opens)."""
     g = gold_buy_lv(U)
     exp = sum(2 ** (U - k) * k for k in range(g + 1, U + 1)) + (U + 1)
-    return 20 * exp
+    boxed = K["box_ship_share"] * 2 ** (U - g) * K["box_open_exp_per_ship_level"] * g / 20.0
+    return 20 * (exp + boxed)
+
+
+def ship_position(P):
+    """The ship a player of level P has made so far, as a fraction (1 at level 1, the top ship at the
+    top level): the experience of a level is that of the ships between two positions, so rows grow
+    smoothly instead of alternating between one and two whole ships."""
+    return 1 + (SHIPS - 1) * ((P - 1) / (LEVELS - 1)) ** K["ship_at_level_exponent"]
+
+
+def level_exp(P):
+    lo, hi = ship_position(P), ship_position(P + 1)
+    total, u = 0.0, lo
+    while u < hi - 1e-9:
+        step = min(hi, math.floor(u) + 1) - u
+        total += step * stage_exp(min(SHIPS - 1, int(math.floor(u))))
+        u += step
+    return total * K["exp_scale"]
 
 
 def plane_box(U, offsets, weights):
@@ -254,8 +274,8 @@ def gen_players():
     max_offline_tech = K["tech_increase_per_level"]["OfflineEarning"] * 20
     for P in range(1, LEVELS + 1):
         U = SHIP_AT[P]
-        nxt = SHIP_AT.get(P + 1, SHIPS + 1)
-        exp = sum(stage_exp(u) for u in range(U, nxt)) if P < LEVELS else stage_exp(SHIPS - 1) * 1.2
+        # Past the top level the rows hold the last level's need, a little more each level.
+        exp = level_exp(P) if P < LEVELS else level_exp(LEVELS - 1) * 1.05
         exp = float(math.floor(exp / 10) * 10)
         if P in berth_levels:
             places += 1
@@ -786,11 +806,11 @@ def pacing_model():
 
     The catch pays coins for only a share of its drops (the rest is fish for the depot); on top of it
     come the starting wallet, each level's coin gift, and from the common box's first level one
-    free ship of best-6 .. best-4 every box interval, whose opening brings experience. The columns
+    free ship of the common box's levels every box interval, whose opening brings experience. The columns
     show how far each of these outweighs the catch: a coin gift worth hours of catch, or boxes that
     fill a level's experience in minutes, run the economy away from the ship prices."""
     lines = ["level  ship  exp need   box exp/min  level by boxes  catch coins/s  gift = catch for  "
-             "berth = catch for  wallet after gift (coin-buy prices)"]
+             "berth = catch for  buy = catch for  wallet after gift (coin-buy prices)  8-h offline (coin-buy prices)"]
     wallet = K["start_coins"] + K["tutorial_coins"]
     box_every = K["common_box_seconds"]
     common_mean = sum(o * w for o, w in zip(K["common_box_offsets"], K["common_box_weights"])) / sum(
@@ -807,10 +827,12 @@ def pacing_model():
         berth = row["_Park_need_price"]
         price = ship_price(gold_buy_lv(U))
         after = (wallet + gift) / price if P == 1 else gift / price
-        lines.append("%5d  %4d  %-9s  %-11s  %-14s  %-13s  %-16s  %-17s  %.1f%s" % (
+        offline = 8 * 3600 * K["offline_share_of_active"] * income(U, P) / price
+        lines.append("%5d  %4d  %-9s  %-11s  %-14s  %-13s  %-16s  %-17s  %-15s  %-36s  %.1f" % (
             P, U, big(need), big(box_exp), ("%.1f min" % by_boxes) if box_exp else "-", big(coins_per_s),
-            "%.1f min" % (gift / coins_per_s / 60), "%.1f min" % (berth / coins_per_s / 60), after,
-            " (with the starting coins)" if P == 1 else ""))
+            "%.1f min" % (gift / coins_per_s / 60), "%.1f min" % (berth / coins_per_s / 60),
+            "%.1f min" % (price / coins_per_s / 60),
+            "%.1f%s" % (after, " (with the starting coins)" if P == 1 else ""), offline))
     return lines
 
 
