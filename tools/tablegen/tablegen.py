@@ -112,8 +112,14 @@ def income(U, P):
     return slots(P) * per_ship
 
 
+def gold_buy_gap(U):
+    """Ship levels between the best ship and the one bought for coins: it widens by one every two
+    ships up to gold_buy_gap, so the first ships come from a handful of purchases."""
+    return min(K["gold_buy_gap"], max(1, (U + 1) // 2))
+
+
 def gold_buy_lv(U):
-    return max(1, U - K["gold_buy_gap"])
+    return max(1, U - gold_buy_gap(U))
 
 
 def ruby_buy_level(U):
@@ -302,7 +308,8 @@ def gen_ships():
     ships, levels = [], []
     lid = 1
     for L in range(1, SHIPS + 1):
-        cl, cw = plane_box(L, K["common_box_offsets"], K["common_box_weights"])
+        # Common gift boxes hold the coin-buy ship, so what they bring pairs with what is bought.
+        cl, cw = plane_box(L, [L - gold_buy_lv(L)] * len(K["common_box_weights"]), K["common_box_weights"])
         rl, rw = plane_box(L, K["rare_box_offsets"], K["rare_box_weights"])
         G = fish_group_of(L)
         groups, weights = ([G - 1, G], [30, 70]) if G > 1 else ([1], [100])
@@ -813,14 +820,12 @@ def pacing_model():
              "berth = catch for  buy = catch for  wallet after gift (coin-buy prices)  8-h offline (coin-buy prices)"]
     wallet = K["start_coins"] + K["tutorial_coins"]
     box_every = K["common_box_seconds"]
-    common_mean = sum(o * w for o, w in zip(K["common_box_offsets"], K["common_box_weights"])) / sum(
-        K["common_box_weights"])
     for row in gen_players():
         P = row["_Level"]
         U = SHIP_AT[P]
         coins_per_s = K["catch_coin_share"] * income(U, P)
         gift = K["coin_gift_seconds"] * income(U, P)
-        box_ship = max(1.0, U - common_mean)
+        box_ship = gold_buy_lv(U)
         box_exp = (60.0 / box_every) * K["box_open_exp_per_ship_level"] * box_ship if P >= K["common_box_from_level"] else 0
         need = row["_Exp"]
         by_boxes = need / box_exp if box_exp else float("inf")
