@@ -64,7 +64,7 @@ def run_player(args):
             "play_seconds": r.play_seconds, "longest_unaffordable": r.longest_unaffordable,
             "buttons": r.buttons, "merges": r.merges, "buys": r.buys, "boxes": r.boxes, "sold": r.sold,
             "offers_removed": r.offers_removed,
-            "end_seconds": p.t(), "end_level": p.s["level"], "end_best": p.s["best"]}
+            "end_seconds": p.t(), "end_level": p.s["level"], "end_best": p.s["best"], "wall_minutes": wall_minutes}
 
 
 def generator_report():
@@ -170,8 +170,17 @@ def page(results, report, seed):
          "every 4 or every 8 hours and play 3 minutes. Seed %d; the game's clock starts at %d." % (seed, START_CLOCK),
          "", "Run them again (a few minutes; needs `build/dev/harbour` and python3-matplotlib):", "",
          "    python3 tools/pacing/run.py", "",
-         "![levels and wallet](pacing.png)", "", "## Goals", "", "| goal | reached | |", "|---|---|---|"]
+         "![levels and wallet](pacing.png)", "", "## Goals", ""]
+    caps = sorted({r.get("wall_minutes") for r in results.values() if r.get("wall_minutes")})
+    if caps:
+        L += ["This run gave each player at most %s minutes of real time (`--wall-minutes`); the row \"end of "
+              "the run\" says where each one stopped." % " / ".join("%g" % c for c in caps), ""]
+    L += ["| goal | reached | |", "|---|---|---|"]
     L += ["| %s | %s | %s |" % g for g in goals(results)]
+    notes = os.path.join(HERE, "notes.md")
+    if os.path.exists(notes):
+        with open(notes, encoding="utf-8") as f:
+            L += ["", f.read().rstrip()]
     L += ["", "## The players", "", "| | active | back every 4 h | back every 8 h |", "|---|---|---|---|"]
     order = [results["active"], results["idle_4h"], results["idle_8h"]]
     for label, f in (("level 10", lambda r: hm(level_time(r, 10))), ("level 20", lambda r: hm(level_time(r, 20))),
