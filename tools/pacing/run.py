@@ -168,7 +168,8 @@ def page(results, report, seed):
          "step `state` read on standard input): the active player (buys, merges, sends ships out, swipes",
          "every 10 s, no videos), and two idle players who come back",
          "every 4 or every 8 hours and play 3 minutes. Seed %d; the game's clock starts at %d." % (seed, START_CLOCK),
-         "", "Run them again (a few minutes; needs `build/dev/harbour` and python3-matplotlib):", "",
+         "", "Run them again (each player up to `--wall-minutes` of real time, 60 by default; needs",
+         "`build/dev/harbour` and python3-matplotlib):", "",
          "    python3 tools/pacing/run.py", "",
          "![levels and wallet](pacing.png)", "", "## Goals", ""]
     caps = sorted({r.get("wall_minutes") for r in results.values() if r.get("wall_minutes")})
