@@ -95,6 +95,12 @@ class Player:
                 s = self.do("tap " + pt(s["controls"]["CancelBtn"]), "wait 0.4")
                 backed = False
                 continue
+            if "OfflineEarning" in s["dialogs"] and "ClaimBtn" in s["controls"]:
+                # The offline earnings come up over every other dialog (a berth's offer box left open
+                # on leaving among them), so they are taken first: a tap on the offer box below
+                # lands on the earnings' panel and does nothing.
+                s = self.do("tap " + pt(s["controls"]["ClaimBtn"]), "wait 0.4")
+                continue
             if "FreeBox" in s["dialogs"] and "RemoveBtn" in s["controls"]:
                 # A berth's offer box opens only for a video or rubies: this player takes it away.
                 s = self.do("tap " + pt(s["controls"]["RemoveBtn"]), "wait 0.4")
