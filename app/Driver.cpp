@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/Game.h"
+#include "app/PlayerView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -185,6 +186,10 @@ bool RunScript(const std::vector<ScriptStep>& steps, std::string& error) {
             case K::Print:
                 std::printf("%s\n", JsonOfStored(st.text).c_str());
                 std::fflush(stdout);  // read live by whoever runs the script
+                break;
+            case K::State:
+                std::printf("%s\n", PlayerStateJson().c_str());
+                std::fflush(stdout);
                 break;
             case K::Type:
                 TypeText(st.text);

@@ -1,5 +1,6 @@
 // The harbour program: a window by default, or a headless run for automation.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/AdsSim.h"
 #include "engine/platform/sdl/SdlNotifications.h"
 #include "engine/render/sdl/Window.h"
+#include "engine/util/Random.h"
 #include "engine/util/WallClock.h"
 #include "framework/core/Features.h"
 #include "services/notifications/NotificationKitConfig.h"
@@ -34,6 +36,25 @@ int CheckData() {
         return 1;
     }
     std::printf("configuration tables: ok\n");
+    return 0;
+}
+
+// Reads steps from standard input a line at a time and runs each line's steps before reading the
+// next, so a program on the other end can read what a step printed before it chooses the next.
+// A bad line stops the run as a bad line of a script file does.
+int RunStandardInput() {
+    std::string line, error;
+    for (int lineNo = 1; !eng::Engine::quitRequested() && std::getline(std::cin, line); ++lineNo) {
+        auto steps = ParseScript(line, error, lineNo);
+        if (!steps) {
+            std::fprintf(stderr, "harbour: -: %s\n", error.c_str());
+            return 2;
+        }
+        if (!game::drive::RunScript(*steps, error)) {
+            std::fprintf(stderr, "harbour: -: %s\n", error.c_str());
+            return 2;
+        }
+    }
     return 0;
 }
 
@@ -68,7 +89,8 @@ int main(int argc, char** argv) {
     if (options->checkData) return CheckData();
 
     std::vector<ScriptStep> steps;
-    if (!options->script.empty() && !LoadScript(options->script, steps)) return 2;
+    const bool fromInput = options->script == "-";
+    if (!options->script.empty() && !fromInput && !LoadScript(options->script, steps)) return 2;
     if (!options->dataDir.empty() && !CheckDataDir(options->dataDir, error)) {
         std::fprintf(stderr, "harbour: %s\n", error.c_str());
         return 2;
@@ -77,6 +99,8 @@ int main(int argc, char** argv) {
     // Desktop notifications and the picture codec for exported notification pictures.
     eng::sdl::InstallNotifications();
     NotificationKit::NotificationKitConfigAsset::SetTestMenuSwitch(options->notificationTestMenu);
+    // Seeded before the boot, which already draws (the player id of a new save).
+    if (options->seed && options->headless) eng::Random::Seed(*options->seed);
     game::BootOptions boot;
     boot.dataDir = options->dataDir;
     boot.clock = options->clock;
@@ -99,15 +123,17 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (options->headless) {
-        if (!steps.empty() && !game::drive::RunScript(steps, error)) {
+        if (fromInput) {
+            status = RunStandardInput();
+        } else if (!steps.empty() && !game::drive::RunScript(steps, error)) {
             std::fprintf(stderr, "harbour: %s: %s\n", options->script.c_str(), error.c_str());
             status = 2;
         }
-        int frames = options->frames >= 0 ? options->frames : (steps.empty() ? 600 : 0);
+        int frames = options->frames >= 0 ? options->frames : (steps.empty() && !fromInput ? 600 : 0);
         game::drive::Frames(frames);
         if (status == 0 && !options->screenshot.empty() && !game::Screenshot(options->screenshot)) status = 1;
     } else {
-        if (!steps.empty())
+        if (!steps.empty() || fromInput)
             std::fprintf(stderr, "harbour: scripts run with --headless; ignoring %s\n",
                          options->script.c_str());
         eng::sdl::WindowOptions window;

@@ -24,7 +24,10 @@ std::string UsageText() {
            "  --data-dir DIR        keep the save, its key and the log in DIR\n"
            "  --clock SECONDS       start the wall clock at SECONDS since 1970 (UTC), in the years\n"
            "                        2000 to 2200 (946684800 to 7289654399)\n"
-           "  --script FILE         replay the steps in FILE\n"
+           "  --script FILE         replay the steps in FILE (-: read them from standard input, each\n"
+           "                        run as soon as its line is read)\n"
+           "  --seed N              headless: seed the game's random draws with N (0 to\n"
+           "                        9223372036854775807), so a run plays the same again\n"
            "  --ads fill|failure|none  the simulated ad service: ads load, loads fail, or answer nothing\n"
            "  --check-data          validate the configuration tables and exit\n"
            "  --notification-test-menu  show the notification test panel\n"
@@ -103,6 +106,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.script = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            long long n = 0;
+            if (!v) return std::nullopt;
+            if (!ToLong(*v, n) || n < 0) {
+                error = "--seed needs a whole number from 0 to 9223372036854775807, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned long long>(n);
         } else if (a == "--renderer") {
             const std::string* v = either("software", "accelerated");
             if (!v) return std::nullopt;

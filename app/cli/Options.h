@@ -8,15 +8,16 @@
 
 struct Options {
     bool headless = false;
-    int frames = -1;                    // headless: frames to run (-1: until the script ends or quits)
-    std::string screenshot;             // headless: PNG of the last frame
-    std::string dataDir;                // the store, key file and log go here
-    std::optional<long long> clock;     // fixed start of the wall clock, seconds since 1970 (UTC)
-    std::string script;                 // steps to replay
-    bool checkData = false;             // validate the configuration tables and exit
-    bool notificationTestMenu = false;  // show the notification kit's test panel for this run
-    std::string renderer;               // window: "software" or "accelerated" (empty: the best real one)
-    bool redrawChanged = true;          // window: draw again only what changed (--redraw changed|full)
+    int frames = -1;                         // headless: frames to run (-1: until the script ends or quits)
+    std::string screenshot;                  // headless: PNG of the last frame
+    std::string dataDir;                     // the store, key file and log go here
+    std::optional<long long> clock;          // fixed start of the wall clock, seconds since 1970 (UTC)
+    std::string script;                      // steps to replay ("-": read from standard input as they come)
+    std::optional<unsigned long long> seed;  // fixed seed of the game's random draws
+    bool checkData = false;                  // validate the configuration tables and exit
+    bool notificationTestMenu = false;       // show the notification kit's test panel for this run
+    std::string renderer;                    // window: "software" or "accelerated" (empty: the best real one)
+    bool redrawChanged = true;               // window: draw again only what changed (--redraw changed|full)
     eng::ads::SimFill ads = eng::ads::SimFill::Fill;  // what the simulated ad service answers
     bool fps = false;                                 // the frame-rate overlay in the top-left corner
     bool help = false;

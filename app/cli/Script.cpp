@@ -62,13 +62,14 @@ int DialogTypeNamed(const std::string& name) {
 }
 }  // namespace
 
-std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error) {
+std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error,
+                                                   int firstLine) {
     std::vector<ScriptStep> steps;
     // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of line 1.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
-    int lineNo = 0;
+    int lineNo = firstLine - 1;
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(lineNo) + ": " + what;
         return std::nullopt;
@@ -168,6 +169,9 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
             const size_t e = raw.find_last_not_of(" \t\r");
             if (w.size() < 2 || b == std::string::npos) return fail("type needs the text to type");
             st.text = raw.substr(b, e + 1 - b);
+        } else if (cmd == "state") {
+            st.kind = ScriptStep::Kind::State;
+            if (w.size() != 1) return fail("state takes nothing");
         } else if (cmd == "key") {
             st.kind = ScriptStep::Kind::Key;
             if (w.size() != 2 || (w[1] != "enter" && w[1] != "backspace"))
@@ -176,7 +180,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std:
         } else {
             return fail("unknown step '" + cmd +
                         "' (expected wait, tap, drag, swipe, pause, resume, focus, back, quit, screenshot, "
-                        "print, open, type or key)");
+                        "print, state, open, type or key)");
         }
         steps.push_back(std::move(st));
     }

@@ -11,6 +11,8 @@
 //   quit                             ask the game to quit
 //   screenshot FILE                  write the current frame as a PNG
 //   print KEY                        print a stored value as JSON
+//   state                            print what the player sees as one line of JSON (for programs
+//                                    that play the game step by step)
 //   open DIALOG                      open a dialog by its type's name (e.g. "open PopupRate")
 //   type TEXT                        type the rest of the line into the focused text field
 //   key enter | key backspace        confirm or erase in the focused text field
@@ -40,7 +42,8 @@ struct ScriptStep {
         Print,
         Open,
         Type,
-        Key
+        Key,
+        State
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -60,4 +63,6 @@ constexpr double kViewHeight = 1920;
 
 // Parses a script; on the first bad line returns nullopt with "line N: what was expected", naming
 // the word that was found when it was a number out of its range.
-std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error);
+// Lines are numbered from `firstLine` (a script read line by line numbers each line as read).
+std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, std::string& error,
+                                                   int firstLine = 1);

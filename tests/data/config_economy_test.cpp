@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "data/ConfigFixture.h"
@@ -146,10 +147,15 @@ TEST_F(Economy, EventPausesAreShorterThanTheirRuns) {
         }
 }
 
-// The road from a new start: the next ship is made from one ship of the current level and coin
-// purchases of the coin-buy level (no gift boxes, rubies or level-up coins, so real play is
-// faster); experience is 20 x the new level of every merge.
+// The road from a new start, played actively without level gifts, rubies or videos: the next ship
+// is made from one ship of the current level and ships of the coin-buy level, which come from the
+// common gift box (one every box interval from its first level, holding the coin-buy ship, whose
+// opening brings 20 x its level of experience) and from purchases paid by the catch's coin share.
+// The boxes carry the harbour, the wallet adds to them, and the experience of merges and openings
+// keeps the player level ahead of the ships: level 30 comes no later than the top ship, and the
+// whole road takes many hours of play rather than one.
 TEST_F(Economy, EveryShipLevelLeadsToTheNextInReasonablePlayTime) {
+    constexpr double kCatchCoinShare = 0.2;  // the rest of the catch lands as fish for the depot
     double wallet = GameConfig::DefaultUserCoinCount;
     // The first berth beyond the starting four and one upgrade of the first ship come out of the
     // starting wallet as well.
@@ -164,29 +170,46 @@ TEST_F(Economy, EveryShipLevelLeadsToTheNextInReasonablePlayTime) {
     std::map<int, double> price;
     std::map<int, int> shipAtLevel = {{1, 1}};
     double total = 0;
-    for (int unlocked = 1; unlocked < GameConfig::TopCarLevel; ++unlocked) {
-        int buy = Ship(unlocked)->gold_buy_lv();
-        if (!price.count(buy)) price[buy] = Num(Ship(buy)->price_gold());
-        double cost = 0;
-        for (int n = 0; n < (1 << (unlocked - buy)); ++n) {
-            cost += price[buy];
-            price[buy] *= Ship(buy)->price_gold_add();
-        }
-        double fromWallet = std::min(wallet, cost);
-        wallet -= fromWallet;
-        double seconds = (cost - fromWallet) / ActiveIncome(unlocked, level);
-        EXPECT_LT(seconds, 3600.0) << "from ship " << unlocked << " at player level " << level;
-        total += seconds;
-        for (int k = buy + 1; k <= unlocked; ++k)
-            exp += GameConfig::MergePlaneExpParam * k * (1 << (unlocked - k));
-        exp += GameConfig::MergePlaneExpParam * (unlocked + 1);
+    auto gain = [&](double points) {
+        exp += points;
         while (level < 30 && exp >= Level(level)->exp()) {
             exp -= Level(level)->exp();
             ++level;
-            shipAtLevel.emplace(level, unlocked + 1);
         }
+    };
+    for (int unlocked = 1; unlocked < GameConfig::TopCarLevel; ++unlocked) {
+        int buy = Ship(unlocked)->gold_buy_lv();
+        ASSERT_EQ(Ship(unlocked)->common_box_rand_lv(), std::vector<int>{buy}) << "ship " << unlocked;
+        if (!price.count(buy)) price[buy] = Num(Ship(buy)->price_gold());
+        double seconds = 0, sinceBox = 0;
+        for (int need = 1 << (unlocked - buy); need > 0; --need) {
+            // Whichever comes first: the wallet holding the price, or the next box.
+            const double coinsPerSecond = kCatchCoinShare * ActiveIncome(unlocked, level);
+            const double untilBought = std::max(0.0, price[buy] - wallet) / coinsPerSecond;
+            const double untilBox = level >= GameConfig::CommonGiftBoxDropLevel
+                                        ? GameConfig::CommonGiftBoxTime - sinceBox
+                                        : std::numeric_limits<double>::infinity();
+            const double dt = std::min(untilBought, untilBox);
+            seconds += dt;
+            wallet += dt * coinsPerSecond;
+            if (untilBox <= untilBought) {
+                sinceBox = 0;
+                gain(GameConfig::MergePlaneExpParam * buy);
+            } else {
+                sinceBox += dt;
+                wallet -= price[buy];
+                price[buy] *= Ship(buy)->price_gold_add();
+            }
+        }
+        EXPECT_LT(seconds, 2 * 3600.0) << "from ship " << unlocked << " at player level " << level;
+        total += seconds;
+        for (int k = buy + 1; k <= unlocked; ++k)
+            gain(GameConfig::MergePlaneExpParam * k * (1 << (unlocked - k)));
+        gain(GameConfig::MergePlaneExpParam * (unlocked + 1));
+        shipAtLevel.emplace(level, unlocked + 1);
     }
-    EXPECT_EQ(level, 30);
+    EXPECT_EQ(level, 30) << "the top ship came before the top level";
+    EXPECT_GT(total, 8 * 3600.0);
     EXPECT_LT(total, 40 * 3600.0);
     // Offline income stays below what the same player earns at sea, even with the offline tech at
     // its top.

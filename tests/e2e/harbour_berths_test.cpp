@@ -69,7 +69,8 @@ TEST(HarbourBerths, BuyMergeSwapMoveDismantleBuildAndRestart) {
     GroundManager::Instance()->ButtonBuyNewPlane(1, false);
     GroundManager::Instance()->ButtonBuyNewPlane(1, false);
     game::drive::Wait(0.2);
-    EXPECT_DOUBLE_EQ(c0 - Coins(), p0 + p0 * ship1->price_gold_add());
+    // The raised price is a fraction of a coin off a whole number; the wallet keeps coins to a cent.
+    EXPECT_NEAR(c0 - Coins(), p0 + p0 * ship1->price_gold_add(), 0.01);
     EXPECT_NEAR(save->GetCoinPrice(1).ToDouble(), p0 * ship1->price_gold_add() * ship1->price_gold_add(),
                 1e-6);
     EXPECT_EQ(LevelOn(1), 1);

@@ -262,6 +262,7 @@ TEST_F(Playthrough, FromANewStartToALevelFiveShipAndBack) {
         CloseDialogs();
         Save()->AddUserBox(GameConfig::CommonGiftBoxId, 1);
         game::drive::Wait(0.2);
+        CloseDialogs();  // a level-up on the way may have opened its bonus
         ASSERT_FALSE(Grid()->GetEmptyPlaceList().empty());
         Press("buyBtn");
         ParkingPlaceGo* boxBerth = nullptr;
@@ -330,6 +331,8 @@ TEST_F(Playthrough, FromANewStartToALevelFiveShipAndBack) {
         const double coinsNow = Coins();
         const double fishNow = DepotFish();
         const int atSea = RunSlotManager::Instance()->GetRunningCount();
+        const int levelNow = PlayerManager::Instance()->GetPlayerLevel();
+        ASSERT_GE(levelNow, 2);
         game::drive::Pause();
         CurrencyManager::ResetStaticsForPlayMode();  // the wallet reloads from the store
         ASSERT_TRUE(h.Restart(0));
@@ -339,7 +342,7 @@ TEST_F(Playthrough, FromANewStartToALevelFiveShipAndBack) {
         EXPECT_GE(Coins(), coins);
         EXPECT_GE(DepotFish(), fishNow);
         EXPECT_GE(DepotFish(), fish);
-        EXPECT_EQ(PlayerManager::Instance()->GetPlayerLevel(), 2);
+        EXPECT_EQ(PlayerManager::Instance()->GetPlayerLevel(), levelNow);
         EXPECT_EQ(Berth(4)->GetState(), E_PlaceState::Normal);
         EXPECT_NE(Berth(5), nullptr);
         EXPECT_EQ(RunSlotManager::Instance()->GetRunningCount(), atSea);

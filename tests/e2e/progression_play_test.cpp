@@ -81,7 +81,7 @@ TEST(ProgressionPlay, ShopToNewShipToLevelUpAndBack) {
         const double price = GameSaveAndLoadManager::Instance()->GetCoinPrice(1).ToDouble();
         const double coins = Coins();
         Tap(row->coinBuyBtn->gameObject());
-        EXPECT_DOUBLE_EQ(Coins(), coins - price);
+        EXPECT_NEAR(Coins(), coins - price, 0.01);  // the wallet keeps coins to a cent
         EXPECT_EQ(row->coinBuyPrice->text(),
                   ToStringWithComma(GameSaveAndLoadManager::Instance()->GetCoinPrice(1), false));
     }

@@ -84,15 +84,18 @@ class ProgressionShop : public ::testing::Test {
 TEST_F(ProgressionShop, RowsFollowTheUnlockRuleOfTheHighestShip) {
     Player()->SetUnlockedPlaneId(10);
     auto best = Player()->GetUnlockedPlane();
-    ASSERT_EQ(best->gold_buy_lv(), 7);
-    ASSERT_EQ(best->ruby_buy_level(), 9);
+    // The split comes from the best ship's row; all three kinds of rows must show below ship 10.
+    const int coinUpTo = best->gold_buy_lv(), rubyUpTo = best->ruby_buy_level();
+    ASSERT_GE(coinUpTo, 1);
+    ASSERT_LT(coinUpTo, rubyUpTo);
+    ASSERT_LT(rubyUpTo, 10);
     ShopPlaneDialog* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     for (int id = 1; id <= 13; ++id) {
         SCOPED_TRACE("ship " + std::to_string(id));
         ShopPlaneItem* row = Row(shop, id);
         ASSERT_NE(row, nullptr);
-        const bool coin = id <= 7, ruby = id > 7 && id <= 9, locked = id > 9;
+        const bool coin = id <= coinUpTo, ruby = id > coinUpTo && id <= rubyUpTo, locked = id > rubyUpTo;
         EXPECT_EQ(ActiveRef(row->adBuyBtn), coin);
         EXPECT_EQ(ActiveRef(row->rubyBuyBtn), ruby);
         EXPECT_EQ(Active(row->notCatched.get()), locked);

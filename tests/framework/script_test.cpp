@@ -23,10 +23,10 @@ TEST(Script, ParsesEveryStepKind) {
         "drag @Ship1 @Ship2 0.4\n"
         "swipe 100 1200 500 1250 900 1200 over 0.6\n"
         "pause\nresume 43200\nback\nscreenshot out.png\nprint save_user_currency\nquit\n"
-        "focus out\nfocus in\nopen PopupRate\n",
+        "focus out\nfocus in\nopen PopupRate\nstate\n",
         err);
     ASSERT_TRUE(steps) << err;
-    ASSERT_EQ(steps->size(), 14u);
+    ASSERT_EQ(steps->size(), 15u);
     using K = ScriptStep::Kind;
     EXPECT_EQ((*steps)[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ((*steps)[0].seconds, 1.5);
@@ -44,6 +44,11 @@ TEST(Script, ParsesEveryStepKind) {
     EXPECT_EQ((*steps)[12].text, "in");
     EXPECT_EQ((*steps)[13].kind, K::Open);
     EXPECT_EQ((*steps)[13].dialogType, static_cast<int>(GameData::E_Activity::PopupRate));
+    EXPECT_EQ((*steps)[14].kind, K::State);
+    // A script read a line at a time numbers each line as it comes.
+    auto later = ParseScript("wait nan\n", err, 7);
+    EXPECT_FALSE(later);
+    EXPECT_EQ(err.rfind("line 7: ", 0), 0u) << err;
 }
 
 TEST(Script, BadLinesStopWithTheirNumberAndWhatWasExpected) {

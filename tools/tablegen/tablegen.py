@@ -16,7 +16,9 @@ The economy is written as formulas over a few inputs, so it can be rebalanced an
   offline income  offline_share_of_active * I(S(P), P)
   berths, tech, customers, level-up coins: a number of seconds of I at the level they belong to
 
-Run: python3 tools/tablegen/tablegen.py  (writes assets/config/ and tools/tablegen/text_keys.txt)
+Run: python3 tools/tablegen/tablegen.py           (writes assets/config/ and tools/tablegen/text_keys.txt)
+     python3 tools/tablegen/tablegen.py --check   (writes nothing; names each committed file that differs, exit 1)
+     python3 tools/tablegen/tablegen.py --report  (also prints the pacing estimate)
 """
 import json
 import math
@@ -110,8 +112,14 @@ def income(U, P):
     return slots(P) * per_ship
 
 
+def gold_buy_gap(U):
+    """Ship levels between the best ship and the one bought for coins: it widens by one every two
+    ships up to gold_buy_gap, so the first ships come from a handful of purchases."""
+    return min(K["gold_buy_gap"], max(1, (U + 1) // 2))
+
+
 def gold_buy_lv(U):
-    return max(1, U - K["gold_buy_gap"])
+    return max(1, U - gold_buy_gap(U))
 
 
 def ruby_buy_level(U):
@@ -137,10 +145,30 @@ def level_at_ship(U):
 
 
 def stage_exp(U):
-    """Experience of making the next ship from one U and purchases of the coin-buy level."""
+    """Experience of making the next ship from one U and ships of the coin-buy level: the merges, and
+    the share of those coin-buy ships that come out of common gift boxes (each brings experience
+    when it opens)."""
     g = gold_buy_lv(U)
     exp = sum(2 ** (U - k) * k for k in range(g + 1, U + 1)) + (U + 1)
-    return 20 * exp
+    boxed = K["box_ship_share"] * 2 ** (U - g) * K["box_open_exp_per_ship_level"] * g / 20.0
+    return 20 * (exp + boxed)
+
+
+def ship_position(P):
+    """The ship a player of level P has made so far, as a fraction (1 at level 1, the top ship at the
+    top level): the experience of a level is that of the ships between two positions, so rows grow
+    smoothly instead of alternating between one and two whole ships."""
+    return 1 + (SHIPS - 1) * ((P - 1) / (LEVELS - 1)) ** K["ship_at_level_exponent"]
+
+
+def level_exp(P):
+    lo, hi = ship_position(P), ship_position(P + 1)
+    total, u = 0.0, lo
+    while u < hi - 1e-9:
+        step = min(hi, math.floor(u) + 1) - u
+        total += step * stage_exp(min(SHIPS - 1, int(math.floor(u))))
+        u += step
+    return total * K["exp_scale"]
 
 
 def plane_box(U, offsets, weights):
@@ -252,8 +280,8 @@ def gen_players():
     max_offline_tech = K["tech_increase_per_level"]["OfflineEarning"] * 20
     for P in range(1, LEVELS + 1):
         U = SHIP_AT[P]
-        nxt = SHIP_AT.get(P + 1, SHIPS + 1)
-        exp = sum(stage_exp(u) for u in range(U, nxt)) if P < LEVELS else stage_exp(SHIPS - 1) * 1.2
+        # Past the top level the rows hold the last level's need, a little more each level.
+        exp = level_exp(P) if P < LEVELS else level_exp(LEVELS - 1) * 1.05
         exp = float(math.floor(exp / 10) * 10)
         if P in berth_levels:
             places += 1
@@ -280,7 +308,8 @@ def gen_ships():
     ships, levels = [], []
     lid = 1
     for L in range(1, SHIPS + 1):
-        cl, cw = plane_box(L, K["common_box_offsets"], K["common_box_weights"])
+        # Common gift boxes hold the coin-buy ship, so what they bring pairs with what is bought.
+        cl, cw = plane_box(L, [L - gold_buy_lv(L)] * len(K["common_box_weights"]), K["common_box_weights"])
         rl, rw = plane_box(L, K["rare_box_offsets"], K["rare_box_weights"])
         G = fish_group_of(L)
         groups, weights = ([G - 1, G], [30, 70]) if G > 1 else ([1], [100])
@@ -777,18 +806,82 @@ def gen_talks(R):
     return chars, groups, lines
 
 
+# ================================================================ pacing model
+
+def pacing_model():
+    """What the game pays a player of each level beside the catch, measured in the catch's own coins.
+
+    The catch pays coins for only a share of its drops (the rest is fish for the depot); on top of it
+    come the starting wallet, each level's coin gift, and from the common box's first level one
+    free ship of the common box's levels every box interval, whose opening brings experience. The columns
+    show how far each of these outweighs the catch: a coin gift worth hours of catch, or boxes that
+    fill a level's experience in minutes, run the economy away from the ship prices."""
+    lines = ["level  ship  exp need   box exp/min  level by boxes  catch coins/s  gift = catch for  "
+             "berth = catch for  buy = catch for  wallet after gift (coin-buy prices)  8-h offline (coin-buy prices)"]
+    wallet = K["start_coins"] + K["tutorial_coins"]
+    box_every = K["common_box_seconds"]
+    for row in gen_players():
+        P = row["_Level"]
+        U = SHIP_AT[P]
+        coins_per_s = K["catch_coin_share"] * income(U, P)
+        gift = K["coin_gift_seconds"] * income(U, P)
+        box_ship = gold_buy_lv(U)
+        box_exp = (60.0 / box_every) * K["box_open_exp_per_ship_level"] * box_ship if P >= K["common_box_from_level"] else 0
+        need = row["_Exp"]
+        by_boxes = need / box_exp if box_exp else float("inf")
+        berth = row["_Park_need_price"]
+        price = ship_price(gold_buy_lv(U))
+        after = (wallet + gift) / price if P == 1 else gift / price
+        offline = 8 * 3600 * K["offline_share_of_active"] * income(U, P) / price
+        lines.append("%5d  %4d  %-9s  %-11s  %-14s  %-13s  %-16s  %-17s  %-15s  %-36s  %.1f" % (
+            P, U, big(need), big(box_exp), ("%.1f min" % by_boxes) if box_exp else "-", big(coins_per_s),
+            "%.1f min" % (gift / coins_per_s / 60), "%.1f min" % (berth / coins_per_s / 60),
+            "%.1f min" % (price / coins_per_s / 60),
+            "%.1f%s" % (after, " (with the starting coins)" if P == 1 else ""), offline))
+    return lines
+
+
 # ================================================================ output
 
-def write(name, table):
-    path = os.path.join(OUT, name)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(table, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+def table_text(table):
+    return json.dumps(table, indent=1, ensure_ascii=False) + "\n"
+
+
+def key_list_text():
+    lines = ["# Texts of the configuration tables that players read (localisation keys), written by tablegen.py."]
+    return "\n".join(lines + TEXT_KEYS) + "\n"
+
+
+def emit(files, check):
+    """Writes the files, or (check) compares them with the committed ones and names each that differs."""
+    stale = []
+    if not check:
+        os.makedirs(OUT, exist_ok=True)
+    for path, text in files:
+        rel = os.path.relpath(path, ROOT)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except FileNotFoundError:
+                same = False
+            if not same:
+                stale.append(rel)
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote", rel)
+    if check:
+        for rel in stale:
+            print("differs from what the generator makes: " + rel)
+        if stale:
+            print("run python3 tools/tablegen/tablegen.py and commit its output")
+            return 1
+        print("tables up to date (%d files)" % len(files))
+    return 0
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     players = gen_players()
     ships, plane_levels = gen_ships()
     tech_info, tech_levels = gen_tech()
@@ -819,15 +912,11 @@ def main():
             "_C_RubyShopItems": rubyshop, "_C_MonsterItems": monster, "_C_MysticStoreItems": gen_mystic()}
     talk = {"mVersion": 1, "_C_CharacterItems": chars, "_C_TalkGroupItems": groups, "_C_TalkItems": lines}
 
-    write("CfgGameData.json", cfg)
-    write("GameData.json", game)
-    write("TalkGameData.json", talk)
-    with open(os.path.join(HERE, "text_keys.txt"), "w", encoding="utf-8") as f:
-        f.write("# Texts of the configuration tables that players read (localisation keys), written by tablegen.py.\n")
-        for k in TEXT_KEYS:
-            f.write(k + "\n")
-    print("wrote tools/tablegen/text_keys.txt (%d keys)" % len(TEXT_KEYS))
-
+    check = "--check" in sys.argv
+    files = [(os.path.join(OUT, "CfgGameData.json"), table_text(cfg)),
+             (os.path.join(OUT, "GameData.json"), table_text(game)),
+             (os.path.join(OUT, "TalkGameData.json"), table_text(talk)),
+             (os.path.join(HERE, "text_keys.txt"), key_list_text())]
     if "--report" in sys.argv:
         for U in range(1, SHIPS):
             P = level_at_ship(U)
@@ -836,7 +925,15 @@ def main():
             cost = ship_price(g) * sum(price_gold_add(g) ** i for i in range(n))
             print("ship %2d  level %2d  buy %2d x%-3d  cost %-10s income %-10s/s  %6.0f s" %
                   (U, P, g, n, big(cost), big(income(U, P)), cost / income(U, P)))
+        print("")
+        for line in pacing_model():
+            print(line)
+    status = emit(files, check)
+    if check:
+        return status
+
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
