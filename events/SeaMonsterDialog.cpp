@@ -41,11 +41,6 @@ ActivityTimeHandler Countdown(SeaMonsterDialog* self) {
     return ActivityTimeHandler::Of(self, &SeaMonsterDialog::OnUpdateTimes);
 }
 
-void Toast(const std::string& key) {
-    if (ToastManager* toast = ToastManager::Instance())
-        toast->CreateToastInfoPanel(key, true, ToastPanel::E_rewardType::none);
-}
-
 void Punch(eng::Component* c) {
     if (c) TransformExtension::MicroPunchScale(c->transform(), false);
 }
@@ -168,7 +163,7 @@ void SeaMonsterDialog::AttackMonster() {
     SeaMonsterManager* m = SeaMonsterManager::Instance();
     if (!m) return;
     if (m->GetMonsterHp() <= 0) {
-        Toast("The Giant Octopus has been defeated!");
+        ToastManager::ToastKey("The Giant Octopus has been defeated!");
         return;
     }
     if (!(SeaMonsterManager::GetBulletCount() > eng::BigNumber(0))) {

@@ -39,11 +39,6 @@ constexpr float kCell = 150;
 
 TreasureManager* Board() { return TreasureManager::Instance(); }
 
-void Toast(const std::string& text) {
-    if (ToastManager* toast = ToastManager::Instance())
-        toast->CreateToastInfoPanel(text, true, ToastPanel::E_rewardType::none);
-}
-
 void PlayGoal() {
     if (SoundController* sound = SoundController::Instance()) sound->Play(SoundController::E_Sound::Goal, 1);
 }
@@ -341,7 +336,7 @@ bool TreasureChest::OpenChest() {
     auto rec = m ? m->GetUserChestByType(chestType) : nullptr;
     if (!rec) return false;
     if (rec->state == TreasureManager::ChestOpened) {
-        Toast(WithGrade("{0} Chest was opened!", chestType));
+        ToastManager::ToastKey(WithGrade("{0} Chest was opened!", chestType));
         return false;
     }
     m->UpdateChestState(chestType, TreasureManager::ChestOpened);
@@ -469,7 +464,7 @@ void TreasureDialog::SpawnItemGo(MergePlaceGo* place, int level, int idx) {
     if (auto* item = o->GetComponent<MergeItemGo>()) item->InitData(level, place, this);
 }
 
-void TreasureDialog::ShowDeleteToast() { Toast("Move to trash!"); }
+void TreasureDialog::ShowDeleteToast() { ToastManager::ToastKey("Move to trash!"); }
 
 MergePlaceGo* TreasureDialog::GetNearestPlace(eng::Vec3 position) const {
     for (const auto& ref : mergePlaceGoList)
@@ -647,7 +642,7 @@ void TreasureDialog::SpawnMoreRandomItem(int spawnCount) {
     auto arms = goods->GetUserGoodsById(GameConfig::OctopusArmId);
     // The stock always covers `need` here (it is at most the stock); kept as the guard it is.
     if (!arms || arms->count < eng::BigNumber(need)) {
-        Toast("No more Octopus Arms!");
+        ToastManager::ToastKey("No more Octopus Arms!");
         return;
     }
     goods->ReduceUserGoodsCount(GameConfig::OctopusArmId, eng::BigNumber(need));
@@ -670,7 +665,7 @@ bool TreasureDialog::OpenNearestChestGo(MergeItemGo* item) {
             return true;
         }
         chest->ShowChestInfo();
-        Toast(WithGrade("Open Chest Need {0} Key!", chest->chestType));
+        ToastManager::ToastKey(WithGrade("Open Chest Need {0} Key!", chest->chestType));
     }
     return false;
 }

@@ -90,10 +90,7 @@ void CareerDialog::InitData() {
         if (auto* feeder = list->GetComponent<RecyclingListFeeder>()) feeder->Refill(count);
 }
 
-void CareerDialog::OpenLeaderBoard() {
-    if (ToastManager* toasts = ToastManager::Instance())
-        toasts->CreateToastInfoPanel("Coming soon!", true, ToastPanel::E_rewardType::none);
-}
+void CareerDialog::OpenLeaderBoard() { ToastManager::ToastKey("Coming soon!"); }
 
 void CareerDialog::OpenAchievement() { OpenLeaderBoard(); }
 

@@ -63,8 +63,7 @@ void AdsManager::ShowRewardedVideo(std::function<void(bool)> completeMethod) {
         });
         return;
     }
-    if (ToastManager* toasts = ToastManager::Instance())
-        toasts->CreateToastInfoPanel("Waiting for the ad to load...", true, ToastPanel::E_rewardType::none);
+    ToastManager::ToastKey("Waiting for the ad to load...");
     eng::Analytics::LogEvent("watch_ad", {{"watch", 0}});
     if (completeMethod) completeMethod(false);
 }
@@ -108,8 +107,7 @@ void AdsManager::SetAdsRemoved(bool removed) { AccessData::SetRemoveAds(removed)
 
 void AdsManager::Toast(const std::string& message) {
     if (message.empty()) return;
-    if (ToastManager* toasts = ToastManager::Instance())
-        toasts->CreateToastInfoPanel(message, true, ToastPanel::E_rewardType::none);
+    ToastManager::ToastKey(message);
 }
 
 void AdsManager::PlayRewardedSound() {

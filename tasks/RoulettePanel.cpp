@@ -214,8 +214,7 @@ void RoulettePanel::PlayRoulette(bool paid) {
     RouletteManager* m = RouletteManager::Instance();
     const int index = m ? m->GetRandomIndex() : -1;
     if (index < 0) {
-        if (ToastManager* toast = ToastManager::Instance())
-            toast->CreateToastInfoPanel("No more items.", true, ToastPanel::E_rewardType::none);
+        ToastManager::ToastKey("No more items.");
         return;
     }
     // A paid spin holds its prize in the same save as the charge: a kill from here to the stop

@@ -34,8 +34,7 @@ void BaseButton::OnClickFeedback() {
     if (SoundController* sound = SoundController::Instance())
         sound->Play(SoundController::E_Sound::ButtonClick, 1);
     if (isCommingSoon) {
-        if (ToastManager* toasts = ToastManager::Instance())
-            toasts->CreateToastInfoPanel("Coming soon!", true, ToastPanel::E_rewardType::none);
+        ToastManager::ToastKey("Coming soon!");
     }
 }
 

@@ -121,8 +121,7 @@ void SettingDialog::OpenLanguageDialog() {
 
 void SettingDialog::CopySupportAddress() {
     eng::Device::SetClipboard(supportAddress);
-    if (ToastManager* toasts = ToastManager::Instance())
-        toasts->CreateToastInfoPanel("Email copied!", true, ToastPanel::E_rewardType::none);
+    ToastManager::ToastKey("Email copied!");
 }
 
 // ---- layout --------------------------------------------------------------------------------------

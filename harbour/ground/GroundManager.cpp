@@ -186,8 +186,7 @@ bool GroundManager::CheckUpgradePlane(int id, eng::Vec3 pos) {
     auto row = GetCfgPlaneLevel(id, user->level);
     if (!row) return false;
     if (!GetCfgPlaneLevel(id, user->level + 1)) {
-        if (ToastManager* toast = ToastManager::Instance())
-            toast->CreateToastInfoPanel("Max level reached.", true, ToastPanel::E_rewardType::none);
+        ToastManager::ToastKey("Max level reached.");
         return false;
     }
     const BigNumber price = BigNumber::Parse(row->upgrade_price());

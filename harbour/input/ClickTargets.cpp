@@ -86,10 +86,7 @@ void ClickAutoBtn::OnRelease() {
 
 // ---- dismantle bin ---------------------------------------------------------------------------------
 
-void ClickDeleteBin::OnRelease() {
-    if (ToastManager* toasts = ToastManager::Instance())
-        toasts->CreateToastInfoPanel("Drag to remove ship!", true, ToastPanel::E_rewardType::none);
-}
+void ClickDeleteBin::OnRelease() { ToastManager::ToastKey("Drag to remove ship!"); }
 
 // ---- depot -----------------------------------------------------------------------------------------
 
