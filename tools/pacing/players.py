@@ -2,10 +2,11 @@
 input path (taps, drags, swipes), as a person would, with no videos.
 
 The active player plays without a break: closes what opens (taking the free claim), opens gift
-boxes, merges the lowest pair first, buys a ship whenever a berth is free and the wallet holds the
-price, buys a berth when it is for sale and affordable, keeps the run slots filled with the best
+boxes, merges the lowest pair first, buys a berth when it is for sale and affordable, buys a ship
+whenever a berth is free and the wallet holds the price, keeps the run slots filled with the best
 ships (calling back the worst one at sea when a better one waits), swipes the catch every 10 s
-and throws the lowest ship into the bin only when nothing else lets it go on.
+and throws the lowest ship into the bin only when nothing else lets it go on (no berth is being
+built or for sale).
 
 The idle players play like that for 3 minutes, then leave the game for 4 or 8 hours.
 """
@@ -33,6 +34,8 @@ class Record:
         self.top_ship_at = None  # (seconds, level) when the best ship is the last one
         self.play_seconds = 0.0  # seconds actually played (idle players: 3 minutes a return)
         self.longest_unaffordable = 0.0  # longest stretch of play with nothing affordable
+        self.longest_unaffordable_at = None  # where it fell: what the player was waiting for
+        self.binned = []        # each ship thrown away: where, and why nothing could pair with it
         self.buttons = {}       # feature button -> (seconds, level) it first showed
         self.merges = 0
         self.buys = 0
@@ -50,6 +53,8 @@ class Player:
         self.last_sell = -1e9
         self.level = None
         self.afford_since = None
+        self.gift_row = None   # the last level-up's row, until its gift is claimed
+        self.gift_seen = False  # its dialog has shown
         self.s = self.g.state
 
     # ---- reading ---------------------------------------------------------------------------
@@ -66,9 +71,11 @@ class Player:
             self.level += 1
             price = s["buy"]["price"] or 1
             self.rec.levels.append({"level": self.level, "seconds": t, "play_seconds": self.rec.play_seconds,
-                                    "best": s["best"], "coins": s["coins"], "buy_level": s["buy"]["level"],
-                                    "price": price, "wallet_prices": s["coins"] / price,
+                                    "best": s["best"], "coins_before": s["coins"], "coins": s["coins"],
+                                    "buy_level": s["buy"]["level"], "price": price,
+                                    "wallet_prices": s["coins"] / price,
                                     "berths": sum(1 for b in s["berths"] if b["state"] == "open")})
+            self.gift_row = self.rec.levels[-1]
         for b in s["buttons"]:
             if b not in self.rec.buttons:
                 self.rec.buttons[b] = (t, s["level"])
@@ -88,6 +95,15 @@ class Player:
         s = self.s
         backed = False
         for _ in range(10):
+            if "LevelUpBonus" in s["dialogs"]:
+                self.gift_seen = True
+            elif self.gift_seen and self.gift_row is not None:
+                # The level-up's gift is paid on its claim: the wallet the player has to spend on this
+                # level is the one right after it.
+                row = self.gift_row
+                row["coins"] = s["coins"]
+                row["wallet_prices"] = s["coins"] / (s["buy"]["price"] or 1)
+                self.gift_row, self.gift_seen = None, False
             if not s["dialogs"]:
                 return s
             if backed and "PopConfirm" in s["dialogs"] and "CancelBtn" in s["controls"]:
@@ -140,15 +156,17 @@ class Player:
             if self.rec.first_merge is None:
                 self.rec.first_merge = self.t()
             return 1.2
+        # A berth for sale is bought as soon as the wallet holds its price, before another ship: the
+        # ships climb only as far as there is room to pair them.
+        for b in s["berths"]:
+            if b["state"] == "for_sale" and s["berth_price"] is not None and s["coins"] >= s["berth_price"]:
+                self.do("tap " + pt(b["at"]), "wait 0.4")
+                return 0.4
         free = [b for b in open_berths if not b["ship"] and not b["box"]]
         if free and (s["buy"]["stock"] > 0 or s["coins"] >= s["buy"]["price"]):
             self.do("tap " + pt(s["controls"].get("buyBtn", [0, 0])), "wait 0.4")
             self.rec.buys += 1
             return 0.4
-        for b in s["berths"]:
-            if b["state"] == "for_sale" and s["berth_price"] is not None and s["coins"] >= s["berth_price"]:
-                self.do("tap " + pt(b["at"]), "wait 0.4")
-                return 0.4
         parked = sorted((b for b in open_berths if b["ship"] and not b["at_sea"]), key=lambda x: -x["ship"])
         at_sea = sorted((b for b in open_berths if b["ship"] and b["at_sea"]), key=lambda x: x["ship"])
         if parked and s["running"] < s["slots"]:
@@ -157,12 +175,18 @@ class Player:
         if parked and at_sea and parked[0]["ship"] > at_sea[0]["ship"]:
             self.do("drag %s %s 0.2" % (pt(at_sea[0]["at"]), pt(at_sea[0]["at"])), "wait 0.4")
             return 0.6
-        if not free and len(parked) >= 2 and s["coins"] >= s["buy"]["price"]:
+        berth_coming = any(b["state"] in ("building", "for_sale") for b in s["berths"])
+        if not free and len(parked) >= 2 and s["coins"] >= s["buy"]["price"] and not berth_coming:
+            # A berth being built, or one for sale (saved up for), gives room without throwing away
+            # a ship: the bin is only for a harbour that cannot grow now.
             # Every berth holds a ship of a level of its own and nothing can be merged: a ship below
             # the coin-buy level (it can never pair with a bought one) goes into the bin, else the
             # best but one, which frees most room for the bought ships to climb.
             junk = [b for b in parked if b["ship"] < s["buy"]["level"]]
             low = min(junk, key=lambda x: x["ship"]) if junk else parked[1]
+            self.rec.binned.append({"seconds": self.t(), "level": s["level"], "ship": low["ship"],
+                                    "buy_level": s["buy"]["level"], "best": s["best"],
+                                    "ships": sorted(b["ship"] for b in open_berths if b["ship"])})
             self.do("drag %s %s 0.3" % (pt(low["at"]), pt(s["bin"])), "wait 0.6")
             self.rec.bins += 1
             self.answer_dialogs()
@@ -201,13 +225,22 @@ class Player:
                 self.swipe()
             if self.t() - self.last_sell >= 30:
                 self.sell()
+            if self.affordable(self.s):
+                # The swipe may have brought the price: the move below buys at once, so the player
+                # could afford something now even if the wallet is short again after the move.
+                self.afford_since = self.t()
             self.one_move()
             spent = self.t() - before
             self.rec.play_seconds += spent
             if self.affordable(self.s):
                 self.afford_since = self.t()
-            elif self.afford_since is not None:
-                self.rec.longest_unaffordable = max(self.rec.longest_unaffordable, self.t() - self.afford_since)
+            elif self.afford_since is not None and self.t() - self.afford_since > self.rec.longest_unaffordable:
+                self.rec.longest_unaffordable = self.t() - self.afford_since
+                s = self.s
+                self.rec.longest_unaffordable_at = {
+                    "from": self.afford_since, "level": s["level"], "best": s["best"], "coins": s["coins"],
+                    "buy_level": s["buy"]["level"], "price": s["buy"]["price"], "berth_price": s["berth_price"],
+                    "free_berths": sum(1 for b in s["berths"] if b["state"] == "open" and not b["ship"])}
 
     def start(self):
         # The first talk comes up a moment after the loading screen.

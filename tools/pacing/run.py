@@ -34,7 +34,7 @@ PLAY_SECONDS_PER_RETURN = 180
 
 
 def top_ship():
-    with open(os.path.join(ROOT, "assets", "config", "CfgGameData.json"), encoding="utf-8") as f:
+    with open(os.path.join(os.environ.get("HARBOUR_ASSETS", os.path.join(ROOT, "assets")), "config", "CfgGameData.json"), encoding="utf-8") as f:
         return max(r["_Id"] for r in json.load(f)["_C_PlaneItems"])
 
 
@@ -63,7 +63,8 @@ def run_player(args):
             "first_merge": r.first_merge, "bins": r.bins, "top_ship_at": r.top_ship_at,
             "play_seconds": r.play_seconds, "longest_unaffordable": r.longest_unaffordable,
             "buttons": r.buttons, "merges": r.merges, "buys": r.buys, "boxes": r.boxes, "sold": r.sold,
-            "offers_removed": r.offers_removed,
+            "offers_removed": r.offers_removed, "longest_unaffordable_at": r.longest_unaffordable_at,
+            "binned": r.binned,
             "end_seconds": p.t(), "end_level": p.s["level"], "end_best": p.s["best"], "wall_minutes": wall_minutes}
 
 

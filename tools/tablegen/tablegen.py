@@ -13,7 +13,8 @@ The economy is written as formulas over a few inputs, so it can be rebalanced an
   ship by level   S(P) = 1 + round(50 * ((P-1)/29)^ship_at_level_exponent): the ship a player of level
                   P is expected to have unlocked; player experience needs follow from it, since a
                   merge into level k earns 20*k
-  offline income  offline_share_of_active * I(S(P), P)
+  offline income  offline_share_of_active * I(S(P), P), at least offline_floor_buys_8h coin-buy
+                  purchases an 8-hour absence
   berths, tech, customers, level-up coins: a number of seconds of I at the level they belong to
 
 Run: python3 tools/tablegen/tablegen.py           (writes assets/config/ and tools/tablegen/text_keys.txt)
@@ -168,7 +169,16 @@ def level_exp(P):
         step = min(hi, math.floor(u) + 1) - u
         total += step * stage_exp(min(SHIPS - 1, int(math.floor(u))))
         u += step
-    return total * K["exp_scale"]
+    # A few rows are shaped by hand: the levels before the common gift boxes start are paid by the
+    # starting wallet alone, so they stay short enough for it to carry the player into the boxes.
+    return total * K["exp_scale"] * K["exp_row_scale"].get(str(P), 1.0)
+
+
+def offline_income(U, P):
+    """Offline coins a second: a share of the active income, and never less than a number of
+    coin-buy purchases an 8-hour absence, so the first returns bring something to spend."""
+    floor = K["offline_floor_buys_8h"] * ship_price(gold_buy_lv(U)) / (8 * 3600)
+    return max(K["offline_share_of_active"] * income(U, P), floor)
 
 
 def plane_box(U, offsets, weights):
@@ -287,7 +297,7 @@ def gen_players():
             places += 1
         inc = income(U, P)
         berth = places - 4
-        offline = K["offline_share_of_active"] * inc
+        offline = offline_income(U, P)
         assert offline * (1000 + max_offline_tech) / 1000 < inc, "offline income must stay below active income"
         rows.append(stored("C_Player", {
             "id": P, "level": P, "icon": "Sprites/Icons/icon_level_%02d" % P, "level_mate": "",
@@ -832,7 +842,7 @@ def pacing_model():
         berth = row["_Park_need_price"]
         price = ship_price(gold_buy_lv(U))
         after = (wallet + gift) / price if P == 1 else gift / price
-        offline = 8 * 3600 * K["offline_share_of_active"] * income(U, P) / price
+        offline = 8 * 3600 * offline_income(U, P) / price
         lines.append("%5d  %4d  %-9s  %-11s  %-14s  %-13s  %-16s  %-17s  %-15s  %-36s  %.1f" % (
             P, U, big(need), big(box_exp), ("%.1f min" % by_boxes) if box_exp else "-", big(coins_per_s),
             "%.1f min" % (gift / coins_per_s / 60), "%.1f min" % (berth / coins_per_s / 60),
