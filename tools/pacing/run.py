@@ -129,6 +129,14 @@ def goals(results):
     return rows
 
 
+def waited_for(res):
+    w = res.get("longest_unaffordable_at")
+    if not w:
+        return "-"
+    return "from %s, level %d, best ship %d: %.2f of the coin-buy price (ship %d) in the wallet" % (
+        hm(w["from"]), w["level"], w["best"], w["coins"] / (w["price"] or 1), w["buy_level"])
+
+
 def minutes_per_level(res):
     out, prev = [], 0.0
     for row in res["levels"]:
@@ -197,17 +205,22 @@ def page(results, report, seed):
                      ("ships binned", lambda r: str(r["bins"])),
                      ("offer boxes removed (a video or rubies to open)", lambda r: str(r["offers_removed"])),
                      ("coins from customers", lambda r: "%.3g" % r["sold"]),
-                     ("longest stretch with nothing affordable", lambda r: hm(r["longest_unaffordable"]))):
+                     ("longest stretch with nothing affordable", lambda r: hm(r["longest_unaffordable"])),
+                     ("... where it fell", waited_for)):
         L.append("| %s | %s |" % (label, " | ".join(f(r) for r in order)))
     for res in order:
         L += ["", "### %s: each level-up" % res["name"], "",
-              "| level | time | minutes played for it | best ship | coins | coin-buy ship | its price | wallet in prices | berths |",
+              "| level | time | minutes played for it | best ship | coins after the gift | coin-buy ship | its price | wallet in prices | berths |",
               "|---|---|---|---|---|---|---|---|---|"]
         per = minutes_per_level(res)
         for row, m in zip(res["levels"], per):
             L.append("| %d | %s | %.1f | %d | %.3g | %d | %.3g | %.2f | %d |" % (
                 row["level"], hm(row["seconds"]), m, row["best"], row["coins"], row["buy_level"], row["price"],
                 row["wallet_prices"], row["berths"]))
+        if res.get("binned"):
+            L += ["", "Ships thrown into the bin (every berth full, nothing to pair, no berth to build or buy):", ""]
+            L += ["- %s, level %d: ship %d (coin-buy ship %d, best %d; berths %s)" % (
+                hm(b["seconds"]), b["level"], b["ship"], b["buy_level"], b["best"], b["ships"]) for b in res["binned"]]
         if res["returns"]:
             L += ["", "Returns (offline earnings claimed on coming back):", "",
                   "| time | level | away | earned | in coin-buy prices | catch on the ground |", "|---|---|---|---|---|---|"]

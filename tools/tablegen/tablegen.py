@@ -13,7 +13,8 @@ The economy is written as formulas over a few inputs, so it can be rebalanced an
   ship by level   S(P) = 1 + round(50 * ((P-1)/29)^ship_at_level_exponent): the ship a player of level
                   P is expected to have unlocked; player experience needs follow from it, since a
                   merge into level k earns 20*k
-  offline income  offline_share_of_active * I(S(P), P), at least offline_floor_buys_8h coin-buy
+  offline income  a share of I(S(P), P) (offline_share_of_active at level 1 to
+                  offline_share_of_active_top at the top level), at least offline_floor_buys_8h coin-buy
                   purchases an 8-hour absence
   berths, tech, customers, level-up coins: a number of seconds of I at the level they belong to
 
@@ -178,7 +179,11 @@ def offline_income(U, P):
     """Offline coins a second: a share of the active income, and never less than a number of
     coin-buy purchases an 8-hour absence, so the first returns bring something to spend."""
     floor = K["offline_floor_buys_8h"] * ship_price(gold_buy_lv(U)) / (8 * 3600)
-    return max(K["offline_share_of_active"] * income(U, P), floor)
+    # The share grows from the first level to the top one: the catch buys fewer coin-buy ships a
+    # minute as the ships climb, and the middle levels' returns would otherwise fill the wallet.
+    t = (P - 1) / (LEVELS - 1)
+    share = K["offline_share_of_active"] + (K["offline_share_of_active_top"] - K["offline_share_of_active"]) * t
+    return max(share * income(U, P), floor)
 
 
 def plane_box(U, offsets, weights):
