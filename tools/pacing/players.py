@@ -2,8 +2,9 @@
 input path (taps, drags, swipes), as a person would, with no videos.
 
 The active player plays without a break: closes what opens (taking the free claim), opens gift
-boxes, merges the lowest pair first, buys a berth when it is for sale and affordable, buys a ship
-whenever a berth is free and the wallet holds the price, keeps the run slots filled with the best
+boxes, merges the lowest pair first (but before the merge that makes a new best ship, pairs a lone
+ship of the coin-buy level, which that merge would strand), buys a berth when it is for sale and
+affordable, buys a ship whenever a berth is free and the wallet holds the price, keeps the run slots filled with the best
 ships (calling back the worst one at sea when a better one waits), swipes the catch every 10 s
 and throws the lowest ship into the bin only when nothing else lets it go on (no berth is being
 built or for sale).
@@ -55,6 +56,7 @@ class Player:
         self.afford_since = None
         self.gift_row = None   # the last level-up's row, until its gift is claimed
         self.gift_seen = False  # its dialog has shown
+        self.hold_since = None  # since when a new best ship waits for the lone coin-buy ship's pair
         self.s = self.g.state
 
     # ---- reading ---------------------------------------------------------------------------
@@ -149,6 +151,22 @@ class Player:
             if b["ship"] and not b["box"]:
                 by_level[b["ship"]].append(b)
         pairs = sorted(lv for lv, bs in by_level.items() if len(bs) >= 2 and lv < self.top_ship)
+        free = [b for b in open_berths if not b["ship"] and not b["box"]]
+        buy = s["buy"]["level"]
+        if pairs and pairs[0] >= s["best"] and len(by_level.get(buy, [])) == 1 and free:
+            # The merge left makes a new best ship, and with it the coin-buy ship moves one level up:
+            # the lone ship of today's coin-buy level would be left with nothing to pair with. It is
+            # paired first, with one bought, or with the next gift box (one comes every 20 s).
+            if s["buy"]["stock"] > 0 or s["coins"] >= s["buy"]["price"]:
+                self.do("tap " + pt(s["controls"].get("buyBtn", [0, 0])), "wait 0.4")
+                self.rec.buys += 1
+                return 0.4
+            if self.hold_since is None:
+                self.hold_since = self.t()
+            if self.t() - self.hold_since < 25:
+                self.do("wait 1")
+                return 1.0
+        self.hold_since = None
         if pairs:
             a, b = sorted(by_level[pairs[0]], key=lambda x: x["at_sea"])[:2]
             self.do("drag %s %s 0.3" % (pt(a["at"]), pt(b["at"])), "wait 0.9")
@@ -162,7 +180,6 @@ class Player:
             if b["state"] == "for_sale" and s["berth_price"] is not None and s["coins"] >= s["berth_price"]:
                 self.do("tap " + pt(b["at"]), "wait 0.4")
                 return 0.4
-        free = [b for b in open_berths if not b["ship"] and not b["box"]]
         if free and (s["buy"]["stock"] > 0 or s["coins"] >= s["buy"]["price"]):
             self.do("tap " + pt(s["controls"].get("buyBtn", [0, 0])), "wait 0.4")
             self.rec.buys += 1
