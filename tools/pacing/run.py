@@ -56,6 +56,9 @@ def run_player(args):
                     break
                 p.away(away_hours * 3600)
                 print("%s: %s, level %d, best ship %d" % (name, hm(p.t()), p.s["level"], p.s["best"]), flush=True)
+        # The last level's gift is claimed before the player stops, so its row holds the wallet after it.
+        p.do("wait 1")
+        p.answer_dialogs()
     finally:
         p.close()
     r = p.rec
