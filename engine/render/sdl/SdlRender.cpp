@@ -133,8 +133,10 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
     }
     std::string key =
         std::to_string(sprite.id()) + (grey ? "g" : "c") + std::to_string(static_cast<int>(scale * 4));
+    lastSprite_ = nullptr;
     if (auto it = spriteTextures_.find(key); it != spriteTextures_.end()) {
         it->second.lastUse = frame_;
+        lastSprite_ = &it->second;
         return it->second.texture;
     }
     if (std::find(failed_.begin(), failed_.end(), sprite.path()) != failed_.end()) return nullptr;
@@ -149,13 +151,23 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
     if (!conv) return nullptr;
     if (grey) MakeGrey(conv);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, conv);
-    TexEntry e{t, conv->w, conv->h, frame_, {}};
+    TexEntry e{t, conv->w, conv->h, frame_, {}, {}};
+    if (DirectTarget() && SDL_LockSurface(conv) == 0) {
+        e.pixels.resize(static_cast<size_t>(conv->w) * static_cast<size_t>(conv->h));
+        for (int y = 0; y < conv->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(conv->pixels) + y * conv->pitch);
+            std::copy(row, row + conv->w, e.pixels.begin() + static_cast<std::ptrdiff_t>(y) * conv->w);
+        }
+        SDL_UnlockSurface(conv);
+    }
     SDL_FreeSurface(conv);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    spriteTextures_[key] = e;
+    TexEntry& kept = spriteTextures_[key] = std::move(e);
+    lastSprite_ = &kept;
     return t;
 }
 
@@ -242,6 +254,8 @@ void SdlRenderBackend::DrawText(const TextRun& run) {
 namespace {
 bool SameColor(const SDL_Color& a, const SDL_Color& b);
 bool Upright(const SDL_Vertex* v, const std::vector<int>& idx, size_t count);
+void StretchColumns(const SdlRenderBackend::Item& it, int x0, int n, std::vector<int>& columns);
+void StretchRow(const SdlRenderBackend::Item& it, int y, const std::vector<int>& columns, Uint32* out);
 }  // namespace
 
 std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const DrawList& frame) {
@@ -273,6 +287,23 @@ std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const Dra
                      static_cast<int>(std::lround(p[2].x - p[0].x)),
                      static_cast<int>(std::lround(p[2].y - p[0].y))};
             c.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+        } else if (it.how == Item::How::Stretched) {
+            // What a program drawing with SDL alone would copy: the quad made beforehand at its
+            // drawn size.
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, it.dst.w, it.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (s && SDL_LockSurface(s) == 0) {
+                StretchColumns(it, 0, it.dst.w, columns_);
+                for (int y = 0; y < it.dst.h; ++y)
+                    StretchRow(it, y, columns_,
+                               reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch));
+                SDL_UnlockSurface(s);
+                c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                c.owned = c.texture != nullptr;
+                c.dst = it.dst;
+            }
+            if (s) SDL_FreeSurface(s);
         } else if (it.how == Item::How::Fill) {
             c.fill = true;
             c.dst = it.dst;
@@ -564,6 +595,60 @@ void BlitCoverage(const Uint8* cov, int w, int x, int y, SDL_Color c, SDL_Surfac
     if (lock) SDL_UnlockSurface(target);
 }
 
+// round(a * b / 255) for bytes.
+inline Uint32 Mul255(Uint32 a, Uint32 b) {
+    const Uint32 t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// The texel column of each of the pixel columns [x0, x0 + n) of a stretched quad (columns counted
+// from its left edge): the texel under the middle of the pixel.
+void StretchColumns(const SdlRenderBackend::Item& it, int x0, int n, std::vector<int>& columns) {
+    columns.resize(static_cast<size_t>(n));
+    const float w = static_cast<float>(it.dst.w), du = it.u1 - it.u0;
+    for (int k = 0; k < n; ++k) {
+        const float u = it.u0 + du * ((static_cast<float>(x0 + k) + 0.5f) / w);
+        columns[static_cast<size_t>(k)] =
+            std::clamp(static_cast<int>(std::floor(u * static_cast<float>(it.texW))), 0, it.texW - 1);
+    }
+}
+
+// Row `y` (from the quad's top edge) of a stretched quad at the columns given, coloured by the
+// quad's colour, into out.
+void StretchRow(const SdlRenderBackend::Item& it, int y, const std::vector<int>& columns, Uint32* out) {
+    const float v = it.v0 + (it.v1 - it.v0) * ((static_cast<float>(y) + 0.5f) / static_cast<float>(it.dst.h));
+    const int sy = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(it.texH))), 0, it.texH - 1);
+    const Uint32* src = it.texels + static_cast<size_t>(sy) * static_cast<size_t>(it.texW);
+    const size_t n = columns.size();
+    const SDL_Color m = it.mod;
+    if (m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255) {
+        for (size_t k = 0; k < n; ++k) out[k] = src[columns[k]];
+        return;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Uint32 p = src[columns[k]];
+        const Uint32 a = Mul255(p >> 24, m.a);
+        out[k] = a == 0 ? 0
+                        : (a << 24) | (Mul255((p >> 16) & 0xFF, m.r) << 16) |
+                              (Mul255((p >> 8) & 0xFF, m.g) << 8) | Mul255(p & 0xFF, m.b);
+    }
+}
+
+// Draws a stretched quad with its top-left at (x, y) of the target, within `area` of it.
+void BlitStretched(const SdlRenderBackend::Item& it, int x, int y, SDL_Surface* target, const SDL_Rect& area,
+                   std::vector<int>& columns, std::vector<Uint32>& row) {
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    StretchColumns(it, area.x - x, area.w, columns);
+    row.resize(static_cast<size_t>(area.w));
+    for (int ty = area.y; ty < area.y + area.h; ++ty) {
+        StretchRow(it, ty - y, columns, row.data());
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        OverRun(row.data(), dst + area.x, area.w);
+    }
+    if (lock) SDL_UnlockSurface(target);
+}
+
 // The SVG rasteriser scales both sides by the smaller of the two factors asked for, so the art can
 // end a fraction of a pixel short of the surface's last column or row, which then shows through
 // as a half-transparent seam. Cut the surface to the whole pixels the art covers.
@@ -797,6 +882,37 @@ bool FlatRectangle(const SDL_Vertex* v, const std::vector<int>& idx, size_t coun
     return std::fabs(area - static_cast<double>(Area(box))) < 0.5;
 }
 
+// One quad of one colour whose two triangles tile exactly its bounding box, with texture
+// coordinates that follow the axes (u with x, v with y): the texture coordinates at the box's
+// edges.
+bool StretchableQuad(const SDL_Vertex* v, const std::vector<int>& idx, size_t count, const SDL_Rect& box,
+                     SdlRenderBackend::Item& out) {
+    if (count != 6 || Empty(box) || !FlatRectangle(v, idx, count, box)) return false;
+    const float left = static_cast<float>(box.x), top = static_cast<float>(box.y);
+    const float right = left + static_cast<float>(box.w), bottom = top + static_cast<float>(box.h);
+    bool seen[4] = {false, false, false, false};  // u at left, u at right, v at top, v at bottom
+    float at[4] = {0, 0, 0, 0};
+    auto same = [&](int k, float value) {
+        if (!seen[k]) {
+            seen[k] = true;
+            at[k] = value;
+        }
+        return at[k] == value;
+    };
+    for (size_t k = 0; k < count; ++k) {
+        const SDL_Vertex& p = v[idx[k]];
+        const int ux = p.position.x == left ? 0 : p.position.x == right ? 1 : -1;
+        const int vy = p.position.y == top ? 2 : p.position.y == bottom ? 3 : -1;
+        if (ux < 0 || vy < 0 || !same(ux, p.tex_coord.x) || !same(vy, p.tex_coord.y)) return false;
+    }
+    if (!seen[0] || !seen[1] || !seen[2] || !seen[3]) return false;
+    out.u0 = at[0];
+    out.u1 = at[1];
+    out.v0 = at[2];
+    out.v1 = at[3];
+    return true;
+}
+
 }  // namespace
 
 void SdlRenderBackend::Render(const DrawList& frame) {
@@ -941,6 +1057,20 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             tex = SpriteTexture(*cmd.sprite, std::max(x1 - x0, y1 - y0), cmd.grey);
             // A sprite that failed to load draws nothing rather than a flat box.
             if (!tex) continue;
+            if (lastSprite_ && !lastSprite_->pixels.empty() && DirectTarget() &&
+                StretchableQuad(verts_.data() + lo, idx_, cmd.indexCount, dst, item)) {
+                item.how = Item::How::Stretched;
+                item.texture = tex;
+                item.texels = lastSprite_->pixels.data();
+                item.texW = lastSprite_->w;
+                item.texH = lastSprite_->h;
+                item.dst = dst;
+                item.mod = verts_[lo].color;
+                d.Add(item.how);
+                d.Add(item.texture);
+                item.digest = d.h;
+                continue;
+            }
         } else if (FlatRectangle(verts_.data() + lo, idx_, cmd.indexCount, dst)) {
             // A dim overlay or a flat bar: one blended fill rather than triangles.
             item.how = Item::How::Fill;
@@ -1304,6 +1434,14 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
                 i = j - 1;
                 break;
             }
+            case Item::How::Stretched:
+                ++stats_.meshes;
+                if (target) {
+                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
+                    if (!Empty(r))
+                        BlitStretched(it, vx_ + it.dst.x, vy_ + it.dst.y, target, r, columns_, fillRow_);
+                }
+                break;
             case Item::How::Skip:
                 break;
         }

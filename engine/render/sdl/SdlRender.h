@@ -84,7 +84,10 @@ class SdlRenderBackend : public RenderBackend {
     // How the backend draws one command of a frame.
     struct Item {
         // Fill: a flat rectangle of one colour (a dim overlay, a bar), drawn as one blended fill.
-        enum class How : uint8_t { Skip, Picture, Mesh, Text, Fill } how = How::Skip;
+        // Stretched: one upright quad of a sprite whose picture is not made (it changes size
+        // every few frames: a sailing ship, a tinted shadow), drawn straight into the target
+        // from the sprite's raster, a texel a pixel, mirrored where its texture runs backwards.
+        enum class How : uint8_t { Skip, Picture, Mesh, Text, Fill, Stretched } how = How::Skip;
         const DrawCommand* cmd = nullptr;
         SDL_Texture* texture = nullptr;
         const Spans* spans = nullptr;  // a picture drawn straight into the target surface
@@ -98,6 +101,11 @@ class SdlRenderBackend : public RenderBackend {
         Vec2 quad[4];  // a text's quad
         // A text drawn straight into the target surface at dst: its coverage, dst.w x dst.h.
         const Uint8* glyphs = nullptr;
+        // A stretched quad: the sprite's raster (texW x texH) and the texture coordinates at
+        // dst's left, right, top and bottom edges.
+        const Uint32* texels = nullptr;
+        int texW = 0, texH = 0;
+        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
     };
     // Counters of the last frame, for benchmarks and tests.
     struct Stats {
@@ -161,8 +169,10 @@ class SdlRenderBackend : public RenderBackend {
         int w = 0, h = 0;
         unsigned lastUse = 0;
         std::vector<Uint8> coverage;  // a text's alpha, kept for drawing it straight in
+        std::vector<Uint32> pixels;   // a sprite's raster, w x h, kept for drawing it straight in
     };
-    const TexEntry* lastText_ = nullptr;  // the entry TextTexture last returned
+    const TexEntry* lastText_ = nullptr;    // the entry TextTexture last returned
+    const TexEntry* lastSprite_ = nullptr;  // the entry SpriteTexture last returned
     std::unordered_map<std::string, TexEntry> spriteTextures_;
     std::unordered_map<std::string, TexEntry> textTextures_;
     std::vector<std::string> failed_;
@@ -216,6 +226,7 @@ class SdlRenderBackend : public RenderBackend {
     std::vector<PictureEntry*> entries_, prevEntries_;
     int prevWidth_ = -1, prevHeight_ = -1;
     std::vector<Uint32> fillRow_;
+    std::vector<int> columns_;  // a stretched quad's texel column for each pixel column
 };
 
 // Starts the parts of SDL the drawing needs (image, fonts); safe to call again.
