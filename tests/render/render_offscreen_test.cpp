@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -330,6 +331,59 @@ TEST_F(OffscreenTest, AQuadChangingSizeEveryFrameLooksAsSdlDrawsItMirroredOrTint
     }
     SDL_DestroyRenderer(refRenderer);
     SDL_FreeSurface(refSurface);
+}
+
+// What opaque pixels drawn later cover is left undrawn, and the frame comes out the same to the
+// pixel: a pile of coins under an opaque panel with half-transparent rounded edges, under a dim
+// that hides nothing, and under an opaque fill cut by a mask (it hides only inside the mask).
+TEST_F(OffscreenTest, WhatOpaquePicturesCoverIsLeftUndrawnAndTheFrameIsTheSame) {
+    auto* ours = dynamic_cast<sdl::SdlRenderBackend*>(raw);
+    ASSERT_NE(ours, nullptr);
+    auto everything = sdl::SdlRenderBackend::CreateOffscreen(kW, kH);
+    ASSERT_NE(everything, nullptr);
+    everything->SetCullHidden(false);
+
+    Object* canvas = CreateUIObject("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    auto image = [&](Object* parent, const std::string& name, Vec2 pos, Vec2 size) {
+        Object* o = CreateUIObject(name, parent);
+        RectOf(o)->SetSizeDelta(size);
+        RectOf(o)->SetAnchoredPosition(pos);
+        return o->AddComponent<Image>();
+    };
+    for (int i = 0; i < 40; ++i)
+        image(canvas, "Coin" + std::to_string(i),
+              {-420.f + 37.f * static_cast<float>(i % 20), -300.f + 90.f * static_cast<float>(i / 20)},
+              {130, 130})
+            ->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    Image* panel = image(canvas, "Panel", {-200, -250}, {420, 300});
+    panel->SetSprite(Sprites::Get("Sprites/AtlasUI", "panel"));
+    panel->SetType(Image::Type::Sliced);
+    image(canvas, "Dim", {250, -250}, {300, 300})->SetColor({0, 0, 0, 0.5f});
+    Image* window = image(canvas, "Window", {300, -150}, {200, 120});
+    window->SetColor({0, 0, 0, 0});
+    window->gameObject()->AddComponent<RectMask2D>();
+    image(window->gameObject(), "Inside", {0, 0}, {500, 500})->SetColor({0.2f, 0.7f, 0.3f, 1});
+    image(canvas, "Over", {-200, -250}, {130, 130})->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    Engine::Step(1.0 / 60);
+
+    for (int frame = 0; frame < 3; ++frame) {  // pictures are made on their second frame
+        const DrawList& list = Render::BuildFrame();
+        ours->Render(list);
+        everything->Render(list);
+    }
+    EXPECT_GT(ours->lastStats().culled, 0);
+    EXPECT_EQ(everything->lastStats().culled, 0);
+    SDL_Surface* a = ours->surface();
+    SDL_Surface* b = everything->surface();
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<size_t>(kW) * 4) != 0)
+            ++differing;
+    EXPECT_EQ(differing, 0) << "rows that differ";
 }
 
 TEST_F(OffscreenTest, ChineseAndJapaneseComeFromTheCjkFallback) {

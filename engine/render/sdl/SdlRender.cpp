@@ -435,6 +435,35 @@ bool MakeOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// The largest rectangle of opaque pixels of a w x h picture: row by row, the opaque columns' heights
+// down to the row make a histogram whose largest rectangle a stack finds.
+SDL_Rect SolidRect(const Uint32* px, int w, int h) {
+    std::vector<int> height(static_cast<size_t>(w) + 1, 0), stack;
+    SDL_Rect best{0, 0, 0, 0};
+    long long bestArea = 0;
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = px + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x)
+            height[static_cast<size_t>(x)] = (row[x] >> 24) == 0xFF ? height[static_cast<size_t>(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int cur = height[static_cast<size_t>(x)];  // height[w] stays 0
+            while (!stack.empty() && height[static_cast<size_t>(stack.back())] >= cur) {
+                const int tall = height[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(tall) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left, y - tall + 1, x - left, tall};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 // The runs of a picture, row by row.
 std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
     auto sp = std::make_unique<SdlRenderBackend::Spans>();
@@ -468,6 +497,7 @@ std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
     }
     sp->rows.push_back(static_cast<uint32_t>(sp->runs.size()));
     SDL_UnlockSurface(s);
+    sp->solid = SolidRect(sp->pixels.data(), sp->w, sp->h);
     return sp;
 }
 
@@ -635,14 +665,16 @@ void StretchRow(const SdlRenderBackend::Item& it, int y, const std::vector<int>&
 }
 
 // Draws a stretched quad with its top-left at (x, y) of the target, within `area` of it.
+// `columns` holds the texel columns of the whole quad (StretchColumns from 0).
 void BlitStretched(const SdlRenderBackend::Item& it, int x, int y, SDL_Surface* target, const SDL_Rect& area,
-                   std::vector<int>& columns, std::vector<Uint32>& row) {
+                   const std::vector<int>& columns, std::vector<int>& part, std::vector<Uint32>& row) {
     const bool lock = SDL_MUSTLOCK(target);
     if (lock && SDL_LockSurface(target) != 0) return;
-    StretchColumns(it, area.x - x, area.w, columns);
+    const auto from = columns.begin() + (area.x - x);
+    part.assign(from, from + area.w);
     row.resize(static_cast<size_t>(area.w));
     for (int ty = area.y; ty < area.y + area.h; ++ty) {
-        StretchRow(it, ty - y, columns, row.data());
+        StretchRow(it, ty - y, part, row.data());
         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
         OverRun(row.data(), dst + area.x, area.w);
     }
@@ -752,21 +784,27 @@ SdlRenderBackend::PictureEntry* SdlRenderBackend::Picture(const DrawCommand& cmd
     // Made only when the same picture comes again, so that one whose size changes every frame (a
     // scale tween) is not rasterised anew each frame.
     auto seen = pending_.find(key_);
-    if (seen == pending_.end() || seen->second + 1 < frame_) {
-        pending_[key_] = frame_;
+    if (seen == pending_.end() || seen->second.last + 1 < frame_) {
+        pending_[key_] = {frame_, frame_};
         return nullptr;
     }
-    // A sprite that keeps coming in new sizes or colours (a pulsing badge, a tinted ship) is
-    // animating: past a few pictures in a couple of seconds it draws from the sprite instead.
+    seen->second.last = frame_;
+    // A sprite that keeps coming in new sizes or colours (a pulsing badge, a sailing ship) is
+    // animating: once it had a picture made in an earlier frame lately, a new size of it is made
+    // only when it has held a while (pictures of it at several sizes at once are not held back),
+    // and past a few pictures in a couple of seconds it draws from the sprite.
     Churn& churn = churn_[cmd.sprite->id()];
-    if (frame_ - churn.since > kChurnFrames) churn = {frame_, 0};
+    if (frame_ - churn.since > kChurnFrames) churn = {frame_, 0, 0};
     if (churn.made >= kChurnPictures) return nullptr;
+    if (churn.made > 0 && churn.lastMade != frame_ && frame_ - seen->second.since < kSettleFrames)
+        return nullptr;
     // A frame makes only so many pixels of new pictures; the rest wait for the next frames.
     const size_t pixels = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h);
     if (composedPixels_ > 0 && composedPixels_ + pixels > kComposePixelsPerFrame) return nullptr;
     composedPixels_ += pixels;
     pending_.erase(seen);
     ++churn.made;
+    churn.lastMade = frame_;
     SDL_Surface* s = Compose(cmd, dst, lo, hi, idx);
     if (!s) return nullptr;
     PictureEntry e;
@@ -800,7 +838,7 @@ void SdlRenderBackend::DrawDirectlyInto(SDL_Window* window) { directWindow_ = wi
 
 void SdlRenderBackend::TrimPictures() {
     for (auto it = pending_.begin(); it != pending_.end();)
-        it = it->second + 1 < frame_ ? pending_.erase(it) : std::next(it);
+        it = it->second.last + 1 < frame_ ? pending_.erase(it) : std::next(it);
     if (pictureBytes_ <= kPictureBudget) return;
     std::vector<std::pair<unsigned, std::string>> old;
     for (const auto& [k, e] : pictures_)
@@ -1279,6 +1317,76 @@ bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
     return false;
 }
 
+namespace {
+// Items drawn straight into the target, whose pixels land only where they are drawn.
+bool StraightIn(const SdlRenderBackend::Item& it) {
+    using How = SdlRenderBackend::Item::How;
+    return (it.how == How::Picture && it.spans) || it.how == How::Fill || it.how == How::Stretched ||
+           (it.how == How::Text && it.glyphs);
+}
+}  // namespace
+
+template <class ClipOf>
+void SdlRenderBackend::PlanHidden(size_t first, const SDL_Rect& within, const ClipOf& clipOf) {
+    constexpr int t = kCoverTile;
+    tileX0_ = within.x / t;
+    tileY0_ = within.y / t;
+    tilesX_ = (within.x + within.w + t - 1) / t - tileX0_;
+    tilesY_ = (within.y + within.h + t - 1) / t - tileY0_;
+    coverTiles_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0);
+    shown_.assign(items_.size(), Shown{});
+    shownRows_.clear();
+    auto tile = [&](int tx, int ty) -> uint8_t& {
+        return coverTiles_[static_cast<size_t>(ty - tileY0_) * static_cast<size_t>(tilesX_) +
+                           static_cast<size_t>(tx - tileX0_)];
+    };
+    for (size_t i = items_.size(); i-- > first;) {
+        const Item& it = items_[i];
+        if (!StraightIn(it)) continue;
+        Shown& sh = shown_[i];
+        const SDL_Rect clip = clipOf(it.cmd->clip);
+        const SDL_Rect r = Intersection(clip, it.dst);
+        if (Empty(r)) {
+            sh.none = true;
+            continue;
+        }
+        // The squares it touches that no opaque pixel over it covers wholly.
+        const int tx0 = r.x / t, tx1 = (r.x + r.w - 1) / t, ty0 = r.y / t, ty1 = (r.y + r.h - 1) / t;
+        sh.row = ty0;
+        sh.rows = ty1 - ty0 + 1;
+        sh.at = static_cast<uint32_t>(shownRows_.size());
+        bool any = false, all = true;
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            int a = tx0;
+            while (a <= tx1 && tile(a, ty)) ++a;
+            int b = tx1;
+            while (b >= a && tile(b, ty)) --b;
+            shownRows_.emplace_back(a, b);
+            any = any || a <= b;
+            all = all && a == tx0 && b == tx1;
+        }
+        sh.all = all;
+        if (all || !any) shownRows_.resize(sh.at);
+        if (!any) {
+            sh.none = true;
+            continue;  // what it would cover is covered already
+        }
+        // What it hides of the items under it: the squares wholly inside its opaque pixels.
+        SDL_Rect solid{};
+        if (it.how == Item::How::Picture)
+            solid = {it.dst.x + it.spans->solid.x, it.dst.y + it.spans->solid.y, it.spans->solid.w,
+                     it.spans->solid.h};
+        else if (it.how == Item::How::Fill && it.mod.a == 255)
+            solid = it.dst;
+        solid = Intersection(solid, clip);
+        if (Empty(solid)) continue;
+        const int sx0 = (solid.x + t - 1) / t, sx1 = (solid.x + solid.w) / t, sy0 = (solid.y + t - 1) / t,
+                  sy1 = (solid.y + solid.h) / t;
+        for (int ty = sy0; ty < sy1; ++ty)
+            for (int tx = sx0; tx < sx1; ++tx) tile(tx, ty) = 1;
+    }
+}
+
 void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_Rect* area) {
     SDL_Surface* target = DirectTarget();
     const SDL_Rect output{0, 0, width_, height_};
@@ -1320,6 +1428,26 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
         r.y += vy_;
         return Intersection(r, {0, 0, target->w, target->h});
     };
+    const bool cull = target && cullHidden_;
+    if (cull) PlanHidden(first, within, clipOf);
+    // Draws item i straight in, `limit` of it (viewport pixels), by `draw` of each part of the
+    // target it still shows.
+    auto eachPart = [&](size_t i, const SDL_Rect& limit, const auto& draw) {
+        const Shown* sh = cull ? &shown_[i] : nullptr;
+        if (!sh || sh->all) {
+            const SDL_Rect r = straightInto(limit);
+            if (!Empty(r)) draw(r);
+            return;
+        }
+        constexpr int t = kCoverTile;
+        for (int k = 0; k < sh->rows; ++k) {
+            const auto [a, b] = shownRows_[sh->at + static_cast<uint32_t>(k)];
+            if (a > b) continue;
+            const SDL_Rect part{a * t, (sh->row + k) * t, (b - a + 1) * t, t};
+            const SDL_Rect r = straightInto(Intersection(limit, part));
+            if (!Empty(r)) draw(r);
+        }
+    };
     for (size_t i = first; i < items_.size(); ++i) {
         const Item& it = items_[i];
         if (it.how == Item::How::Skip) {
@@ -1345,6 +1473,10 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             }
         }
         const DrawCommand& cmd = *it.cmd;
+        if (cull && shown_[i].none && StraightIn(it)) {
+            ++stats_.culled;
+            continue;
+        }
         const bool toArea = area && it.how != Item::How::Mesh && !(it.how == Item::How::Text && !it.glyphs);
         if (cmd.clip != clip || toArea != clipToArea) {
             clip = cmd.clip;
@@ -1355,9 +1487,9 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Text: {
                 ++stats_.texts;
                 if (it.glyphs && target) {
-                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
-                    if (!Empty(r))
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
                         BlitCoverage(it.glyphs, it.dst.w, vx_ + it.dst.x, vy_ + it.dst.y, it.mod, target, r);
+                    });
                     break;
                 }
                 queued = true;
@@ -1374,26 +1506,26 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Fill: {
                 ++stats_.fills;
                 if (target) {
-                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
-                    if (Empty(r)) break;
-                    const Uint32 px = Argb(it.mod);
-                    const bool lock = SDL_MUSTLOCK(target);
-                    if (lock && SDL_LockSurface(target) != 0) break;
-                    if (it.mod.a == 255) {
-                        for (int y = r.y; y < r.y + r.h; ++y) {
-                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
-                                                                  y * target->pitch);
-                            std::fill(row + r.x, row + r.x + r.w, px);
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
+                        const Uint32 px = Argb(it.mod);
+                        const bool lock = SDL_MUSTLOCK(target);
+                        if (lock && SDL_LockSurface(target) != 0) return;
+                        if (it.mod.a == 255) {
+                            for (int y = r.y; y < r.y + r.h; ++y) {
+                                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                      y * target->pitch);
+                                std::fill(row + r.x, row + r.x + r.w, px);
+                            }
+                        } else if (it.mod.a > 0) {
+                            fillRow_.assign(static_cast<size_t>(r.w), px);
+                            for (int y = r.y; y < r.y + r.h; ++y) {
+                                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                      y * target->pitch);
+                                OverRun(fillRow_.data(), row + r.x, r.w);
+                            }
                         }
-                    } else if (it.mod.a > 0) {
-                        fillRow_.assign(static_cast<size_t>(r.w), px);
-                        for (int y = r.y; y < r.y + r.h; ++y) {
-                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
-                                                                  y * target->pitch);
-                            OverRun(fillRow_.data(), row + r.x, r.w);
-                        }
-                    }
-                    if (lock) SDL_UnlockSurface(target);
+                        if (lock) SDL_UnlockSurface(target);
+                    });
                     break;
                 }
                 queued = true;
@@ -1404,7 +1536,9 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Picture:
                 ++stats_.pictures;
                 if (it.spans && target) {
-                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, straightInto(clipOf(clip)));
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
+                        BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, r);
+                    });
                     break;
                 }
                 if (!it.texture) break;
@@ -1437,9 +1571,11 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Stretched:
                 ++stats_.meshes;
                 if (target) {
-                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
-                    if (!Empty(r))
-                        BlitStretched(it, vx_ + it.dst.x, vy_ + it.dst.y, target, r, columns_, fillRow_);
+                    StretchColumns(it, 0, it.dst.w, columns_);
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
+                        BlitStretched(it, vx_ + it.dst.x, vy_ + it.dst.y, target, r, columns_, partColumns_,
+                                      fillRow_);
+                    });
                 }
                 break;
             case Item::How::Skip:
