@@ -594,7 +594,11 @@ void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, in
             const int a = std::max(x + run.x, x0), b = std::min(x + run.x + run.n, x1);
             if (a >= b) continue;
             if (!run.blend) {
-                std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
+                // Short runs (an outline, a seam) cost less copied in place than through memcpy.
+                if (b - a <= 8)
+                    for (int k = a; k < b; ++k) dst[k] = src[k - x];
+                else
+                    std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
             } else {
                 OverRun(src + (a - x), dst + a, b - a);
             }
