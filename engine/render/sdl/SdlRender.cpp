@@ -1432,7 +1432,9 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
         r.y += vy_;
         return Intersection(r, {0, 0, target->w, target->h});
     };
-    const bool cull = target && cullHidden_;
+    // Only whole frames: the few small rectangles of a partial frame gain less than the working
+    // out costs.
+    const bool cull = target && cullHidden_ && !area;
     if (cull) PlanHidden(first, within, clipOf);
     // Draws item i straight in, `limit` of it (viewport pixels), by `draw` of each part of the
     // target it still shows.

@@ -49,8 +49,8 @@ class SdlRenderBackend : public RenderBackend {
     // draws whole frames (its back buffer is not kept).
     void SetRedrawChanged(bool on) { redrawChanged_ = on; }
     bool redrawChanged() const { return redrawChanged_; }
-    // Whether what later opaque pixels cover is left undrawn (on by default; the pixels come out
-    // the same either way).
+    // Whether, in a frame drawn whole, what later opaque pixels cover is left undrawn (on by
+    // default; the pixels come out the same either way).
     void SetCullHidden(bool on) { cullHidden_ = on; }
     // Side of the squares of the output whose cover is tracked for that.
     static constexpr int kCoverTile = 8;
