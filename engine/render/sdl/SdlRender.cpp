@@ -599,6 +599,9 @@ void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, in
                     for (int k = a; k < b; ++k) dst[k] = src[k - x];
                 else
                     std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
+            } else if (b - a < 4) {
+                // The antialiased edge of a picture: a pixel or two, blended here without a call.
+                for (int k = a; k < b; ++k) dst[k] = Over(src[k - x], dst[k]);
             } else {
                 OverRun(src + (a - x), dst + a, b - a);
             }
