@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -253,6 +254,136 @@ TEST_F(OffscreenTest, PicturesAtDrawnSizeLookAsTheSpritesAndHiddenOnesAreSkipped
         EXPECT_EQ(px[2], 0xa0);
     }
     std::filesystem::remove(svg);
+}
+
+// A sprite whose size changes every frame gets no picture of its own: drawn straight into the
+// surface from the sprite's raster, it looks as SDL's own drawing of the quad does, mirrored and
+// tinted alike, and stays inside its box.
+TEST_F(OffscreenTest, AQuadChangingSizeEveryFrameLooksAsSdlDrawsItMirroredOrTinted) {
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(refSurface, nullptr);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_NE(refRenderer, nullptr);
+    {
+        // Drawing through a renderer it does not own, the reference draws every quad with SDL.
+        sdl::SdlRenderBackend reference(refRenderer, kW, kH);
+        auto* ours = dynamic_cast<sdl::SdlRenderBackend*>(raw);
+        ASSERT_NE(ours, nullptr);
+        struct Case {
+            bool flip;
+            Color color;
+        };
+        const Case cases[] = {{false, {1, 1, 1, 1}}, {true, {1, 1, 1, 1}}, {true, {0.1f, 0.5f, 0.9f, 0.4f}}};
+        std::vector<SpriteRenderer*> quads;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            Object* o = Object::Create("Quad" + std::to_string(i));
+            o->transform()->SetPosition({-1.2f + 1.2f * static_cast<float>(i), 0.5f, 0});
+            auto* sr = o->AddComponent<SpriteRenderer>();
+            sr->SetSprite(Sprites::Get("Sprites/AtlasMap", "boat"));
+            sr->SetFlipX(cases[i].flip);
+            sr->SetColor(cases[i].color);
+            quads.push_back(sr);
+        }
+        for (int frame = 0; frame < 6; ++frame) {
+            const float s = 1.0f + 0.037f * static_cast<float>(frame);
+            for (SpriteRenderer* q : quads) q->transform()->SetLocalScale({s, s, 1});
+            const DrawList& list = Render::BuildFrame();
+            ours->Render(list);
+            reference.Render(list);
+        }
+        int stretched = 0;
+        for (const auto& it : ours->lastItems()) {
+            if (it.how != sdl::SdlRenderBackend::Item::How::Stretched) continue;
+            ++stretched;
+            // Nothing lit outside the quad's box.
+            EXPECT_EQ(Lit(static_cast<float>(it.dst.x - 6), static_cast<float>(it.dst.y - 6),
+                          static_cast<float>(it.dst.x), static_cast<float>(it.dst.y + it.dst.h)),
+                      0);
+        }
+        EXPECT_EQ(stretched, static_cast<int>(std::size(cases)));
+        EXPECT_EQ(ours->lastStats().pictures, 0);
+        // SDL picks its texels a little differently (its edges can fall a pixel apart): each pixel
+        // matches the reference's pixel there or next to it.
+        SDL_Surface* mine = ours->surface();
+        auto at = [](SDL_Surface* s, int x, int y) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        auto distance = [](Uint32 a, Uint32 b) {
+            int worst = 0;
+            for (int c = 0; c < 24; c += 8)
+                worst = std::max(
+                    worst, std::abs(static_cast<int>((a >> c) & 0xFF) - static_cast<int>((b >> c) & 0xFF)));
+            return worst;
+        };
+        size_t lit = 0, far = 0;
+        for (int y = 1; y + 1 < kH; ++y)
+            for (int x = 1; x + 1 < kW; ++x) {
+                const Uint32 a = at(mine, x, y);
+                if ((a & 0xFFFFFF) != 0) ++lit;
+                int best = 255;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        best = std::min(best, distance(a, at(refSurface, x + dx, y + dy)));
+                if (best > 40) ++far;
+            }
+        EXPECT_GT(lit, 3000u);
+        EXPECT_LT(far, lit / 200) << far << " of " << lit << " lit pixels match no reference pixel near them";
+    }
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
+}
+
+// What opaque pixels drawn later cover is left undrawn, and the frame comes out the same to the
+// pixel: a pile of coins under an opaque panel with half-transparent rounded edges, under a dim
+// that hides nothing, and under an opaque fill cut by a mask (it hides only inside the mask).
+TEST_F(OffscreenTest, WhatOpaquePicturesCoverIsLeftUndrawnAndTheFrameIsTheSame) {
+    auto* ours = dynamic_cast<sdl::SdlRenderBackend*>(raw);
+    ASSERT_NE(ours, nullptr);
+    auto everything = sdl::SdlRenderBackend::CreateOffscreen(kW, kH);
+    ASSERT_NE(everything, nullptr);
+    everything->SetCullHidden(false);
+
+    Object* canvas = CreateUIObject("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    auto image = [&](Object* parent, const std::string& name, Vec2 pos, Vec2 size) {
+        Object* o = CreateUIObject(name, parent);
+        RectOf(o)->SetSizeDelta(size);
+        RectOf(o)->SetAnchoredPosition(pos);
+        return o->AddComponent<Image>();
+    };
+    for (int i = 0; i < 40; ++i)
+        image(canvas, "Coin" + std::to_string(i),
+              {-420.f + 37.f * static_cast<float>(i % 20), -300.f + 90.f * static_cast<float>(i / 20)},
+              {130, 130})
+            ->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    Image* panel = image(canvas, "Panel", {-200, -250}, {420, 300});
+    panel->SetSprite(Sprites::Get("Sprites/AtlasUI", "panel"));
+    panel->SetType(Image::Type::Sliced);
+    image(canvas, "Dim", {250, -250}, {300, 300})->SetColor({0, 0, 0, 0.5f});
+    Image* window = image(canvas, "Window", {300, -150}, {200, 120});
+    window->SetColor({0, 0, 0, 0});
+    window->gameObject()->AddComponent<RectMask2D>();
+    image(window->gameObject(), "Inside", {0, 0}, {500, 500})->SetColor({0.2f, 0.7f, 0.3f, 1});
+    image(canvas, "Over", {-200, -250}, {130, 130})->SetSprite(Sprites::Get("Sprites/AtlasIcon", "coin"));
+    Engine::Step(1.0 / 60);
+
+    for (int frame = 0; frame < 3; ++frame) {  // pictures are made on their second frame
+        const DrawList& list = Render::BuildFrame();
+        ours->Render(list);
+        everything->Render(list);
+    }
+    EXPECT_GT(ours->lastStats().culled, 0);
+    EXPECT_EQ(everything->lastStats().culled, 0);
+    SDL_Surface* a = ours->surface();
+    SDL_Surface* b = everything->surface();
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<size_t>(kW) * 4) != 0)
+            ++differing;
+    EXPECT_EQ(differing, 0) << "rows that differ";
 }
 
 TEST_F(OffscreenTest, ChineseAndJapaneseComeFromTheCjkFallback) {

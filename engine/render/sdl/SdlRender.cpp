@@ -133,8 +133,10 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
     }
     std::string key =
         std::to_string(sprite.id()) + (grey ? "g" : "c") + std::to_string(static_cast<int>(scale * 4));
+    lastSprite_ = nullptr;
     if (auto it = spriteTextures_.find(key); it != spriteTextures_.end()) {
         it->second.lastUse = frame_;
+        lastSprite_ = &it->second;
         return it->second.texture;
     }
     if (std::find(failed_.begin(), failed_.end(), sprite.path()) != failed_.end()) return nullptr;
@@ -149,13 +151,23 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPi
     if (!conv) return nullptr;
     if (grey) MakeGrey(conv);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, conv);
-    TexEntry e{t, conv->w, conv->h, frame_, {}};
+    TexEntry e{t, conv->w, conv->h, frame_, {}, {}};
+    if (DirectTarget() && SDL_LockSurface(conv) == 0) {
+        e.pixels.resize(static_cast<size_t>(conv->w) * static_cast<size_t>(conv->h));
+        for (int y = 0; y < conv->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(conv->pixels) + y * conv->pitch);
+            std::copy(row, row + conv->w, e.pixels.begin() + static_cast<std::ptrdiff_t>(y) * conv->w);
+        }
+        SDL_UnlockSurface(conv);
+    }
     SDL_FreeSurface(conv);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    spriteTextures_[key] = e;
+    TexEntry& kept = spriteTextures_[key] = std::move(e);
+    lastSprite_ = &kept;
     return t;
 }
 
@@ -242,6 +254,8 @@ void SdlRenderBackend::DrawText(const TextRun& run) {
 namespace {
 bool SameColor(const SDL_Color& a, const SDL_Color& b);
 bool Upright(const SDL_Vertex* v, const std::vector<int>& idx, size_t count);
+void StretchColumns(const SdlRenderBackend::Item& it, int x0, int n, std::vector<int>& columns);
+void StretchRow(const SdlRenderBackend::Item& it, int y, const std::vector<int>& columns, Uint32* out);
 }  // namespace
 
 std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const DrawList& frame) {
@@ -273,6 +287,23 @@ std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const Dra
                      static_cast<int>(std::lround(p[2].x - p[0].x)),
                      static_cast<int>(std::lround(p[2].y - p[0].y))};
             c.mod = {ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+        } else if (it.how == Item::How::Stretched) {
+            // What a program drawing with SDL alone would copy: the quad made beforehand at its
+            // drawn size.
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, it.dst.w, it.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (s && SDL_LockSurface(s) == 0) {
+                StretchColumns(it, 0, it.dst.w, columns_);
+                for (int y = 0; y < it.dst.h; ++y)
+                    StretchRow(it, y, columns_,
+                               reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch));
+                SDL_UnlockSurface(s);
+                c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                c.owned = c.texture != nullptr;
+                c.dst = it.dst;
+            }
+            if (s) SDL_FreeSurface(s);
         } else if (it.how == Item::How::Fill) {
             c.fill = true;
             c.dst = it.dst;
@@ -404,6 +435,35 @@ bool MakeOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// The largest rectangle of opaque pixels of a w x h picture: row by row, the opaque columns' heights
+// down to the row make a histogram whose largest rectangle a stack finds.
+SDL_Rect SolidRect(const Uint32* px, int w, int h) {
+    std::vector<int> height(static_cast<size_t>(w) + 1, 0), stack;
+    SDL_Rect best{0, 0, 0, 0};
+    long long bestArea = 0;
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = px + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x)
+            height[static_cast<size_t>(x)] = (row[x] >> 24) == 0xFF ? height[static_cast<size_t>(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int cur = height[static_cast<size_t>(x)];  // height[w] stays 0
+            while (!stack.empty() && height[static_cast<size_t>(stack.back())] >= cur) {
+                const int tall = height[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(tall) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left, y - tall + 1, x - left, tall};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 // The runs of a picture, row by row.
 std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
     auto sp = std::make_unique<SdlRenderBackend::Spans>();
@@ -437,6 +497,7 @@ std::unique_ptr<SdlRenderBackend::Spans> MakeSpans(SDL_Surface* s) {
     }
     sp->rows.push_back(static_cast<uint32_t>(sp->runs.size()));
     SDL_UnlockSurface(s);
+    sp->solid = SolidRect(sp->pixels.data(), sp->w, sp->h);
     return sp;
 }
 
@@ -533,7 +594,14 @@ void BlitSpans(const SdlRenderBackend::Spans& sp, SDL_Surface* target, int x, in
             const int a = std::max(x + run.x, x0), b = std::min(x + run.x + run.n, x1);
             if (a >= b) continue;
             if (!run.blend) {
-                std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
+                // Short runs (an outline, a seam) cost less copied in place than through memcpy.
+                if (b - a <= 8)
+                    for (int k = a; k < b; ++k) dst[k] = src[k - x];
+                else
+                    std::memcpy(dst + a, src + (a - x), static_cast<size_t>(b - a) * 4);
+            } else if (b - a < 4) {
+                // The antialiased edge of a picture: a pixel or two, blended here without a call.
+                for (int k = a; k < b; ++k) dst[k] = Over(src[k - x], dst[k]);
             } else {
                 OverRun(src + (a - x), dst + a, b - a);
             }
@@ -560,6 +628,62 @@ void BlitCoverage(const Uint8* cov, int w, int x, int y, SDL_Color c, SDL_Surfac
             else if (a > 0)
                 dst[tx] = Over((a << 24) | rgb, dst[tx]);
         }
+    }
+    if (lock) SDL_UnlockSurface(target);
+}
+
+// round(a * b / 255) for bytes.
+inline Uint32 Mul255(Uint32 a, Uint32 b) {
+    const Uint32 t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// The texel column of each of the pixel columns [x0, x0 + n) of a stretched quad (columns counted
+// from its left edge): the texel under the middle of the pixel.
+void StretchColumns(const SdlRenderBackend::Item& it, int x0, int n, std::vector<int>& columns) {
+    columns.resize(static_cast<size_t>(n));
+    const float w = static_cast<float>(it.dst.w), du = it.u1 - it.u0;
+    for (int k = 0; k < n; ++k) {
+        const float u = it.u0 + du * ((static_cast<float>(x0 + k) + 0.5f) / w);
+        columns[static_cast<size_t>(k)] =
+            std::clamp(static_cast<int>(std::floor(u * static_cast<float>(it.texW))), 0, it.texW - 1);
+    }
+}
+
+// Row `y` (from the quad's top edge) of a stretched quad at the columns given, coloured by the
+// quad's colour, into out.
+void StretchRow(const SdlRenderBackend::Item& it, int y, const std::vector<int>& columns, Uint32* out) {
+    const float v = it.v0 + (it.v1 - it.v0) * ((static_cast<float>(y) + 0.5f) / static_cast<float>(it.dst.h));
+    const int sy = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(it.texH))), 0, it.texH - 1);
+    const Uint32* src = it.texels + static_cast<size_t>(sy) * static_cast<size_t>(it.texW);
+    const size_t n = columns.size();
+    const SDL_Color m = it.mod;
+    if (m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255) {
+        for (size_t k = 0; k < n; ++k) out[k] = src[columns[k]];
+        return;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Uint32 p = src[columns[k]];
+        const Uint32 a = Mul255(p >> 24, m.a);
+        out[k] = a == 0 ? 0
+                        : (a << 24) | (Mul255((p >> 16) & 0xFF, m.r) << 16) |
+                              (Mul255((p >> 8) & 0xFF, m.g) << 8) | Mul255(p & 0xFF, m.b);
+    }
+}
+
+// Draws a stretched quad with its top-left at (x, y) of the target, within `area` of it.
+// `columns` holds the texel columns of the whole quad (StretchColumns from 0).
+void BlitStretched(const SdlRenderBackend::Item& it, int x, int y, SDL_Surface* target, const SDL_Rect& area,
+                   const std::vector<int>& columns, std::vector<int>& part, std::vector<Uint32>& row) {
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    const auto from = columns.begin() + (area.x - x);
+    part.assign(from, from + area.w);
+    row.resize(static_cast<size_t>(area.w));
+    for (int ty = area.y; ty < area.y + area.h; ++ty) {
+        StretchRow(it, ty - y, part, row.data());
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        OverRun(row.data(), dst + area.x, area.w);
     }
     if (lock) SDL_UnlockSurface(target);
 }
@@ -667,21 +791,27 @@ SdlRenderBackend::PictureEntry* SdlRenderBackend::Picture(const DrawCommand& cmd
     // Made only when the same picture comes again, so that one whose size changes every frame (a
     // scale tween) is not rasterised anew each frame.
     auto seen = pending_.find(key_);
-    if (seen == pending_.end() || seen->second + 1 < frame_) {
-        pending_[key_] = frame_;
+    if (seen == pending_.end() || seen->second.last + 1 < frame_) {
+        pending_[key_] = {frame_, frame_};
         return nullptr;
     }
-    // A sprite that keeps coming in new sizes or colours (a pulsing badge, a tinted ship) is
-    // animating: past a few pictures in a couple of seconds it draws from the sprite instead.
+    seen->second.last = frame_;
+    // A sprite that keeps coming in new sizes or colours (a pulsing badge, a sailing ship) is
+    // animating: once it had a picture made in an earlier frame lately, a new size of it is made
+    // only when it has held a while (pictures of it at several sizes at once are not held back),
+    // and past a few pictures in a couple of seconds it draws from the sprite.
     Churn& churn = churn_[cmd.sprite->id()];
-    if (frame_ - churn.since > kChurnFrames) churn = {frame_, 0};
+    if (frame_ - churn.since > kChurnFrames) churn = {frame_, 0, 0};
     if (churn.made >= kChurnPictures) return nullptr;
+    if (churn.made > 0 && churn.lastMade != frame_ && frame_ - seen->second.since < kSettleFrames)
+        return nullptr;
     // A frame makes only so many pixels of new pictures; the rest wait for the next frames.
     const size_t pixels = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h);
     if (composedPixels_ > 0 && composedPixels_ + pixels > kComposePixelsPerFrame) return nullptr;
     composedPixels_ += pixels;
     pending_.erase(seen);
     ++churn.made;
+    churn.lastMade = frame_;
     SDL_Surface* s = Compose(cmd, dst, lo, hi, idx);
     if (!s) return nullptr;
     PictureEntry e;
@@ -715,7 +845,7 @@ void SdlRenderBackend::DrawDirectlyInto(SDL_Window* window) { directWindow_ = wi
 
 void SdlRenderBackend::TrimPictures() {
     for (auto it = pending_.begin(); it != pending_.end();)
-        it = it->second + 1 < frame_ ? pending_.erase(it) : std::next(it);
+        it = it->second.last + 1 < frame_ ? pending_.erase(it) : std::next(it);
     if (pictureBytes_ <= kPictureBudget) return;
     std::vector<std::pair<unsigned, std::string>> old;
     for (const auto& [k, e] : pictures_)
@@ -795,6 +925,37 @@ bool FlatRectangle(const SDL_Vertex* v, const std::vector<int>& idx, size_t coun
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
     }
     return std::fabs(area - static_cast<double>(Area(box))) < 0.5;
+}
+
+// One quad of one colour whose two triangles tile exactly its bounding box, with texture
+// coordinates that follow the axes (u with x, v with y): the texture coordinates at the box's
+// edges.
+bool StretchableQuad(const SDL_Vertex* v, const std::vector<int>& idx, size_t count, const SDL_Rect& box,
+                     SdlRenderBackend::Item& out) {
+    if (count != 6 || Empty(box) || !FlatRectangle(v, idx, count, box)) return false;
+    const float left = static_cast<float>(box.x), top = static_cast<float>(box.y);
+    const float right = left + static_cast<float>(box.w), bottom = top + static_cast<float>(box.h);
+    bool seen[4] = {false, false, false, false};  // u at left, u at right, v at top, v at bottom
+    float at[4] = {0, 0, 0, 0};
+    auto same = [&](int k, float value) {
+        if (!seen[k]) {
+            seen[k] = true;
+            at[k] = value;
+        }
+        return at[k] == value;
+    };
+    for (size_t k = 0; k < count; ++k) {
+        const SDL_Vertex& p = v[idx[k]];
+        const int ux = p.position.x == left ? 0 : p.position.x == right ? 1 : -1;
+        const int vy = p.position.y == top ? 2 : p.position.y == bottom ? 3 : -1;
+        if (ux < 0 || vy < 0 || !same(ux, p.tex_coord.x) || !same(vy, p.tex_coord.y)) return false;
+    }
+    if (!seen[0] || !seen[1] || !seen[2] || !seen[3]) return false;
+    out.u0 = at[0];
+    out.u1 = at[1];
+    out.v0 = at[2];
+    out.v1 = at[3];
+    return true;
 }
 
 }  // namespace
@@ -941,6 +1102,20 @@ void SdlRenderBackend::Render(const DrawList& frame) {
             tex = SpriteTexture(*cmd.sprite, std::max(x1 - x0, y1 - y0), cmd.grey);
             // A sprite that failed to load draws nothing rather than a flat box.
             if (!tex) continue;
+            if (lastSprite_ && !lastSprite_->pixels.empty() && DirectTarget() &&
+                StretchableQuad(verts_.data() + lo, idx_, cmd.indexCount, dst, item)) {
+                item.how = Item::How::Stretched;
+                item.texture = tex;
+                item.texels = lastSprite_->pixels.data();
+                item.texW = lastSprite_->w;
+                item.texH = lastSprite_->h;
+                item.dst = dst;
+                item.mod = verts_[lo].color;
+                d.Add(item.how);
+                d.Add(item.texture);
+                item.digest = d.h;
+                continue;
+            }
         } else if (FlatRectangle(verts_.data() + lo, idx_, cmd.indexCount, dst)) {
             // A dim overlay or a flat bar: one blended fill rather than triangles.
             item.how = Item::How::Fill;
@@ -1149,6 +1324,76 @@ bool SdlRenderBackend::FindDamage(size_t first, bool wanted) {
     return false;
 }
 
+namespace {
+// Items drawn straight into the target, whose pixels land only where they are drawn.
+bool StraightIn(const SdlRenderBackend::Item& it) {
+    using How = SdlRenderBackend::Item::How;
+    return (it.how == How::Picture && it.spans) || it.how == How::Fill || it.how == How::Stretched ||
+           (it.how == How::Text && it.glyphs);
+}
+}  // namespace
+
+template <class ClipOf>
+void SdlRenderBackend::PlanHidden(size_t first, const SDL_Rect& within, const ClipOf& clipOf) {
+    constexpr int t = kCoverTile;
+    tileX0_ = within.x / t;
+    tileY0_ = within.y / t;
+    tilesX_ = (within.x + within.w + t - 1) / t - tileX0_;
+    tilesY_ = (within.y + within.h + t - 1) / t - tileY0_;
+    coverTiles_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0);
+    shown_.assign(items_.size(), Shown{});
+    shownRows_.clear();
+    auto tile = [&](int tx, int ty) -> uint8_t& {
+        return coverTiles_[static_cast<size_t>(ty - tileY0_) * static_cast<size_t>(tilesX_) +
+                           static_cast<size_t>(tx - tileX0_)];
+    };
+    for (size_t i = items_.size(); i-- > first;) {
+        const Item& it = items_[i];
+        if (!StraightIn(it)) continue;
+        Shown& sh = shown_[i];
+        const SDL_Rect clip = clipOf(it.cmd->clip);
+        const SDL_Rect r = Intersection(clip, it.dst);
+        if (Empty(r)) {
+            sh.none = true;
+            continue;
+        }
+        // The squares it touches that no opaque pixel over it covers wholly.
+        const int tx0 = r.x / t, tx1 = (r.x + r.w - 1) / t, ty0 = r.y / t, ty1 = (r.y + r.h - 1) / t;
+        sh.row = ty0;
+        sh.rows = ty1 - ty0 + 1;
+        sh.at = static_cast<uint32_t>(shownRows_.size());
+        bool any = false, all = true;
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            int a = tx0;
+            while (a <= tx1 && tile(a, ty)) ++a;
+            int b = tx1;
+            while (b >= a && tile(b, ty)) --b;
+            shownRows_.emplace_back(a, b);
+            any = any || a <= b;
+            all = all && a == tx0 && b == tx1;
+        }
+        sh.all = all;
+        if (all || !any) shownRows_.resize(sh.at);
+        if (!any) {
+            sh.none = true;
+            continue;  // what it would cover is covered already
+        }
+        // What it hides of the items under it: the squares wholly inside its opaque pixels.
+        SDL_Rect solid{};
+        if (it.how == Item::How::Picture)
+            solid = {it.dst.x + it.spans->solid.x, it.dst.y + it.spans->solid.y, it.spans->solid.w,
+                     it.spans->solid.h};
+        else if (it.how == Item::How::Fill && it.mod.a == 255)
+            solid = it.dst;
+        solid = Intersection(solid, clip);
+        if (Empty(solid)) continue;
+        const int sx0 = (solid.x + t - 1) / t, sx1 = (solid.x + solid.w) / t, sy0 = (solid.y + t - 1) / t,
+                  sy1 = (solid.y + solid.h) / t;
+        for (int ty = sy0; ty < sy1; ++ty)
+            for (int tx = sx0; tx < sx1; ++tx) tile(tx, ty) = 1;
+    }
+}
+
 void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_Rect* area) {
     SDL_Surface* target = DirectTarget();
     const SDL_Rect output{0, 0, width_, height_};
@@ -1190,6 +1435,28 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
         r.y += vy_;
         return Intersection(r, {0, 0, target->w, target->h});
     };
+    // Only whole frames: the few small rectangles of a partial frame gain less than the working
+    // out costs.
+    const bool cull = target && cullHidden_ && !area;
+    if (cull) PlanHidden(first, within, clipOf);
+    // Draws item i straight in, `limit` of it (viewport pixels), by `draw` of each part of the
+    // target it still shows.
+    auto eachPart = [&](size_t i, const SDL_Rect& limit, const auto& draw) {
+        const Shown* sh = cull ? &shown_[i] : nullptr;
+        if (!sh || sh->all) {
+            const SDL_Rect r = straightInto(limit);
+            if (!Empty(r)) draw(r);
+            return;
+        }
+        constexpr int t = kCoverTile;
+        for (int k = 0; k < sh->rows; ++k) {
+            const auto [a, b] = shownRows_[sh->at + static_cast<uint32_t>(k)];
+            if (a > b) continue;
+            const SDL_Rect part{a * t, (sh->row + k) * t, (b - a + 1) * t, t};
+            const SDL_Rect r = straightInto(Intersection(limit, part));
+            if (!Empty(r)) draw(r);
+        }
+    };
     for (size_t i = first; i < items_.size(); ++i) {
         const Item& it = items_[i];
         if (it.how == Item::How::Skip) {
@@ -1215,6 +1482,10 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             }
         }
         const DrawCommand& cmd = *it.cmd;
+        if (cull && shown_[i].none && StraightIn(it)) {
+            ++stats_.culled;
+            continue;
+        }
         const bool toArea = area && it.how != Item::How::Mesh && !(it.how == Item::How::Text && !it.glyphs);
         if (cmd.clip != clip || toArea != clipToArea) {
             clip = cmd.clip;
@@ -1225,9 +1496,9 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Text: {
                 ++stats_.texts;
                 if (it.glyphs && target) {
-                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
-                    if (!Empty(r))
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
                         BlitCoverage(it.glyphs, it.dst.w, vx_ + it.dst.x, vy_ + it.dst.y, it.mod, target, r);
+                    });
                     break;
                 }
                 queued = true;
@@ -1244,26 +1515,26 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Fill: {
                 ++stats_.fills;
                 if (target) {
-                    const SDL_Rect r = straightInto(Intersection(clipOf(clip), it.dst));
-                    if (Empty(r)) break;
-                    const Uint32 px = Argb(it.mod);
-                    const bool lock = SDL_MUSTLOCK(target);
-                    if (lock && SDL_LockSurface(target) != 0) break;
-                    if (it.mod.a == 255) {
-                        for (int y = r.y; y < r.y + r.h; ++y) {
-                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
-                                                                  y * target->pitch);
-                            std::fill(row + r.x, row + r.x + r.w, px);
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
+                        const Uint32 px = Argb(it.mod);
+                        const bool lock = SDL_MUSTLOCK(target);
+                        if (lock && SDL_LockSurface(target) != 0) return;
+                        if (it.mod.a == 255) {
+                            for (int y = r.y; y < r.y + r.h; ++y) {
+                                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                      y * target->pitch);
+                                std::fill(row + r.x, row + r.x + r.w, px);
+                            }
+                        } else if (it.mod.a > 0) {
+                            fillRow_.assign(static_cast<size_t>(r.w), px);
+                            for (int y = r.y; y < r.y + r.h; ++y) {
+                                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                                      y * target->pitch);
+                                OverRun(fillRow_.data(), row + r.x, r.w);
+                            }
                         }
-                    } else if (it.mod.a > 0) {
-                        fillRow_.assign(static_cast<size_t>(r.w), px);
-                        for (int y = r.y; y < r.y + r.h; ++y) {
-                            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
-                                                                  y * target->pitch);
-                            OverRun(fillRow_.data(), row + r.x, r.w);
-                        }
-                    }
-                    if (lock) SDL_UnlockSurface(target);
+                        if (lock) SDL_UnlockSurface(target);
+                    });
                     break;
                 }
                 queued = true;
@@ -1274,7 +1545,9 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Picture:
                 ++stats_.pictures;
                 if (it.spans && target) {
-                    BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, straightInto(clipOf(clip)));
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
+                        BlitSpans(*it.spans, target, vx_ + it.dst.x, vy_ + it.dst.y, r);
+                    });
                     break;
                 }
                 if (!it.texture) break;
@@ -1304,6 +1577,16 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
                 i = j - 1;
                 break;
             }
+            case Item::How::Stretched:
+                ++stats_.meshes;
+                if (target) {
+                    StretchColumns(it, 0, it.dst.w, columns_);
+                    eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
+                        BlitStretched(it, vx_ + it.dst.x, vy_ + it.dst.y, target, r, columns_, partColumns_,
+                                      fillRow_);
+                    });
+                }
+                break;
             case Item::How::Skip:
                 break;
         }

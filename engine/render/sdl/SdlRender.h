@@ -49,6 +49,11 @@ class SdlRenderBackend : public RenderBackend {
     // draws whole frames (its back buffer is not kept).
     void SetRedrawChanged(bool on) { redrawChanged_ = on; }
     bool redrawChanged() const { return redrawChanged_; }
+    // Whether, in a frame drawn whole, what later opaque pixels cover is left undrawn (on by
+    // default; the pixels come out the same either way).
+    void SetCullHidden(bool on) { cullHidden_ = on; }
+    // Side of the squares of the output whose cover is tracked for that.
+    static constexpr int kCoverTile = 8;
     // The next frame is drawn whole (the window was exposed or resized).
     void InvalidateAll() { invalidated_ = true; }
     // Where the last frame changed the output, in renderer output pixels (letterboxing included):
@@ -80,11 +85,15 @@ class SdlRenderBackend : public RenderBackend {
         std::vector<Uint32> pixels;
         std::vector<Run> runs;
         std::vector<uint32_t> rows;  // h + 1 offsets into runs
+        SDL_Rect solid{};            // the largest rectangle of opaque pixels
     };
     // How the backend draws one command of a frame.
     struct Item {
         // Fill: a flat rectangle of one colour (a dim overlay, a bar), drawn as one blended fill.
-        enum class How : uint8_t { Skip, Picture, Mesh, Text, Fill } how = How::Skip;
+        // Stretched: one upright quad of a sprite whose picture is not made (it changes size
+        // every few frames: a sailing ship, a tinted shadow), drawn straight into the target
+        // from the sprite's raster, a texel a pixel, mirrored where its texture runs backwards.
+        enum class How : uint8_t { Skip, Picture, Mesh, Text, Fill, Stretched } how = How::Skip;
         const DrawCommand* cmd = nullptr;
         SDL_Texture* texture = nullptr;
         const Spans* spans = nullptr;  // a picture drawn straight into the target surface
@@ -98,6 +107,11 @@ class SdlRenderBackend : public RenderBackend {
         Vec2 quad[4];  // a text's quad
         // A text drawn straight into the target surface at dst: its coverage, dst.w x dst.h.
         const Uint8* glyphs = nullptr;
+        // A stretched quad: the sprite's raster (texW x texH) and the texture coordinates at
+        // dst's left, right, top and bottom edges.
+        const Uint32* texels = nullptr;
+        int texW = 0, texH = 0;
+        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
     };
     // Counters of the last frame, for benchmarks and tests.
     struct Stats {
@@ -107,6 +121,7 @@ class SdlRenderBackend : public RenderBackend {
         int fills = 0;
         bool whole = true;            // the whole frame was drawn
         long long redrawnPixels = 0;  // pixels of the output drawn again
+        int culled = 0;               // items not drawn: opaque pixels drawn after them cover them
     };
     const Stats& lastStats() const { return stats_; }
     // What the last frame drew, in order.
@@ -143,6 +158,10 @@ class SdlRenderBackend : public RenderBackend {
     void TrimPictures();
     // Draws the frame's items [first, end) within `area` (viewport pixels; null: everywhere).
     void DrawItems(const DrawList& frame, size_t first, const SDL_Rect* area);
+    // Works out, front to back, which squares of `within` (kCoverTile a side) each item drawn
+    // straight into the target still shows after the opaque pixels of the items over it.
+    template <class ClipOf>
+    void PlanHidden(size_t first, const SDL_Rect& within, const ClipOf& clipOf);
     // Notes what this frame draws and, when `wanted`, finds the rectangles that changed against
     // the last frame drawn, merged (damage_); false when the whole frame must be drawn.
     bool FindDamage(size_t first, bool wanted);
@@ -161,8 +180,10 @@ class SdlRenderBackend : public RenderBackend {
         int w = 0, h = 0;
         unsigned lastUse = 0;
         std::vector<Uint8> coverage;  // a text's alpha, kept for drawing it straight in
+        std::vector<Uint32> pixels;   // a sprite's raster, w x h, kept for drawing it straight in
     };
-    const TexEntry* lastText_ = nullptr;  // the entry TextTexture last returned
+    const TexEntry* lastText_ = nullptr;    // the entry TextTexture last returned
+    const TexEntry* lastSprite_ = nullptr;  // the entry SpriteTexture last returned
     std::unordered_map<std::string, TexEntry> spriteTextures_;
     std::unordered_map<std::string, TexEntry> textTextures_;
     std::vector<std::string> failed_;
@@ -179,13 +200,20 @@ class SdlRenderBackend : public RenderBackend {
     // Pictures made of each sprite (by id) since a frame.
     static constexpr unsigned kChurnFrames = 120;
     static constexpr int kChurnPictures = 8;
+    // Frames a new size of an animating sprite holds before its picture is made.
+    static constexpr unsigned kSettleFrames = 20;
     struct Churn {
         unsigned since = 0;
         int made = 0;
+        unsigned lastMade = 0;  // the frame the last was made in
     };
     std::unordered_map<int, Churn> churn_;
-    // Keys of pictures seen in the last frame and this one but not yet made.
-    std::unordered_map<std::string, unsigned> pending_;
+    // Keys of pictures seen in the last frame and this one but not yet made: the frames they were
+    // first and last seen in a row.
+    struct Seen {
+        unsigned since = 0, last = 0;
+    };
+    std::unordered_map<std::string, Seen> pending_;
     std::string key_;
     std::vector<Item> items_;
     size_t firstDrawn_ = 0;
@@ -216,6 +244,19 @@ class SdlRenderBackend : public RenderBackend {
     std::vector<PictureEntry*> entries_, prevEntries_;
     int prevWidth_ = -1, prevHeight_ = -1;
     std::vector<Uint32> fillRow_;
+    std::vector<int> columns_, partColumns_;  // a stretched quad's texel column for each pixel column
+    // What each item shows of the area being drawn (PlanHidden): nothing, all of its place, or in
+    // each row of squares from its first row on, the squares from the first to the last shown.
+    struct Shown {
+        bool none = false, all = true;
+        int row = 0, rows = 0;
+        uint32_t at = 0;  // into shownRows_
+    };
+    bool cullHidden_ = true;
+    std::vector<Shown> shown_;
+    std::vector<std::pair<int, int>> shownRows_;
+    std::vector<uint8_t> coverTiles_;
+    int tilesX_ = 0, tilesY_ = 0, tileX0_ = 0, tileY0_ = 0;
 };
 
 // Starts the parts of SDL the drawing needs (image, fonts); safe to call again.
