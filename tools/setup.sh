@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config python3 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
           libfontconfig-dev fonts-dejavu-core fonts-noto-cjk libsqlite3-dev libsodium-dev nlohmann-json3-dev libnotify-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format libtsan2 python3-matplotlib)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format libtsan2 lld python3-matplotlib)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
