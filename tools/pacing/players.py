@@ -73,7 +73,7 @@ class Player:
             self.level += 1
             price = s["buy"]["price"] or 1
             self.rec.levels.append({"level": self.level, "seconds": t, "play_seconds": self.rec.play_seconds,
-                                    "best": s["best"], "coins_before": s["coins"], "coins": s["coins"],
+                                    "best": s["best"], "coins": s["coins"],
                                     "buy_level": s["buy"]["level"], "price": price,
                                     "wallet_prices": s["coins"] / price,
                                     "berths": sum(1 for b in s["berths"] if b["state"] == "open")})

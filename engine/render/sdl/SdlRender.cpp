@@ -254,7 +254,7 @@ void SdlRenderBackend::DrawText(const TextRun& run) {
 namespace {
 bool SameColor(const SDL_Color& a, const SDL_Color& b);
 bool Upright(const SDL_Vertex* v, const std::vector<int>& idx, size_t count);
-void StretchColumns(const SdlRenderBackend::Item& it, int x0, int n, std::vector<int>& columns);
+void StretchColumns(const SdlRenderBackend::Item& it, std::vector<int>& columns);
 void StretchRow(const SdlRenderBackend::Item& it, int y, const std::vector<int>& columns, Uint32* out);
 }  // namespace
 
@@ -293,7 +293,7 @@ std::vector<SdlRenderBackend::PlainCopy> SdlRenderBackend::PlainCopies(const Dra
             SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormat(0, it.dst.w, it.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (s && SDL_LockSurface(s) == 0) {
-                StretchColumns(it, 0, it.dst.w, columns_);
+                StretchColumns(it, columns_);
                 for (int y = 0; y < it.dst.h; ++y)
                     StretchRow(it, y, columns_,
                                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch));
@@ -638,13 +638,14 @@ inline Uint32 Mul255(Uint32 a, Uint32 b) {
     return (t + (t >> 8)) >> 8;
 }
 
-// The texel column of each of the pixel columns [x0, x0 + n) of a stretched quad (columns counted
-// from its left edge): the texel under the middle of the pixel.
-void StretchColumns(const SdlRenderBackend::Item& it, int x0, int n, std::vector<int>& columns) {
+// The texel column of each pixel column of a stretched quad, from its left edge: the texel under the
+// middle of the pixel.
+void StretchColumns(const SdlRenderBackend::Item& it, std::vector<int>& columns) {
+    const int n = it.dst.w;
     columns.resize(static_cast<size_t>(n));
     const float w = static_cast<float>(it.dst.w), du = it.u1 - it.u0;
     for (int k = 0; k < n; ++k) {
-        const float u = it.u0 + du * ((static_cast<float>(x0 + k) + 0.5f) / w);
+        const float u = it.u0 + du * ((static_cast<float>(k) + 0.5f) / w);
         columns[static_cast<size_t>(k)] =
             std::clamp(static_cast<int>(std::floor(u * static_cast<float>(it.texW))), 0, it.texW - 1);
     }
@@ -672,7 +673,7 @@ void StretchRow(const SdlRenderBackend::Item& it, int y, const std::vector<int>&
 }
 
 // Draws a stretched quad with its top-left at (x, y) of the target, within `area` of it.
-// `columns` holds the texel columns of the whole quad (StretchColumns from 0).
+// `columns` holds the texel columns of the whole quad (StretchColumns).
 void BlitStretched(const SdlRenderBackend::Item& it, int x, int y, SDL_Surface* target, const SDL_Rect& area,
                    const std::vector<int>& columns, std::vector<int>& part, std::vector<Uint32>& row) {
     const bool lock = SDL_MUSTLOCK(target);
@@ -1580,7 +1581,7 @@ void SdlRenderBackend::DrawItems(const DrawList& frame, size_t first, const SDL_
             case Item::How::Stretched:
                 ++stats_.meshes;
                 if (target) {
-                    StretchColumns(it, 0, it.dst.w, columns_);
+                    StretchColumns(it, columns_);
                     eachPart(i, Intersection(clipOf(clip), it.dst), [&](const SDL_Rect& r) {
                         BlitStretched(it, vx_ + it.dst.x, vy_ + it.dst.y, target, r, columns_, partColumns_,
                                       fillRow_);
